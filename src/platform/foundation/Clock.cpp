@@ -1,0 +1,13 @@
+#include "platform/foundation/Clock.h"
+
+#include <chrono>
+
+namespace fnd {
+
+double SystemClock::now() const
+{
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+}

@@ -1,0 +1,111 @@
+#include "platform/foundation/Settings.h"
+
+#include "platform/foundation/Value.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#ifndef VARDLY_SOURCE_DIR
+#define VARDLY_SOURCE_DIR "."
+#endif
+
+namespace fnd {
+
+namespace {
+
+template<typename T>
+void take(const Value& json, const char* key, T& field)
+{
+    auto it = json.find(key);
+    if (it != json.end() && !it->is_null())
+        field = it->get<T>();
+}
+
+}
+
+std::string Settings::sourceDir()
+{
+    if (const char* dir = std::getenv("VARDLY_HOME"); dir && *dir)
+        return dir;
+    return VARDLY_SOURCE_DIR;
+}
+
+std::string Settings::defaultsPath()
+{
+    return sourceDir() + "/config/settings.json";
+}
+
+void Settings::applyJson(const std::string& jsonText)
+{
+    Value json = Value::parse(jsonText);
+    if (!json.is_object())
+        throw std::runtime_error("settings: not a JSON object");
+    take(json, "api_host", api_host);
+    take(json, "upload_host", upload_host);
+    take(json, "web_host", web_host);
+    take(json, "date_server", date_server);
+    take(json, "app_store_url", app_store_url);
+    take(json, "sign_prefix", sign_prefix);
+    take(json, "sign_suffix", sign_suffix);
+    take(json, "debug", debug);
+    take(json, "share_app_key", share_app_key);
+    take(json, "wechat_app_id", wechat_app_id);
+    take(json, "wechat_app_secret", wechat_app_secret);
+    take(json, "qq_app_id", qq_app_id);
+    take(json, "qq_app_key", qq_app_key);
+    take(json, "weibo_app_key", weibo_app_key);
+    take(json, "weibo_app_secret", weibo_app_secret);
+    take(json, "weibo_redirect_url", weibo_redirect_url);
+    take(json, "push_app_key", push_app_key);
+    take(json, "push_channel", push_channel);
+    take(json, "screen_width", screen_width);
+    take(json, "screen_height", screen_height);
+    take(json, "data_dir", data_dir);
+    take(json, "resources_dir", resources_dir);
+}
+
+void Settings::applyFile(const std::string& path)
+{
+    std::ifstream in(path);
+    if (!in)
+        throw std::runtime_error("settings: cannot read " + path);
+    std::stringstream text;
+    text << in.rdbuf();
+    applyJson(text.str());
+}
+
+Settings& Settings::shared()
+{
+    static Settings settings = [] {
+        Settings s;
+        return s;
+    }();
+    static bool loaded = false;
+    if (!loaded) {
+        loaded = true;
+        reload();
+    }
+    return settings;
+}
+
+void Settings::reload()
+{
+    Settings fresh;
+    if (std::filesystem::exists(defaultsPath()))
+        fresh.applyFile(defaultsPath());
+    if (const char* overridePath = std::getenv("VARDLY_SETTINGS"); overridePath && *overridePath)
+        fresh.applyFile(overridePath);
+    if (fresh.resources_dir.empty())
+        fresh.resources_dir = sourceDir() + "/resources";
+    if (fresh.data_dir.empty()) {
+        const char* home = std::getenv("HOME");
+        fresh.data_dir = std::string(home && *home ? home : "/tmp") + "/.vardly";
+    }
+    Settings& target = shared();
+    target = fresh;
+}
+
+}
