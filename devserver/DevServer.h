@@ -1,0 +1,87 @@
+#pragma once
+
+#include "platform/foundation/Value.h"
+
+#include <cstddef>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace devserver {
+
+// One file part of a multipart upload, as stored in the upload folder.
+struct Upload {
+    std::string field, filename, contentType, storedPath;
+    size_t size = 0;
+};
+
+// A request as the server received it.
+struct ReceivedRequest {
+    std::string method;        // "GET" / "POST"
+    std::string target;        // raw request target as it arrived, e.g. "/user/memberlogin?phone=1&pwd=x&token=..."
+    std::string path;          // without leading "/" and without query: "user/memberlogin"
+    std::string rawQuery;      // as it arrived, without "?", token member included
+    std::map<std::string, std::string> params;   // decoded query (and form) fields, token excluded
+    bool tokenValid = false;   // GETs only
+    std::vector<Upload> uploads;                 // multipart file parts
+    std::map<std::string, std::string> fields;   // multipart text fields
+};
+
+// The answer to a path, in place of its fixture.
+struct Reply {
+    int status = 200;
+    std::string contentType = "application/json";
+    std::string body;
+    double delaySeconds = 0;
+};
+
+// A stand-in for the product's servers (API, upload, web and date hosts) on 127.0.0.1, for tests,
+// the scripted runner and manual runs. Every GET of an API path must carry the day's token; the
+// answers come from JSON files under the data folder unless a test sets its own.
+class DevServer {
+public:
+    struct Options {
+        int port = 0;                        // 0 = ephemeral
+        std::string dataDir;                 // fixtures; "" = <source>/devserver/data
+        std::string uploadDir;               // "" = a fresh temp folder
+        std::string signPrefix, signSuffix;  // "" = fnd::Settings::shared() values
+    };
+
+    explicit DevServer(Options options = {});
+    ~DevServer();                            // stops
+    DevServer(const DevServer&) = delete;
+    DevServer& operator=(const DevServer&) = delete;
+
+    void start();                            // listens on 127.0.0.1, returns when ready; throws when it cannot
+    void stop();
+    int port() const;
+    std::string url() const;                 // "http://127.0.0.1:<port>" (also the API host URL the token is checked against)
+
+    void setReply(const std::string& path, Reply reply);         // path like "user/memberlogin"; overrides the fixture
+    void setReplyJson(const std::string& path, const fnd::Value& body);
+    void clearReplies();
+
+    std::vector<ReceivedRequest> requests() const;               // in arrival order, the date requests excluded
+    std::vector<ReceivedRequest> requestsTo(const std::string& path) const;
+    void clearRequests();
+
+    // The "Date" header every reply carries; default: the real time in RFC 1123 form.
+    // std::nullopt = the real time; "" = no Date header at all.
+    void setDateHeader(std::optional<std::string> value);
+
+    // Points fnd::Settings::shared() api/upload/web/date hosts at this server.
+    void applyToSettings() const;
+
+    // The folder uploads are stored in.
+    std::string uploadDir() const;
+    // The folder fixtures are read from.
+    std::string dataDir() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}
