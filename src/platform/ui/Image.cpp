@@ -1,0 +1,397 @@
+#include "platform/ui/Image.h"
+
+#include "platform/foundation/Settings.h"
+
+#include <algorithm>
+#include <cairo.h>
+#include <cmath>
+#include <csetjmp>
+#include <cstdlib>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <jpeglib.h>
+#include <mutex>
+#include <unordered_map>
+
+namespace ui {
+
+namespace {
+
+// Larger pictures than this are refused rather than allocated: a few bytes of header can
+// otherwise ask for gigabytes.
+constexpr int64_t maxPixels = int64_t(1) << 26;
+
+bool acceptableSize(int64_t w, int64_t h)
+{
+    return w > 0 && h > 0 && w * h <= maxPixels;
+}
+
+bool startsWith(const std::vector<uint8_t>& bytes, std::initializer_list<uint8_t> magic)
+{
+    if (bytes.size() < magic.size())
+        return false;
+    return std::equal(magic.begin(), magic.end(), bytes.begin());
+}
+
+// ---- Cairo (premultiplied, native-endian ARGB) <-> straight RGBA ----
+
+std::vector<uint8_t> rgbaFromSurface(cairo_surface_t* surface)
+{
+    cairo_surface_flush(surface);
+    int w = cairo_image_surface_get_width(surface);
+    int h = cairo_image_surface_get_height(surface);
+    int stride = cairo_image_surface_get_stride(surface);
+    bool hasAlpha = cairo_image_surface_get_format(surface) == CAIRO_FORMAT_ARGB32;
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    std::vector<uint8_t> rgba(static_cast<size_t>(w) * h * 4);
+    for (int y = 0; y < h; ++y) {
+        auto* row = reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(y) * stride);
+        uint8_t* out = rgba.data() + static_cast<size_t>(y) * w * 4;
+        for (int x = 0; x < w; ++x) {
+            uint32_t p = row[x];
+            uint32_t a = hasAlpha ? (p >> 24) : 255;
+            uint32_t r = (p >> 16) & 0xff, g = (p >> 8) & 0xff, b = p & 0xff;
+            if (a != 0 && a != 255) {
+                r = std::min<uint32_t>(255, (r * 255 + a / 2) / a);
+                g = std::min<uint32_t>(255, (g * 255 + a / 2) / a);
+                b = std::min<uint32_t>(255, (b * 255 + a / 2) / a);
+            }
+            out[x * 4 + 0] = static_cast<uint8_t>(r);
+            out[x * 4 + 1] = static_cast<uint8_t>(g);
+            out[x * 4 + 2] = static_cast<uint8_t>(b);
+            out[x * 4 + 3] = static_cast<uint8_t>(a);
+        }
+    }
+    return rgba;
+}
+
+cairo_surface_t* surfaceFromRGBA(int w, int h, const std::vector<uint8_t>& rgba)
+{
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS)
+        return surface;
+    cairo_surface_flush(surface);
+    int stride = cairo_image_surface_get_stride(surface);
+    unsigned char* data = cairo_image_surface_get_data(surface);
+    for (int y = 0; y < h; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(data + static_cast<size_t>(y) * stride);
+        const uint8_t* in = rgba.data() + static_cast<size_t>(y) * w * 4;
+        for (int x = 0; x < w; ++x) {
+            uint32_t r = in[x * 4], g = in[x * 4 + 1], b = in[x * 4 + 2], a = in[x * 4 + 3];
+            if (a != 255) {
+                r = (r * a + 127) / 255;
+                g = (g * a + 127) / 255;
+                b = (b * a + 127) / 255;
+            }
+            row[x] = (a << 24) | (r << 16) | (g << 8) | b;
+        }
+    }
+    cairo_surface_mark_dirty(surface);
+    return surface;
+}
+
+// ---- PNG through Cairo's stream functions ----
+
+struct ReadCursor {
+    const std::vector<uint8_t>* bytes;
+    size_t offset = 0;
+};
+
+cairo_status_t readFromVector(void* closure, unsigned char* data, unsigned int length)
+{
+    auto* cursor = static_cast<ReadCursor*>(closure);
+    if (cursor->bytes->size() - cursor->offset < length)
+        return CAIRO_STATUS_READ_ERROR;
+    std::memcpy(data, cursor->bytes->data() + cursor->offset, length);
+    cursor->offset += length;
+    return CAIRO_STATUS_SUCCESS;
+}
+
+cairo_status_t appendToVector(void* closure, const unsigned char* data, unsigned int length)
+{
+    auto* out = static_cast<std::vector<uint8_t>*>(closure);
+    out->insert(out->end(), data, data + length);
+    return CAIRO_STATUS_SUCCESS;
+}
+
+std::shared_ptr<Image> decodePng(const std::vector<uint8_t>& bytes)
+{
+    ReadCursor cursor { &bytes };
+    cairo_surface_t* surface = cairo_image_surface_create_from_png_stream(readFromVector, &cursor);
+    auto image = Image::fromCairoSurface(surface);
+    cairo_surface_destroy(surface);
+    return image;
+}
+
+// ---- JPEG through libjpeg-turbo ----
+// libjpeg reports fatal errors through a callback that must not return; the usual answer is a
+// longjmp back to the caller. Nothing with a destructor is created between setjmp and the calls
+// that may jump, so the jump skips no clean-up.
+
+struct JpegErrorManager {
+    jpeg_error_mgr base;
+    std::jmp_buf jump;
+};
+
+void jpegErrorExit(j_common_ptr info)
+{
+    std::longjmp(reinterpret_cast<JpegErrorManager*>(info->err)->jump, 1);
+}
+
+void jpegSilence(j_common_ptr) { }
+
+void cmykToRgba(const uint8_t* in, uint8_t* out, int width, bool inverted)
+{
+    for (int x = 0; x < width; ++x) {
+        unsigned c = in[x * 4], m = in[x * 4 + 1], y = in[x * 4 + 2], k = in[x * 4 + 3];
+        if (!inverted) {
+            c = 255 - c;
+            m = 255 - m;
+            y = 255 - y;
+            k = 255 - k;
+        }
+        out[x * 4 + 0] = static_cast<uint8_t>(c * k / 255);
+        out[x * 4 + 1] = static_cast<uint8_t>(m * k / 255);
+        out[x * 4 + 2] = static_cast<uint8_t>(y * k / 255);
+        out[x * 4 + 3] = 255;
+    }
+}
+
+bool decodeJpegInto(const std::vector<uint8_t>& bytes, int& width, int& height, std::vector<uint8_t>& rgba,
+    std::vector<uint8_t>& rowBuffer)
+{
+    jpeg_decompress_struct info;
+    JpegErrorManager errors;
+    info.err = jpeg_std_error(&errors.base);
+    errors.base.error_exit = jpegErrorExit;
+    errors.base.output_message = jpegSilence;
+    if (setjmp(errors.jump)) {
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
+    if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK || !acceptableSize(info.image_width, info.image_height)) {
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
+    bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
+    info.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_RGBA;
+    jpeg_start_decompress(&info);
+    width = static_cast<int>(info.output_width);
+    height = static_cast<int>(info.output_height);
+    rgba.resize(static_cast<size_t>(width) * height * 4);
+    rowBuffer.resize(static_cast<size_t>(width) * 4);
+    while (info.output_scanline < info.output_height) {
+        uint8_t* out = rgba.data() + static_cast<size_t>(info.output_scanline) * width * 4;
+        JSAMPROW row = cmyk ? rowBuffer.data() : out;
+        jpeg_read_scanlines(&info, &row, 1);
+        if (cmyk)
+            cmykToRgba(rowBuffer.data(), out, width, info.saw_Adobe_marker);
+    }
+    jpeg_finish_decompress(&info);
+    jpeg_destroy_decompress(&info);
+    return true;
+}
+
+std::shared_ptr<Image> decodeJpeg(const std::vector<uint8_t>& bytes)
+{
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgba, rowBuffer;
+    if (!decodeJpegInto(bytes, width, height, rgba, rowBuffer))
+        return nullptr;
+    return Image::fromRGBA(width, height, std::move(rgba));
+}
+
+bool encodeJpegInto(int width, int height, const std::vector<uint8_t>& rgb, int quality, unsigned char*& buffer,
+    unsigned long& size)
+{
+    jpeg_compress_struct info;
+    JpegErrorManager errors;
+    info.err = jpeg_std_error(&errors.base);
+    errors.base.error_exit = jpegErrorExit;
+    errors.base.output_message = jpegSilence;
+    if (setjmp(errors.jump)) {
+        jpeg_destroy_compress(&info);
+        // The memory destination may already have replaced the buffer it handed out; leaking it
+        // on this out-of-memory road is safer than freeing a pointer that may be stale.
+        buffer = nullptr;
+        return false;
+    }
+    jpeg_create_compress(&info);
+    jpeg_mem_dest(&info, &buffer, &size);
+    info.image_width = static_cast<JDIMENSION>(width);
+    info.image_height = static_cast<JDIMENSION>(height);
+    info.input_components = 3;
+    info.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, quality, TRUE);
+    jpeg_start_compress(&info, TRUE);
+    while (info.next_scanline < info.image_height) {
+        auto row = const_cast<JSAMPROW>(rgb.data() + static_cast<size_t>(info.next_scanline) * width * 3);
+        jpeg_write_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    return true;
+}
+
+// Loaded bundle images by full path: screens ask for the same few icons over and over.
+struct NamedCache {
+    std::mutex mutex;
+    std::unordered_map<std::string, std::shared_ptr<Image>> images;
+};
+
+NamedCache& namedCache()
+{
+    static NamedCache cache;
+    return cache;
+}
+
+bool readFile(const std::string& path, std::vector<uint8_t>& bytes)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return false;
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
+}
+
+}
+
+std::shared_ptr<Image> Image::named(const std::string& name)
+{
+    if (name.empty())
+        return placeholder(name);
+    const std::string dir = fnd::Settings::shared().resources_dir;
+    for (const char* extension : { "", ".png", ".jpg" }) {
+        std::string path = dir + "/" + name + extension;
+        {
+            std::lock_guard lock(namedCache().mutex);
+            auto found = namedCache().images.find(path);
+            if (found != namedCache().images.end())
+                return found->second;
+        }
+        std::vector<uint8_t> bytes;
+        if (!readFile(path, bytes))
+            continue;
+        auto decoded = fromData(bytes);
+        if (!decoded)
+            continue;
+        decoded->m_name = name;
+        std::lock_guard lock(namedCache().mutex);
+        namedCache().images.emplace(path, decoded);
+        return decoded;
+    }
+    return placeholder(name);
+}
+
+std::shared_ptr<Image> Image::placeholder(const std::string& name)
+{
+    auto image = std::make_shared<Image>(Private());
+    image->m_placeholder = true;
+    image->m_name = name;
+    return image;
+}
+
+std::shared_ptr<Image> Image::fromRGBA(int w, int h, std::vector<uint8_t> rgba)
+{
+    if (!acceptableSize(w, h) || rgba.size() != static_cast<size_t>(w) * h * 4)
+        return nullptr;
+    auto image = std::make_shared<Image>(Private());
+    image->m_width = w;
+    image->m_height = h;
+    image->m_rgba = std::move(rgba);
+    return image;
+}
+
+std::shared_ptr<Image> Image::fromData(const std::vector<uint8_t>& bytes)
+{
+    if (startsWith(bytes, { 0x89, 'P', 'N', 'G', 0x0d, 0x0a, 0x1a, 0x0a }))
+        return decodePng(bytes);
+    if (startsWith(bytes, { 0xff, 0xd8, 0xff }))
+        return decodeJpeg(bytes);
+    return nullptr;
+}
+
+std::shared_ptr<Image> Image::fromFile(const std::string& path)
+{
+    std::vector<uint8_t> bytes;
+    if (!readFile(path, bytes))
+        return nullptr;
+    return fromData(bytes);
+}
+
+std::shared_ptr<Image> Image::fromCairoSurface(cairo_surface_t* surface)
+{
+    if (!surface || cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS
+        || cairo_surface_get_type(surface) != CAIRO_SURFACE_TYPE_IMAGE)
+        return nullptr;
+    int w = cairo_image_surface_get_width(surface);
+    int h = cairo_image_surface_get_height(surface);
+    if (!acceptableSize(w, h))
+        return nullptr;
+    auto format = cairo_image_surface_get_format(surface);
+    if (format == CAIRO_FORMAT_ARGB32 || format == CAIRO_FORMAT_RGB24)
+        return fromRGBA(w, h, rgbaFromSurface(surface));
+    // Other layouts (grey, 16-bit PNGs on newer Cairo) are drawn into the common one first.
+    cairo_surface_t* converted = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    cairo_t* cr = cairo_create(converted);
+    cairo_set_source_surface(cr, surface, 0, 0);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    std::shared_ptr<Image> image;
+    if (cairo_surface_status(converted) == CAIRO_STATUS_SUCCESS)
+        image = fromRGBA(w, h, rgbaFromSurface(converted));
+    cairo_surface_destroy(converted);
+    return image;
+}
+
+std::vector<uint8_t> Image::pngData() const
+{
+    std::vector<uint8_t> out;
+    if (m_placeholder || m_rgba.empty())
+        return out;
+    cairo_surface_t* surface = surfaceFromRGBA(m_width, m_height, m_rgba);
+    if (cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS
+        && cairo_surface_write_to_png_stream(surface, appendToVector, &out) != CAIRO_STATUS_SUCCESS)
+        out.clear();
+    cairo_surface_destroy(surface);
+    return out;
+}
+
+std::vector<uint8_t> Image::jpegData(double quality) const
+{
+    if (m_placeholder || m_rgba.empty())
+        return {};
+    // JPEG has no alpha: transparent parts come out as they would over black, as the phone does
+    // with its premultiplied pixels.
+    std::vector<uint8_t> rgb(static_cast<size_t>(m_width) * m_height * 3);
+    for (size_t i = 0, n = static_cast<size_t>(m_width) * m_height; i < n; ++i) {
+        unsigned a = m_rgba[i * 4 + 3];
+        for (int c = 0; c < 3; ++c)
+            rgb[i * 3 + c] = static_cast<uint8_t>((m_rgba[i * 4 + c] * a + 127) / 255);
+    }
+    int q = static_cast<int>(std::lround(std::clamp(quality, 0.0, 1.0) * 100));
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    std::vector<uint8_t> out;
+    if (encodeJpegInto(m_width, m_height, rgb, std::max(q, 1), buffer, size) && buffer)
+        out.assign(buffer, buffer + size);
+    std::free(buffer);
+    return out;
+}
+
+cairo_surface_t* Image::newCairoSurface() const
+{
+    if (m_placeholder || m_rgba.empty()) {
+        cairo_surface_t* empty = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
+        return empty;
+    }
+    return surfaceFromRGBA(m_width, m_height, m_rgba);
+}
+
+}

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "platform/ui/Geometry.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+typedef struct _cairo_surface cairo_surface_t;
+
+namespace ui {
+
+// Immutable pixels (8-bit RGBA, straight alpha, rows top to bottom, no padding), or a named
+// placeholder standing for a bundle image that is missing. One pixel is one point. Every
+// operation is safe from any thread: uploads scale pictures off the main thread.
+class Image {
+public:
+    // Looks in Settings::shared().resources_dir for `name`, `name.png`, then `name.jpg`. A missing
+    // or unreadable file gives a placeholder that keeps the name, so a screen still shows where
+    // the picture belongs and tests can tell which one was asked for.
+    static std::shared_ptr<Image> named(const std::string& name);
+    // A placeholder of zero size (what a missing bundle image is).
+    static std::shared_ptr<Image> placeholder(const std::string& name);
+    // nullptr when the sizes are not positive or the buffer is not w * h * 4 bytes.
+    static std::shared_ptr<Image> fromRGBA(int w, int h, std::vector<uint8_t> rgba);
+    // PNG or JPEG; nullptr if neither or broken.
+    static std::shared_ptr<Image> fromData(const std::vector<uint8_t>& bytes);
+    static std::shared_ptr<Image> fromFile(const std::string& path);
+    // Copies an ARGB32 or RGB24 surface; nullptr for other formats or an empty surface.
+    static std::shared_ptr<Image> fromCairoSurface(cairo_surface_t* surface);
+
+    Size size() const { return { static_cast<double>(m_width), static_cast<double>(m_height) }; }
+    int pixelWidth() const { return m_width; }
+    int pixelHeight() const { return m_height; }
+    const std::vector<uint8_t>& rgba() const { return m_rgba; }
+    bool isPlaceholder() const { return m_placeholder; }
+    // The bundle name for named images and placeholders, else empty.
+    const std::string& name() const { return m_name; }
+
+    // Empty for a placeholder.
+    std::vector<uint8_t> pngData() const;
+    // quality from 0 (smallest) to 1 (best), as the phone takes it. Empty for a placeholder.
+    std::vector<uint8_t> jpegData(double quality) const;
+
+    // A new ARGB32 surface with these pixels (premultiplied, as Cairo draws them); the caller
+    // destroys it. A placeholder gives a 1 x 1 transparent surface so callers need no special case.
+    cairo_surface_t* newCairoSurface() const;
+
+private:
+    struct Private {
+        explicit Private() = default;
+    };
+
+public:
+    explicit Image(Private) { }
+
+private:
+    int m_width = 0;
+    int m_height = 0;
+    std::vector<uint8_t> m_rgba;
+    bool m_placeholder = false;
+    std::string m_name;
+};
+
+}
