@@ -37,17 +37,20 @@ struct Reply {
     double delaySeconds = 0;
 };
 
+// Outside the class so that it is complete where it serves as a default argument.
+struct DevServerOptions {
+    int port = 0;                        // 0 = ephemeral
+    std::string dataDir;                 // fixtures; "" = <source>/devserver/data
+    std::string uploadDir;               // "" = a fresh temp folder, removed with the server
+    std::string signPrefix, signSuffix;  // "" = fnd::Settings::shared() values when start() runs
+};
+
 // A stand-in for the product's servers (API, upload, web and date hosts) on 127.0.0.1, for tests,
 // the scripted runner and manual runs. Every GET of an API path must carry the day's token; the
 // answers come from JSON files under the data folder unless a test sets its own.
 class DevServer {
 public:
-    struct Options {
-        int port = 0;                        // 0 = ephemeral
-        std::string dataDir;                 // fixtures; "" = <source>/devserver/data
-        std::string uploadDir;               // "" = a fresh temp folder
-        std::string signPrefix, signSuffix;  // "" = fnd::Settings::shared() values
-    };
+    using Options = DevServerOptions;
 
     explicit DevServer(Options options = {});
     ~DevServer();                            // stops
