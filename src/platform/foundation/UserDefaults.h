@@ -1,0 +1,65 @@
+#pragma once
+
+#include "platform/foundation/Value.h"
+
+#include <cstdint>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace fnd {
+
+// The app's small persistent settings: strings, bytes, integers and booleans by key. Kept as
+// JSON in <data_dir>/defaults.json, read on first use and rewritten (temp file, then rename)
+// after every change, so a crash never leaves half a file behind.
+class UserDefaults {
+public:
+    using Bytes = std::vector<uint8_t>;
+
+    static UserDefaults& standard();
+
+    // nullopt when the key is absent or holds bytes; an integer or boolean reads as its text.
+    std::optional<std::string> stringForKey(const std::string& key);
+    // nullopt when the key is absent or does not hold bytes.
+    std::optional<Bytes> dataForKey(const std::string& key);
+    // 0 when absent or not a number; a string reads as its leading integer.
+    int64_t integerForKey(const std::string& key);
+    // false when absent; numbers are true when not 0, strings when they start with 1-9, 'y',
+    // 'Y', 't' or 'T'.
+    bool boolForKey(const std::string& key);
+    // Whether anything is stored under the key.
+    bool objectForKey(const std::string& key);
+
+    void setObject(const std::string& value, const std::string& key);
+    void setData(const Bytes& value, const std::string& key);
+    void setInteger(int64_t value, const std::string& key);
+    void setBool(bool value, const std::string& key);
+    void removeObjectForKey(const std::string& key);
+
+    // Writes pending changes now. Changes are written as they happen, so this only retries a
+    // write that failed. Returns whether the file on disk matches memory.
+    bool synchronize();
+
+    // Forgets what is in memory; the next access reads the file again, as a fresh process would.
+    void reload();
+    static void resetForTesting() { standard().reload(); }
+
+    // The file in use: <Settings::shared().data_dir>/defaults.json.
+    static std::string filePath();
+
+private:
+    void ensureLoaded();
+    void load();
+    void changed();
+    bool write();
+    const Value* find(const std::string& key);
+
+    std::recursive_mutex m_mutex;
+    bool m_loaded { false };
+    bool m_dirty { false };
+    std::string m_loadedFrom;
+    Value m_values = Value::object();
+};
+
+}

@@ -1,0 +1,86 @@
+#include "platform/foundation/Dispatch.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <stdexcept>
+#include <thread>
+
+using fnd::Dispatch;
+using fnd::RunLoop;
+
+class DispatchTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        RunLoop::main().adoptCurrentThread();
+        RunLoop::main().reset();
+    }
+    void TearDown() override
+    {
+        RunLoop::main().settle(5);
+        RunLoop::main().reset();
+    }
+};
+
+TEST_F(DispatchTest, MainIsTheRunLoop)
+{
+    EXPECT_EQ(&Dispatch::main(), &RunLoop::main());
+    bool ran = false;
+    Dispatch::main().post([&] { ran = true; });
+    EXPECT_FALSE(ran);
+    RunLoop::main().runOnce();
+    EXPECT_TRUE(ran);
+}
+
+TEST_F(DispatchTest, GlobalHasAFewWorkers)
+{
+    EXPECT_GE(Dispatch::global().threadCount(), 2u);
+    EXPECT_LE(Dispatch::global().threadCount(), 4u);
+}
+
+TEST_F(DispatchTest, GlobalThenMainRunsWorkOffTheMainThreadAndDeliversOnIt)
+{
+    auto mainThread = std::this_thread::get_id();
+    std::thread::id workThread;
+    std::optional<int> result;
+    bool doneOnMain = false;
+
+    Dispatch::globalThenMain(
+        [&] {
+            workThread = std::this_thread::get_id();
+            return 6 * 7;
+        },
+        [&](int value) {
+            result = value;
+            doneOnMain = RunLoop::main().isMainThread();
+        });
+
+    EXPECT_GE(RunLoop::main().outstandingWork(), 1);
+    ASSERT_TRUE(RunLoop::main().settle(5));
+    EXPECT_EQ(result, 42);
+    EXPECT_NE(workThread, mainThread);
+    EXPECT_TRUE(doneOnMain);
+    EXPECT_EQ(RunLoop::main().outstandingWork(), 0);
+}
+
+TEST_F(DispatchTest, GlobalThenMainWithoutResultAndManyJobs)
+{
+    std::atomic<int> worked { 0 };
+    int done = 0;
+    for (int i = 0; i < 50; ++i)
+        Dispatch::globalThenMain([&] { ++worked; }, [&] { ++done; });
+    ASSERT_TRUE(RunLoop::main().settle(5));
+    EXPECT_EQ(worked.load(), 50);
+    EXPECT_EQ(done, 50);
+}
+
+TEST_F(DispatchTest, AFailingJobSurfacesOnTheMainLoopAndStillEndsItsWork)
+{
+    bool done = false;
+    Dispatch::globalThenMain([]() -> int { throw std::runtime_error("bad comment list"); },
+                             [&](int) { done = true; });
+    EXPECT_THROW(RunLoop::main().settle(5), std::runtime_error);
+    EXPECT_FALSE(done);
+    EXPECT_EQ(RunLoop::main().outstandingWork(), 0);
+}
