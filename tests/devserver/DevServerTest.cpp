@@ -1,0 +1,473 @@
+#include "devserver/DevServer.h"
+
+#include "platform/foundation/Settings.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <openssl/evp.h>
+
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+
+namespace fs = std::filesystem;
+using devserver::DevServer;
+using devserver::Reply;
+using testing::HasSubstr;
+
+namespace {
+
+const std::string kPrefix = "ab#1c";
+const std::string kSuffix = "9z&yX";
+
+// Written apart from the server on purpose: a wrong rule there must not be mirrored here.
+std::string md5(const std::string& text)
+{
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    EVP_Digest(text.data(), text.size(), digest, &length, EVP_md5(), nullptr);
+    std::string hex;
+    char byte[3];
+    for (unsigned int i = 0; i < length; ++i) {
+        std::snprintf(byte, sizeof byte, "%02x", digest[i]);
+        hex += byte;
+    }
+    return hex;
+}
+
+std::string beijingDay(std::time_t utc)
+{
+    std::time_t shifted = utc + 8 * 3600;
+    std::tm tm{};
+    gmtime_r(&shifted, &tm);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%d", &tm);
+    return text;
+}
+
+std::string token(const std::string& host, const std::string& pathWithQuery, const std::string& day,
+                  const std::string& prefix = kPrefix, const std::string& suffix = kSuffix)
+{
+    return md5(prefix + host + "/" + pathWithQuery + day + suffix);
+}
+
+// "path?query" + "&token=..." or "path" + "?token=...", as the app builds its URLs.
+std::string signedTarget(const std::string& host, const std::string& pathWithQuery, const std::string& day)
+{
+    const char* glue = pathWithQuery.find('?') == std::string::npos ? "?token=" : "&token=";
+    return "/" + pathWithQuery + glue + token(host, pathWithQuery, day);
+}
+
+void writeFile(const fs::path& path, const std::string& text)
+{
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+class DevServerTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        data_ = fs::temp_directory_path() / ("devserver-test-" + std::to_string(::getpid()) + "-"
+                                             + testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(data_);
+        writeFile(data_ / "user/memberlogin.json",
+                  R"({"errorcode":"00000:ok","result":{"uid":"7","headpic":"{{host}}/img/a.png"}})");
+        writeFile(data_ / "h5/agreement.html",
+                  "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>用户协议</title></head></html>");
+        writeFile(data_ / "img/a.png", std::string("\x89PNG\r\n\x1a\n", 8) + "rest");
+        DevServer::Options options;
+        options.dataDir = data_.string();
+        options.signPrefix = kPrefix;
+        options.signSuffix = kSuffix;
+        server_ = std::make_unique<DevServer>(options);
+        server_->start();
+        client_ = std::make_unique<httplib::Client>("127.0.0.1", server_->port());
+        client_->set_url_encode(false);   // targets go out exactly as the tests write them
+        client_->set_keep_alive(false);
+    }
+
+    void TearDown() override
+    {
+        client_.reset();
+        server_.reset();
+        fs::remove_all(data_);
+    }
+
+    httplib::Result get(const std::string& target) { return client_->Get(target.c_str()); }
+
+    std::string today() const { return beijingDay(std::time(nullptr)); }
+
+    fs::path data_;
+    std::unique_ptr<DevServer> server_;
+    std::unique_ptr<httplib::Client> client_;
+};
+
+TEST_F(DevServerTest, ChecksTheTokenOverTheTargetAsSent)
+{
+    server_->setDateHeader("Sun, 06 Nov 1994 20:49:37 GMT");   // 20:49 UTC is already the 7th at UTC+8
+    const std::string host = server_->url();
+    const std::string day = "19941107";
+    const std::string escaped = "user/memberlogin?name=%E5%BC%A0%E4%B8%89&note=a+b";
+
+    struct Case {
+        const char* name;
+        std::string target;
+        bool valid;
+    };
+    const Case cases[] = {
+        {"query form", signedTarget(host, "user/memberlogin?phone=138&pwd=x", day), true},
+        {"path-only form", signedTarget(host, "user/memberlogin", day), true},
+        {"escaped query signed as escaped", signedTarget(host, escaped, day), true},
+        {"escaped query signed as decoded",
+         "/" + escaped + "&token=" + token(host, "user/memberlogin?name=张三&note=a+b", day), false},
+        {"wrong suffix", "/user/memberlogin?phone=1&token=" + token(host, "user/memberlogin?phone=1", day, kPrefix, "xxxxx"),
+         false},
+        {"wrong prefix", "/user/memberlogin?phone=1&token=" + token(host, "user/memberlogin?phone=1", day, "xxxxx"),
+         false},
+        {"UTC day instead of UTC+8", signedTarget(host, "user/memberlogin?phone=1", "19941106"), false},
+        {"other host", signedTarget("http://api.example.com", "user/memberlogin?phone=1", day), false},
+        {"signed without the query", "/user/memberlogin?phone=1&token=" + token(host, "user/memberlogin", day), false},
+        {"no token", "/user/memberlogin?phone=1", false},
+        {"upper-case hex", "/user/memberlogin?token=" + [&] {
+             std::string t = token(host, "user/memberlogin", day);
+             for (char& c : t)
+                 c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+             return t;
+         }(), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        server_->clearRequests();
+        auto res = get(c.target);
+        ASSERT_TRUE(res);
+        EXPECT_EQ(res->status, 200);
+        const fnd::Value body = fnd::Value::parse(res->body);
+        if (c.valid) {
+            EXPECT_EQ(body["errorcode"], "00000:ok");
+            EXPECT_EQ(body["result"]["uid"], "7");
+        } else {
+            EXPECT_EQ(body, (fnd::Value{{"errorcode", "10001"}, {"result", "token error"}}));
+        }
+        const auto received = server_->requests();
+        ASSERT_EQ(received.size(), 1u);
+        EXPECT_EQ(received[0].target, c.target);
+        EXPECT_EQ(received[0].tokenValid, c.valid);
+    }
+}
+
+TEST_F(DevServerTest, WithRealTimeDateAcceptsTodayAtUtcPlus8)
+{
+    const std::string host = server_->url();
+    auto good = get(signedTarget(host, "user/memberlogin?phone=1", today()));
+    ASSERT_TRUE(good);
+    EXPECT_THAT(good->body, HasSubstr("00000:ok"));
+
+    const std::string yesterday = beijingDay(std::time(nullptr) - 2 * 24 * 3600);
+    auto stale = get(signedTarget(host, "user/memberlogin?phone=1", yesterday));
+    ASSERT_TRUE(stale);
+    EXPECT_THAT(stale->body, HasSubstr("10001"));
+
+    server_->setDateHeader("");   // the client then signs with its own clock
+    auto undated = get(signedTarget(host, "user/memberlogin?phone=1", today()));
+    ASSERT_TRUE(undated);
+    EXPECT_THAT(undated->body, HasSubstr("00000:ok"));
+}
+
+TEST_F(DevServerTest, RecordsRequestsInOrderWithDecodedParams)
+{
+    const std::string host = server_->url();
+    const std::string first = signedTarget(host, "user/sendcode?phone=13800138000&type=1", today());
+    const std::string second = signedTarget(host, "platform/feedBack?uid=7&content=%E5%A5%BD%20ok&x=1+2", today());
+    ASSERT_TRUE(get("/"));   // the network date request is not an API request
+    ASSERT_TRUE(get(first));
+    ASSERT_TRUE(get(second));
+
+    const auto all = server_->requests();
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(all[0].method, "GET");
+    EXPECT_EQ(all[0].path, "user/sendcode");
+    EXPECT_EQ(all[0].rawQuery, first.substr(first.find('?') + 1));
+    EXPECT_EQ(all[0].params, (std::map<std::string, std::string>{{"phone", "13800138000"}, {"type", "1"}}));
+    EXPECT_EQ(all[1].path, "platform/feedBack");
+    EXPECT_EQ(all[1].params,
+              (std::map<std::string, std::string>{{"uid", "7"}, {"content", "好 ok"}, {"x", "1 2"}}));
+    EXPECT_TRUE(all[1].tokenValid);
+
+    ASSERT_EQ(server_->requestsTo("platform/feedBack").size(), 1u);
+    EXPECT_TRUE(server_->requestsTo("user/memberlogin").empty());
+    server_->clearRequests();
+    EXPECT_TRUE(server_->requests().empty());
+}
+
+TEST_F(DevServerTest, AnswersFromFixturesOverridesAndTheDefaultEnvelope)
+{
+    const std::string host = server_->url();
+    const std::string login = signedTarget(host, "user/memberlogin?phone=1", today());
+
+    auto fixture = get(login);
+    ASSERT_TRUE(fixture);
+    EXPECT_EQ(fixture->get_header_value("Content-Type"), "application/json");
+    EXPECT_EQ(fnd::Value::parse(fixture->body)["result"]["headpic"], host + "/img/a.png");
+
+    auto missing = get(signedTarget(host, "user/nothingHere?uid=1", today()));
+    ASSERT_TRUE(missing);
+    EXPECT_EQ(fnd::Value::parse(missing->body), (fnd::Value{{"errorcode", "00000:ok"}, {"result", fnd::Value::object()}}));
+
+    server_->setReply("user/memberlogin", Reply{503, "text/plain", "busy", 0});
+    auto overridden = get(login);
+    ASSERT_TRUE(overridden);
+    EXPECT_EQ(overridden->status, 503);
+    EXPECT_EQ(overridden->get_header_value("Content-Type"), "text/plain");
+    EXPECT_EQ(overridden->body, "busy");
+
+    server_->setReplyJson("user/memberlogin", {{"errorcode", "10006"}});
+    auto json = get(login);
+    ASSERT_TRUE(json);
+    EXPECT_EQ(fnd::Value::parse(json->body)["errorcode"], "10006");
+
+    server_->clearReplies();
+    auto back = get(login);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(fnd::Value::parse(back->body)["result"]["uid"], "7");
+}
+
+TEST_F(DevServerTest, DelaysAReplyButStopsWithoutWaitingItOut)
+{
+    const std::string target = signedTarget(server_->url(), "user/getVersion?uId=0", today());
+    server_->setReply("user/getVersion", Reply{200, "application/json", R"({"errorcode":"00000:ok"})", 0.3});
+    const auto begin = std::chrono::steady_clock::now();
+    auto res = get(target);
+    ASSERT_TRUE(res);
+    EXPECT_GE(std::chrono::steady_clock::now() - begin, std::chrono::milliseconds(300));
+
+    server_->setReply("user/getVersion", Reply{200, "application/json", "{}", 60});
+    std::thread waiting([this, target] {
+        httplib::Client client("127.0.0.1", server_->port());
+        client.set_url_encode(false);
+        client.Get(target.c_str());
+    });
+    while (server_->requestsTo("user/getVersion").size() < 2)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    const auto stopping = std::chrono::steady_clock::now();
+    server_->stop();
+    EXPECT_LT(std::chrono::steady_clock::now() - stopping, std::chrono::seconds(10));
+    waiting.join();
+}
+
+TEST_F(DevServerTest, DateHeaderIsRealOverriddenOrAbsent)
+{
+    auto real = get("/");
+    ASSERT_TRUE(real);
+    EXPECT_EQ(real->status, 200);
+    EXPECT_THAT(real->get_header_value("Content-Type"), HasSubstr("text/html"));
+    std::tm tm{};
+    const std::string date = real->get_header_value("Date");
+    ASSERT_NE(strptime(date.c_str(), "%a, %d %b %Y %H:%M:%S GMT", &tm), nullptr) << date;
+    EXPECT_LT(std::abs(std::difftime(timegm(&tm), std::time(nullptr))), 60.0);
+
+    server_->setDateHeader("Tue, 01 Mar 2016 16:00:00 GMT");
+    auto fixed = get(signedTarget(server_->url(), "user/memberlogin?phone=1", "20160302"));
+    ASSERT_TRUE(fixed);
+    EXPECT_EQ(fixed->get_header_value("Date"), "Tue, 01 Mar 2016 16:00:00 GMT");
+    EXPECT_THAT(fixed->body, HasSubstr("00000:ok"));
+
+    server_->setDateHeader("");
+    auto none = get("/");
+    ASSERT_TRUE(none);
+    EXPECT_FALSE(none->has_header("Date"));
+
+    server_->setDateHeader(std::nullopt);
+    auto again = get("/");
+    ASSERT_TRUE(again);
+    EXPECT_TRUE(again->has_header("Date"));
+}
+
+TEST_F(DevServerTest, StoresUploadsAndServesThemBack)
+{
+    const std::string png = std::string("\x89PNG\r\n\x1a\n", 8) + std::string(100, '\x01');
+    struct Case {
+        const char* path;
+        httplib::MultipartFormDataItems items;
+        const char* member;
+        const char* absent;
+    };
+    const Case cases[] = {
+        {"upload/uploadIDCard", {{"uid", "7", "", ""}, {"cardfile", png, "IDCardImg", "image/jpg"}}, "cardIdImage", ""},
+        {"upload/uploadLiveImage", {{"uid", "7", "", ""}, {"livefile", png, "livePostImage", "image/jpg"}}, "posterImage", ""},
+        {"upload/uploadLifeImage",
+         {{"uid", "7", "", ""}, {"index", "2", "", ""}, {"lifefile", png, "lifeImage", "image/jpg"}}, "lifeImage2",
+         "lifeImage1"},
+        {"upload/modifyHead", {{"uid", "7", "", ""}, {"headfile", png, "headImg", "image/png"}}, "headpic", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        server_->clearRequests();
+        auto res = client_->Post(("/" + std::string(c.path)).c_str(), c.items);
+        ASSERT_TRUE(res);
+        const fnd::Value body = fnd::Value::parse(res->body);
+        EXPECT_EQ(body["errorcode"], "00000:ok");
+        ASSERT_TRUE(body.contains(c.member)) << res->body;
+        if (*c.absent) {
+            EXPECT_FALSE(body.contains(c.absent));
+        }
+        const std::string address = body[c.member];
+        ASSERT_EQ(address.rfind(server_->url() + "/files/", 0), 0u) << address;
+
+        const auto received = server_->requestsTo(c.path);
+        ASSERT_EQ(received.size(), 1u);
+        EXPECT_EQ(received[0].method, "POST");
+        EXPECT_EQ(received[0].fields.at("uid"), "7");
+        ASSERT_EQ(received[0].uploads.size(), 1u);
+        EXPECT_EQ(received[0].uploads[0].size, png.size());
+        EXPECT_EQ(received[0].uploads[0].contentType, c.items.back().content_type);
+        EXPECT_EQ(received[0].uploads[0].filename, c.items.back().filename);
+
+        auto served = get(address.substr(server_->url().size()));
+        ASSERT_TRUE(served);
+        EXPECT_EQ(served->status, 200);
+        EXPECT_EQ(served->get_header_value("Content-Type"), "image/png");
+        EXPECT_EQ(served->body, png);
+    }
+}
+
+TEST_F(DevServerTest, VideoUploadKeepsPartsInOrderAndRefusesAMissingFile)
+{
+    const std::string mp4 = std::string("\0\0\0\x18" "ftypmp42", 12) + std::string(64, 'v');
+    const std::string png = std::string("\x89PNG\r\n\x1a\n", 8) + "x";
+    auto res = client_->Post("/upload/UploadActivyVideo",
+                             httplib::MultipartFormDataItems{{"uid", "7", "", ""},
+                                                             {"actId", "12", "", ""},
+                                                             {"videofile", mp4, "mp4", "mp4"},
+                                                             {"imagefile", png, "videoimage", "image/jpg"}});
+    ASSERT_TRUE(res);
+    EXPECT_EQ(fnd::Value::parse(res->body)["errorcode"], "00000:ok");
+    const auto received = server_->requestsTo("upload/UploadActivyVideo");
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_EQ(received[0].fields.at("actId"), "12");
+    ASSERT_EQ(received[0].uploads.size(), 2u);
+    EXPECT_EQ(received[0].uploads[0].field, "videofile");
+    EXPECT_EQ(received[0].uploads[1].field, "imagefile");
+    EXPECT_TRUE(fs::path(received[0].uploads[0].storedPath).string().ends_with(".mp4"));
+    EXPECT_EQ(fs::path(received[0].uploads[0].storedPath).parent_path(), fs::path(server_->uploadDir()));
+
+    auto noFile = client_->Post("/upload/uploadIDCard", httplib::MultipartFormDataItems{{"uid", "7", "", ""}});
+    ASSERT_TRUE(noFile);
+    EXPECT_NE(fnd::Value::parse(noFile->body)["errorcode"], "00000:ok");
+}
+
+TEST_F(DevServerTest, NeverServesFilesOutsideItsFolders)
+{
+    auto evil = client_->Post("/upload/modifyHead",
+                              httplib::MultipartFormDataItems{{"uid", "7", "", ""},
+                                                              {"headfile", "data", "../../etc/passwd", "image/png"}});
+    ASSERT_TRUE(evil);
+    const std::string address = fnd::Value::parse(evil->body)["headpic"];
+    EXPECT_EQ(address.find(".."), std::string::npos);
+    const auto stored = server_->requestsTo("upload/modifyHead").at(0).uploads.at(0).storedPath;
+    EXPECT_EQ(fs::path(stored).parent_path(), fs::path(server_->uploadDir()));
+
+    // Files right beside the data folder, where a joined "../" would land.
+    const std::string secret = "secret-" + std::to_string(::getpid());
+    writeFile(data_.parent_path() / (secret + ".html"), "root:secret");
+    writeFile(data_.parent_path() / (secret + ".json"), R"({"errorcode":"root:secret"})");
+    const std::vector<std::string> targets = {
+        "/h5/../../" + secret + ".html",
+        "/h5/%2e%2e/%2e%2e/" + secret + ".html",
+        "/files/../../" + secret + ".html",
+        "/files/%2e%2e%2f" + secret + ".html",
+        "/files/nothing.png",
+        signedTarget(server_->url(), "../" + secret, today()),
+        signedTarget(server_->url(), "%2e%2e/" + secret, today()),
+    };
+    for (const std::string& target : targets) {
+        SCOPED_TRACE(target);
+        auto res = get(target);
+        ASSERT_TRUE(res);
+        EXPECT_EQ(res->body.find("root:"), std::string::npos);
+    }
+    fs::remove(data_.parent_path() / (secret + ".html"));
+    fs::remove(data_.parent_path() / (secret + ".json"));
+}
+
+TEST_F(DevServerTest, ServesPagesAndImagesWithoutToken)
+{
+    auto page = get("/h5/agreement.html");
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->status, 200);
+    EXPECT_THAT(page->get_header_value("Content-Type"), HasSubstr("text/html"));
+    EXPECT_THAT(page->body, HasSubstr("<title>用户协议</title>"));
+
+    auto image = get("/img/a.png");
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->get_header_value("Content-Type"), "image/png");
+}
+
+TEST_F(DevServerTest, RestartsAndPointsTheSettingsAtItself)
+{
+    for (int i = 0; i < 5; ++i) {
+        server_->stop();
+        server_->stop();
+        server_->start();
+        httplib::Client client("127.0.0.1", server_->port());
+        auto res = client.Get("/");
+        ASSERT_TRUE(res);
+        EXPECT_EQ(res->status, 200);
+    }
+    const fnd::Settings saved = fnd::Settings::shared();
+    server_->applyToSettings();
+    const fnd::Settings& settings = fnd::Settings::shared();
+    EXPECT_EQ(settings.api_host, server_->url());
+    EXPECT_EQ(settings.upload_host, server_->url());
+    EXPECT_EQ(settings.web_host, server_->url());
+    EXPECT_EQ(settings.date_server, server_->url());
+    EXPECT_EQ(server_->url(), "http://127.0.0.1:" + std::to_string(server_->port()));
+    fnd::Settings::shared() = saved;
+}
+
+// The fixtures that ship with the server must be replies a screen can read.
+TEST(DevServerFixtures, AreEnvelopesWithAStringErrorCode)
+{
+    const fs::path root = fs::path(VARDLY_SOURCE_DIR) / "devserver/data";
+    int count = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+        if (entry.path().extension() != ".json")
+            continue;
+        SCOPED_TRACE(entry.path().string());
+        std::ifstream in(entry.path());
+        fnd::Value body;
+        ASSERT_NO_THROW(body = fnd::Value::parse(in));
+        ASSERT_TRUE(body.is_object());
+        ASSERT_TRUE(body.contains("errorcode"));
+        EXPECT_TRUE(body["errorcode"].is_string());
+        ++count;
+    }
+    EXPECT_GT(count, 0);
+}
+
+TEST(DevServerFixtures, LoginCarriesTheNineUserFields)
+{
+    DevServer::Options options;
+    options.signPrefix = kPrefix;
+    options.signSuffix = kSuffix;
+    DevServer server(options);
+    server.start();
+    httplib::Client client("127.0.0.1", server.port());
+    client.set_url_encode(false);
+    for (const char* path : {"user/memberlogin?phone=13800138000&pwd=x", "user/register?phone=1&pwd=x&code=1",
+                             "user/getUserInfo?uid=1"}) {
+        SCOPED_TRACE(path);
+        auto res = client.Get(signedTarget(server.url(), path, beijingDay(std::time(nullptr))).c_str());
+        ASSERT_TRUE(res);
+        const fnd::Value body = fnd::Value::parse(res->body);
+        EXPECT_EQ(body["errorcode"], "00000:ok");
+        for (const char* key : {"cardNum", "headpic", "nickname", "perfected", "phone", "uid", "sex", "bankbind",
+                                "truename"})
+            EXPECT_TRUE(body["result"].contains(key)) << key;
+    }
+}
+
+}
