@@ -1,0 +1,411 @@
+#include "platform/http/HttpClient.h"
+
+#include "platform/foundation/RunLoop.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <variant>
+
+namespace http {
+
+namespace {
+
+constexpr std::array<std::string_view, 6> acceptableTypes { "application/json", "text/json", "text/javascript",
+                                                            "text/plain", "text/html", "image/png" };
+
+void globalInit()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+std::string trim(std::string_view text)
+{
+    size_t begin = 0, end = text.size();
+    while (begin < end && std::isspace(static_cast<unsigned char>(text[begin])))
+        ++begin;
+    while (end > begin && std::isspace(static_cast<unsigned char>(text[end - 1])))
+        --end;
+    return std::string(text.substr(begin, end - begin));
+}
+
+std::string lower(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+    return text;
+}
+
+size_t appendBody(char* data, size_t size, size_t count, void* user)
+{
+    static_cast<std::string*>(user)->append(data, size * count);
+    return size * count;
+}
+
+long millis(double seconds)
+{
+    return std::max(1L, static_cast<long>(seconds * 1000.0));
+}
+
+void commonOptions(CURL* easy, double timeoutSeconds)
+{
+    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, millis(timeoutSeconds));
+    // Addresses taken from replies (images, pages) must not reach local files or other protocols.
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_USERAGENT, "Vardly");
+}
+
+Error transportError(CURLcode code, const char* detail)
+{
+    if (code == CURLE_OPERATION_TIMEDOUT)
+        return { ErrorKind::Timeout, "The request timed out.", 0 };
+    std::string message = curl_easy_strerror(code);
+    if (detail && *detail)
+        message += std::string(": ") + detail;
+    return { ErrorKind::Transport, message, 0 };
+}
+
+bool onlySpace(const std::string& text)
+{
+    return std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isspace(c); });
+}
+
+using JsonResult = std::variant<fnd::Value, Error>;
+
+// A JSON reply is checked in this order: transport, status, content type, body.
+JsonResult interpret(const HttpClient::Outcome& outcome)
+{
+    if (outcome.error)
+        return *outcome.error;
+    if (outcome.status < 200 || outcome.status > 299)
+        return Error { ErrorKind::Status, "Request failed: status " + std::to_string(outcome.status), outcome.status };
+    // An empty body is a success without an object, as the phone's parser hands it over.
+    if (onlySpace(outcome.body))
+        return fnd::Value();
+    if (!HttpClient::isAcceptableContentType(outcome.contentType)) {
+        std::string type = outcome.contentType.empty() ? "(none)" : outcome.contentType;
+        return Error { ErrorKind::ContentType, "Request failed: unacceptable content-type: " + type, outcome.status };
+    }
+    fnd::Value value = fnd::Value::parse(outcome.body, nullptr, false);
+    if (value.is_discarded() || !(value.is_object() || value.is_array()))
+        return Error { ErrorKind::Parse, "The reply is not valid JSON.", outcome.status };
+    return value;
+}
+
+}
+
+struct HttpClient::Transfer {
+    CURL* easy = nullptr;
+    curl_mime* mime = nullptr;
+    std::string formBody;
+    std::string body;
+    std::array<char, CURL_ERROR_SIZE> errorBuffer {};
+    // Runs on the worker with the outcome (JSON is parsed there); returns what the main loop runs.
+    std::function<fnd::RunLoop::Task(Outcome&&)> finish;
+
+    ~Transfer()
+    {
+        if (easy)
+            curl_easy_cleanup(easy);
+        if (mime)
+            curl_mime_free(mime);
+    }
+};
+
+namespace {
+
+std::function<fnd::RunLoop::Task(HttpClient::Outcome&&)> jsonFinish(Success success, Failure failure)
+{
+    return [success = std::move(success), failure = std::move(failure)](HttpClient::Outcome&& outcome) -> fnd::RunLoop::Task {
+        auto result = std::make_shared<JsonResult>(interpret(outcome));
+        return [success, failure, result] {
+            if (auto* value = std::get_if<fnd::Value>(result.get())) {
+                if (success)
+                    success(*value);
+            } else if (failure) {
+                failure(std::get<Error>(*result));
+            }
+        };
+    };
+}
+
+}
+
+HttpClient& HttpClient::shared()
+{
+    static HttpClient client;
+    return client;
+}
+
+HttpClient::HttpClient()
+{
+    globalInit();
+    // Touched first so that the main loop outlives the client: requests dropped at exit still
+    // release their outstanding work.
+    fnd::RunLoop::main();
+}
+
+HttpClient::~HttpClient()
+{
+    shutdown();
+}
+
+void HttpClient::setTimeout(double seconds)
+{
+    std::lock_guard lock(m_mutex);
+    m_timeout = seconds;
+}
+
+double HttpClient::timeout() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_timeout;
+}
+
+bool HttpClient::isAcceptableContentType(const std::string& contentType)
+{
+    std::string media = lower(trim(std::string_view(contentType).substr(0, contentType.find(';'))));
+    return std::find(acceptableTypes.begin(), acceptableTypes.end(), media) != acceptableTypes.end();
+}
+
+std::unique_ptr<HttpClient::Transfer> HttpClient::makeTransfer(const std::string& url)
+{
+    auto transfer = std::make_unique<Transfer>();
+    transfer->easy = curl_easy_init();
+    CURL* easy = transfer->easy;
+    commonOptions(easy, timeout());
+    curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, appendBody);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer->body);
+    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->errorBuffer.data());
+    curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
+    return transfer;
+}
+
+void HttpClient::get(const std::string& url, Success success, Failure failure)
+{
+    auto transfer = makeTransfer(url);
+    curl_easy_setopt(transfer->easy, CURLOPT_HTTPGET, 1L);
+    transfer->finish = jsonFinish(std::move(success), std::move(failure));
+    submit(std::move(transfer));
+}
+
+void HttpClient::postForm(const std::string& url, const std::map<std::string, std::string>& fields,
+                          Success success, Failure failure)
+{
+    auto transfer = makeTransfer(url);
+    std::string body;
+    for (const auto& [key, value] : fields) {
+        char* k = curl_easy_escape(transfer->easy, key.data(), static_cast<int>(key.size()));
+        char* v = curl_easy_escape(transfer->easy, value.data(), static_cast<int>(value.size()));
+        if (!body.empty())
+            body += '&';
+        body += std::string(k ? k : "") + "=" + (v ? v : "");
+        curl_free(k);
+        curl_free(v);
+    }
+    transfer->formBody = std::move(body);
+    curl_easy_setopt(transfer->easy, CURLOPT_POSTFIELDSIZE, static_cast<long>(transfer->formBody.size()));
+    curl_easy_setopt(transfer->easy, CURLOPT_POSTFIELDS, transfer->formBody.c_str());
+    transfer->finish = jsonFinish(std::move(success), std::move(failure));
+    submit(std::move(transfer));
+}
+
+void HttpClient::postMultipart(const std::string& url, const std::vector<std::pair<std::string, std::string>>& fields,
+                               const std::vector<FilePart>& files, Success success, Failure failure)
+{
+    auto transfer = makeTransfer(url);
+    transfer->mime = curl_mime_init(transfer->easy);
+    for (const auto& [name, value] : fields) {
+        curl_mimepart* part = curl_mime_addpart(transfer->mime);
+        curl_mime_name(part, name.c_str());
+        curl_mime_data(part, value.data(), value.size());
+    }
+    for (const auto& file : files) {
+        curl_mimepart* part = curl_mime_addpart(transfer->mime);
+        curl_mime_name(part, file.field.c_str());
+        curl_mime_filename(part, file.filename.c_str());
+        curl_mime_type(part, file.contentType.c_str());
+        curl_mime_data(part, reinterpret_cast<const char*>(file.bytes.data()), file.bytes.size());
+    }
+    curl_easy_setopt(transfer->easy, CURLOPT_MIMEPOST, transfer->mime);
+    transfer->finish = jsonFinish(std::move(success), std::move(failure));
+    submit(std::move(transfer));
+}
+
+void HttpClient::getRaw(const std::string& url, RawCallback callback)
+{
+    auto transfer = makeTransfer(url);
+    curl_easy_setopt(transfer->easy, CURLOPT_HTTPGET, 1L);
+    transfer->finish = [callback = std::move(callback)](Outcome&& outcome) -> fnd::RunLoop::Task {
+        if (!outcome.error && (outcome.status < 200 || outcome.status > 299))
+            outcome.error = Error { ErrorKind::Status, "Request failed: status " + std::to_string(outcome.status), outcome.status };
+        auto shared = std::make_shared<Outcome>(std::move(outcome));
+        return [callback, shared] {
+            if (callback)
+                callback(shared->status, std::move(shared->contentType), std::move(shared->body), std::move(shared->error));
+        };
+    };
+    submit(std::move(transfer));
+}
+
+void HttpClient::submit(std::unique_ptr<Transfer> transfer)
+{
+    fnd::RunLoop::main().beginWork();
+    std::lock_guard lock(m_mutex);
+    if (m_stopping) {
+        fnd::RunLoop::main().endWork();
+        return;
+    }
+    m_pending.push_back(std::move(transfer));
+    if (!m_worker.joinable())
+        startWorker();
+    else
+        curl_multi_wakeup(static_cast<CURLM*>(m_multi));
+}
+
+void HttpClient::startWorker()
+{
+    m_multi = curl_multi_init();
+    m_worker = std::thread([this] { run(); });
+}
+
+void HttpClient::run()
+{
+    CURLM* multi = static_cast<CURLM*>(m_multi);
+    std::map<CURL*, std::unique_ptr<Transfer>> active;
+    for (;;) {
+        std::vector<std::unique_ptr<Transfer>> incoming;
+        {
+            std::lock_guard lock(m_mutex);
+            if (m_stopping)
+                break;
+            incoming.swap(m_pending);
+        }
+        for (auto& transfer : incoming) {
+            curl_multi_add_handle(multi, transfer->easy);
+            active.emplace(transfer->easy, std::move(transfer));
+        }
+        int running = 0;
+        curl_multi_perform(multi, &running);
+        int left = 0;
+        while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
+            if (message->msg != CURLMSG_DONE)
+                continue;
+            CURL* easy = message->easy_handle;
+            CURLcode code = message->data.result;
+            auto it = active.find(easy);
+            if (it == active.end())
+                continue;
+            std::unique_ptr<Transfer> transfer = std::move(it->second);
+            active.erase(it);
+            curl_multi_remove_handle(multi, easy);
+
+            Outcome outcome;
+            long status = 0;
+            curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+            outcome.status = static_cast<int>(status);
+            char* type = nullptr;
+            curl_easy_getinfo(easy, CURLINFO_CONTENT_TYPE, &type);
+            if (type)
+                outcome.contentType = type;
+            outcome.body = std::move(transfer->body);
+            if (code != CURLE_OK)
+                outcome.error = transportError(code, transfer->errorBuffer.data());
+            fnd::RunLoop::Task task = transfer->finish(std::move(outcome));
+            transfer.reset();
+            fnd::RunLoop::main().post([task = std::move(task)] {
+                task();
+                fnd::RunLoop::main().endWork();
+            });
+        }
+        curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+    }
+    // Dropped at shutdown: nobody waits for these any more.
+    for (auto& [easy, transfer] : active) {
+        curl_multi_remove_handle(multi, easy);
+        fnd::RunLoop::main().endWork();
+    }
+    active.clear();
+}
+
+void HttpClient::shutdown()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_stopping)
+            return;
+        m_stopping = true;
+        if (m_multi)
+            curl_multi_wakeup(static_cast<CURLM*>(m_multi));
+    }
+    if (m_worker.joinable())
+        m_worker.join();
+    for (size_t i = 0; i < m_pending.size(); ++i)
+        fnd::RunLoop::main().endWork();
+    m_pending.clear();
+    if (m_multi) {
+        curl_multi_cleanup(static_cast<CURLM*>(m_multi));
+        m_multi = nullptr;
+    }
+}
+
+namespace {
+
+struct SyncState {
+    int status = 0;
+    bool headerDone = false;
+    std::map<std::string, std::string> headers;
+};
+
+size_t collectHeader(char* data, size_t size, size_t count, void* user)
+{
+    auto& state = *static_cast<SyncState*>(user);
+    std::string_view line(data, size * count);
+    if (line.starts_with("HTTP/")) {
+        // A new response (after a redirect or "100 Continue") replaces the previous fields.
+        state.headers.clear();
+        state.headerDone = false;
+        size_t space = line.find(' ');
+        state.status = space == std::string_view::npos ? 0 : std::atoi(std::string(line.substr(space + 1, 3)).c_str());
+    } else if (trim(line).empty()) {
+        state.headerDone = true;
+    } else if (size_t colon = line.find(':'); colon != std::string_view::npos) {
+        state.headers[lower(trim(line.substr(0, colon)))] = trim(line.substr(colon + 1));
+    }
+    return size * count;
+}
+
+size_t refuseBody(char*, size_t, size_t, void*)
+{
+    // Only the header fields are wanted; stop at the first byte of the body.
+    return 0;
+}
+
+}
+
+std::optional<HttpClient::HeadResult> HttpClient::getSync(const std::string& url, double timeoutSeconds)
+{
+    globalInit();
+    CURL* easy = curl_easy_init();
+    if (!easy)
+        return std::nullopt;
+    SyncState state;
+    commonOptions(easy, timeoutSeconds);
+    curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, collectHeader);
+    curl_easy_setopt(easy, CURLOPT_HEADERDATA, &state);
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, refuseBody);
+    CURLcode code = curl_easy_perform(easy);
+    curl_easy_cleanup(easy);
+    bool stoppedAtBody = code == CURLE_WRITE_ERROR;
+    if ((code != CURLE_OK && !stoppedAtBody) || !state.headerDone || state.status == 0)
+        return std::nullopt;
+    return HeadResult { state.status, std::move(state.headers) };
+}
+
+}

@@ -1,0 +1,101 @@
+#pragma once
+
+#include "platform/foundation/Value.h"
+
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace http {
+
+enum class ErrorKind { Transport, Timeout, Status, ContentType, Parse, Cancelled };
+
+struct Error {
+    ErrorKind kind;
+    std::string message;
+    int status = 0;   // the HTTP status when one arrived
+};
+
+using Success = std::function<void(const fnd::Value&)>;   // may be empty: then not called
+using Failure = std::function<void(const Error&)>;        // may be empty
+
+struct FilePart {
+    std::string field;
+    std::string filename;
+    std::string contentType;
+    std::vector<uint8_t> bytes;
+};
+
+// Every request runs on one libcurl worker thread owned by the client; its one callback comes
+// back on the main run loop, and the loop counts the request as outstanding work until then.
+class HttpClient {
+public:
+    using RawCallback = std::function<void(int status, std::string contentType, std::string body, std::optional<Error>)>;
+
+    struct HeadResult {
+        int status = 0;
+        std::map<std::string, std::string> headers;   // names in lower case
+    };
+
+    static HttpClient& shared();
+
+    HttpClient();
+    ~HttpClient();
+    HttpClient(const HttpClient&) = delete;
+    HttpClient& operator=(const HttpClient&) = delete;
+
+    void setTimeout(double seconds);   // default 30
+    double timeout() const;
+
+    void get(const std::string& url, Success success, Failure failure);
+    void postForm(const std::string& url, const std::map<std::string, std::string>& fields, Success success,
+                  Failure failure);
+    // Text fields go first, then the file parts, each with its field name, file name and type.
+    void postMultipart(const std::string& url, const std::vector<std::pair<std::string, std::string>>& fields,
+                       const std::vector<FilePart>& files, Success success, Failure failure);
+    // No JSON parsing and no content-type check (images, web pages). A status outside 2xx still
+    // hands over the body, together with a Status error.
+    void getRaw(const std::string& url, RawCallback callback);
+
+    // A GET on the calling thread that reads only the status and the header fields; nullopt when
+    // no complete header arrived within the time-out.
+    static std::optional<HeadResult> getSync(const std::string& url, double timeoutSeconds);
+
+    // The content types whose bodies are read as JSON; parameters such as charset are ignored.
+    static bool isAcceptableContentType(const std::string& contentType);
+
+    // Stops the worker; requests still running are dropped without a callback.
+    void shutdown();
+
+    struct Outcome {
+        int status = 0;
+        std::string contentType;
+        std::string body;
+        std::optional<Error> error;
+    };
+
+private:
+    struct Transfer;
+
+    void submit(std::unique_ptr<Transfer> transfer);
+    void startWorker();
+    void run();
+    std::unique_ptr<Transfer> makeTransfer(const std::string& url);
+
+    mutable std::mutex m_mutex;
+    std::vector<std::unique_ptr<Transfer>> m_pending;
+    std::thread m_worker;
+    void* m_multi = nullptr;   // CURLM*
+    bool m_stopping = false;
+    double m_timeout = 30.0;
+};
+
+}

@@ -1,0 +1,301 @@
+#include "platform/http/HttpClient.h"
+
+#include "platform/foundation/RunLoop.h"
+#include "platform/http/SilentPort.h"
+#include "platform/http/TestServer.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+using http::ErrorKind;
+using http::HttpClient;
+
+namespace {
+
+// What came back from one request: how many callbacks of each kind, and on which thread.
+struct Replies {
+    int successes = 0;
+    int failures = 0;
+    bool allOnMain = true;
+    fnd::Value value;
+    std::optional<http::Error> error;
+
+    http::Success success()
+    {
+        return [this](const fnd::Value& v) {
+            ++successes;
+            allOnMain = allOnMain && fnd::RunLoop::main().isMainThread();
+            value = v;
+        };
+    }
+    http::Failure failure()
+    {
+        return [this](const http::Error& e) {
+            ++failures;
+            allOnMain = allOnMain && fnd::RunLoop::main().isMainThread();
+            error = e;
+        };
+    }
+};
+
+class HttpClientTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        fnd::RunLoop::main().adoptCurrentThread();
+        server.server.Get("/reply", [this](const httplib::Request&, httplib::Response& res) {
+            std::unique_lock lock(mutex);
+            res.status = status;
+            res.set_content(body, contentType.c_str());
+            double wait = delay;
+            lock.unlock();
+            if (wait > 0)
+                std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+        });
+        server.start();
+    }
+    void TearDown() override { fnd::RunLoop::main().reset(); }
+
+    std::string replyUrl() const { return server.url() + "/reply"; }
+
+    // The reply the server gives; set between requests (a slow reply may still be running).
+    void setReply(int newStatus, std::string newType, std::string newBody, double newDelay = 0)
+    {
+        std::lock_guard lock(mutex);
+        status = newStatus;
+        contentType = std::move(newType);
+        body = std::move(newBody);
+        delay = newDelay;
+    }
+
+    std::mutex mutex;
+    int status = 200;
+    std::string contentType = "application/json";
+    std::string body = R"({"errorcode":"00000:ok","result":{"n":1}})";
+    double delay = 0;
+    // Stops (and waits for its handlers) before the reply fields go away, after the client has
+    // closed its kept-alive connections.
+    TestServer server;
+    HttpClient client;
+};
+
+TEST_F(HttpClientTest, AcceptsJsonServedUnderEveryListedContentType)
+{
+    for (const char* type : { "application/json", "text/json", "text/javascript", "text/plain", "text/html",
+                              "image/png", "Text/HTML; charset=UTF-8", "application/json;charset=utf-8" }) {
+        SCOPED_TRACE(type);
+        setReply(200, type, R"({"errorcode":"00000:ok","result":{"n":1}})");
+        Replies replies;
+        client.get(replyUrl(), replies.success(), replies.failure());
+        ASSERT_TRUE(fnd::RunLoop::main().settle(10));
+        EXPECT_EQ(replies.successes, 1);
+        EXPECT_EQ(replies.failures, 0);
+        EXPECT_TRUE(replies.allOnMain);
+        EXPECT_EQ(replies.value["result"]["n"], 1);
+    }
+}
+
+TEST_F(HttpClientTest, EachBadReplyEndsInOneFailureOnTheMainThread)
+{
+    struct Case {
+        const char* name;
+        int status;
+        const char* contentType;
+        const char* body;
+        double delay;
+        ErrorKind kind;
+    };
+    const Case cases[] = {
+        { "not json", 200, "text/html", "<html>oops</html>", 0, ErrorKind::Parse },
+        { "truncated json", 200, "application/json", R"({"errorcode":)", 0, ErrorKind::Parse },
+        { "not found", 404, "application/json", R"({"errorcode":"00000:ok"})", 0, ErrorKind::Status },
+        { "server error", 500, "text/plain", "boom", 0, ErrorKind::Status },
+        { "unlisted type", 200, "application/xml", R"({"errorcode":"00000:ok"})", 0, ErrorKind::ContentType },
+        { "too slow", 200, "application/json", R"({"errorcode":"00000:ok"})", 1.5, ErrorKind::Timeout },
+    };
+    client.setTimeout(0.4);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        setReply(c.status, c.contentType, c.body, c.delay);
+        Replies replies;
+        client.get(replyUrl(), replies.success(), replies.failure());
+        ASSERT_TRUE(fnd::RunLoop::main().settle(10));
+        EXPECT_EQ(replies.successes, 0);
+        EXPECT_EQ(replies.failures, 1);
+        EXPECT_TRUE(replies.allOnMain);
+        ASSERT_TRUE(replies.error);
+        EXPECT_EQ(replies.error->kind, c.kind) << replies.error->message;
+        EXPECT_FALSE(replies.error->message.empty());
+        if (c.kind == ErrorKind::Status) {
+            EXPECT_EQ(replies.error->status, c.status);
+        }
+    }
+}
+
+TEST_F(HttpClientTest, RefusedConnectionIsATransportFailure)
+{
+    Replies replies;
+    client.get(refusedUrl() + "/x", replies.success(), replies.failure());
+    ASSERT_TRUE(fnd::RunLoop::main().settle(10));
+    EXPECT_EQ(replies.failures, 1);
+    ASSERT_TRUE(replies.error);
+    EXPECT_EQ(replies.error->kind, ErrorKind::Transport);
+}
+
+TEST_F(HttpClientTest, AbsentCallbacksAreNotCalledAndTheWorkStillEnds)
+{
+    client.get(replyUrl(), nullptr, nullptr);
+    EXPECT_TRUE(fnd::RunLoop::main().settle(10));
+    setReply(404, "text/plain", "missing");
+    client.get(replyUrl(), nullptr, nullptr);
+    EXPECT_TRUE(fnd::RunLoop::main().settle(10));
+    EXPECT_EQ(fnd::RunLoop::main().outstandingWork(), 0);
+}
+
+TEST_F(HttpClientTest, OtherProtocolsAreRefused)
+{
+    Replies replies;
+    client.get("file:///etc/hostname", replies.success(), replies.failure());
+    ASSERT_TRUE(fnd::RunLoop::main().settle(10));
+    EXPECT_EQ(replies.successes, 0);
+    EXPECT_EQ(replies.failures, 1);
+}
+
+TEST_F(HttpClientTest, ManyRequestsAtOnceEachAnswerOnce)
+{
+    std::vector<Replies> replies(20);
+    for (auto& r : replies)
+        client.get(replyUrl(), r.success(), r.failure());
+    ASSERT_TRUE(fnd::RunLoop::main().settle(20));
+    for (const auto& r : replies) {
+        EXPECT_EQ(r.successes, 1);
+        EXPECT_EQ(r.failures, 0);
+    }
+}
+
+TEST_F(HttpClientTest, PostFormSendsEncodedFields)
+{
+    std::map<std::string, std::string> received;
+    std::string receivedType;
+    server.server.Post("/form", [&](const httplib::Request& req, httplib::Response& res) {
+        for (const auto& [key, value] : req.params)
+            received[key] = value;
+        receivedType = req.get_header_value("Content-Type");
+        res.set_content(R"({"errorcode":"00000:ok"})", "application/json");
+    });
+    Replies replies;
+    client.postForm(server.url() + "/form", { { "uid", "7" }, { "text", "a&b=c 中文" } }, replies.success(),
+                    replies.failure());
+    ASSERT_TRUE(fnd::RunLoop::main().settle(10));
+    EXPECT_EQ(replies.successes, 1);
+    EXPECT_EQ(receivedType.rfind("application/x-www-form-urlencoded", 0), 0u);
+    EXPECT_EQ(received["uid"], "7");
+    EXPECT_EQ(received["text"], "a&b=c 中文");
+}
+
+TEST_F(HttpClientTest, PostMultipartSendsFieldsThenFiles)
+{
+    struct Part {
+        std::string name, filename, contentType, content;
+    };
+    std::vector<Part> parts;
+    server.server.Post("/upload", [&](const httplib::Request&, httplib::Response& res, const httplib::ContentReader& reader) {
+        // Read part by part, so the order on the wire shows.
+        reader(
+            [&](const httplib::MultipartFormData& header) {
+                parts.push_back({ header.name, header.filename, header.content_type, "" });
+                return true;
+            },
+            [&](const char* data, size_t length) {
+                parts.back().content.append(data, length);
+                return true;
+            });
+        res.set_content(R"({"errorcode":"00000:ok","headpic":"x.png"})", "text/html");
+    });
+    std::vector<uint8_t> bytes { 0x89, 'P', 'N', 'G', 0, 1, 2, 255 };
+    Replies replies;
+    client.postMultipart(server.url() + "/upload", { { "uid", "42" }, { "index", "1" } },
+                         { { "img", "head.png", "image/png", bytes } }, replies.success(), replies.failure());
+    ASSERT_TRUE(fnd::RunLoop::main().settle(10));
+    ASSERT_EQ(replies.successes, 1);
+    EXPECT_EQ(replies.value["headpic"], "x.png");
+    ASSERT_EQ(parts.size(), 3u);
+    EXPECT_EQ(parts[0].name, "uid");
+    EXPECT_EQ(parts[0].content, "42");
+    EXPECT_EQ(parts[1].name, "index");
+    EXPECT_EQ(parts[1].content, "1");
+    EXPECT_EQ(parts[2].name, "img");
+    EXPECT_EQ(parts[2].filename, "head.png");
+    EXPECT_EQ(parts[2].contentType, "image/png");
+    EXPECT_EQ(parts[2].content, std::string(bytes.begin(), bytes.end()));
+}
+
+TEST_F(HttpClientTest, RawGetHandsOverBodyAndTypeOnce)
+{
+    const std::string jpeg("\xff\xd8\xff\0rest", 8);
+    setReply(200, "image/jpeg", jpeg);
+    int calls = 0;
+    std::string gotBody, gotType;
+    std::optional<http::Error> gotError;
+    client.getRaw(replyUrl(), [&](int st, std::string type, std::string b, std::optional<http::Error> error) {
+        ++calls;
+        EXPECT_TRUE(fnd::RunLoop::main().isMainThread());
+        EXPECT_EQ(st, 200);
+        gotType = std::move(type);
+        gotBody = std::move(b);
+        gotError = std::move(error);
+    });
+    ASSERT_TRUE(fnd::RunLoop::main().settle(10));
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(gotType, "image/jpeg");
+    EXPECT_EQ(gotBody, jpeg);
+    EXPECT_FALSE(gotError);
+
+    setReply(404, "text/plain", "missing");
+    client.getRaw(replyUrl(), [&](int st, std::string, std::string, std::optional<http::Error> error) {
+        ++calls;
+        EXPECT_EQ(st, 404);
+        ASSERT_TRUE(error);
+        EXPECT_EQ(error->kind, ErrorKind::Status);
+    });
+    ASSERT_TRUE(fnd::RunLoop::main().settle(10));
+    EXPECT_EQ(calls, 2);
+}
+
+TEST_F(HttpClientTest, SyncGetReadsHeadersWithLowerCaseNames)
+{
+    server.server.Get("/date", [](const httplib::Request&, httplib::Response& res) {
+        res.set_header("Date", "Sun, 06 Nov 1994 08:49:37 GMT");
+        res.set_content(std::string(100000, 'x'), "text/html");
+    });
+    auto head = HttpClient::getSync(server.url() + "/date", 2);
+    ASSERT_TRUE(head);
+    EXPECT_EQ(head->status, 200);
+    EXPECT_EQ(head->headers["date"], "Sun, 06 Nov 1994 08:49:37 GMT");
+    EXPECT_EQ(head->headers["content-type"], "text/html");
+}
+
+TEST_F(HttpClientTest, SyncGetGivesUpWithinItsTimeout)
+{
+    SilentPort silent;
+    for (const std::string& url : { silent.url() + "/", refusedUrl() + "/" }) {
+        SCOPED_TRACE(url);
+        auto begin = std::chrono::steady_clock::now();
+        EXPECT_FALSE(HttpClient::getSync(url, 0.5));
+        EXPECT_LT(std::chrono::steady_clock::now() - begin, std::chrono::milliseconds(1500));
+    }
+}
+
+TEST(HttpContentType, MediaTypeIgnoresCaseAndParameters)
+{
+    EXPECT_TRUE(HttpClient::isAcceptableContentType(" TEXT/Plain ; charset=gbk"));
+    EXPECT_FALSE(HttpClient::isAcceptableContentType("text/htmlx"));
+    EXPECT_FALSE(HttpClient::isAcceptableContentType(""));
+    EXPECT_FALSE(HttpClient::isAcceptableContentType("image/jpeg"));
+}
+
+}
