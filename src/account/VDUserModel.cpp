@@ -1,0 +1,63 @@
+#include "account/VDUserModel.h"
+
+#include "account/VDDefaultsKeys.h"
+
+#include "platform/foundation/Logger.h"
+#include "platform/foundation/UserDefaults.h"
+
+const std::array<XXBasicModel::StringProperty<VDUserModel>, 9> VDUserModel::properties = { {
+    { "cardNum", &VDUserModel::cardNum },
+    { "headpic", &VDUserModel::headpic },
+    { "nickname", &VDUserModel::nickname },
+    { "perfected", &VDUserModel::perfected },
+    { "phone", &VDUserModel::phone },
+    { "uid", &VDUserModel::uid },
+    { "sex", &VDUserModel::sex },
+    { "bankbind", &VDUserModel::bankbind },
+    { "truename", &VDUserModel::truename },
+} };
+
+XXBasicModel::StringValue* VDUserModel::stringPropertyForKey(std::string_view key)
+{
+    return findProperty<VDUserModel>(*this, properties, key);
+}
+
+void VDUserModel::encodeWithCoder(fnd::KeyedArchiver& coder) const
+{
+    for (const auto& property : properties)
+        coder.encodeObject(this->*(property.member), property.key);
+}
+
+void VDUserModel::initWithCoder(const fnd::KeyedUnarchiver& coder)
+{
+    for (const auto& property : properties)
+        this->*(property.member) = coder.decodeObjectForKey(property.key);
+}
+
+std::vector<uint8_t> VDUserModel::archivedData() const
+{
+    return fnd::KeyedArchiver::archivedDataWithRootObject(*this);
+}
+
+std::shared_ptr<VDUserModel> VDUserModel::unarchive(const std::vector<uint8_t>& data)
+{
+    return fnd::KeyedUnarchiver::unarchiveObjectWithData<VDUserModel>(data);
+}
+
+void VDUserModel::archiveToUserDefaults() const
+{
+    auto& defaults = fnd::UserDefaults::standard();
+    defaults.setData(archivedData(), VDDefaultsKey::userModel);
+    defaults.synchronize();
+}
+
+std::shared_ptr<VDUserModel> VDUserModel::restoreFromUserDefaults()
+{
+    auto data = fnd::UserDefaults::standard().dataForKey(VDDefaultsKey::userModel);
+    if (!data)
+        return nullptr;
+    auto user = unarchive(*data);
+    if (!user)
+        fnd::debugLog("userModel in the user defaults is not a user archive; starting signed out");
+    return user;
+}

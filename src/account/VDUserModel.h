@@ -1,0 +1,44 @@
+#pragma once
+
+#include "account/XXBasicModel.h"
+
+#include "platform/foundation/KeyedArchiver.h"
+#include "platform/foundation/KeyedUnarchiver.h"
+
+#include <array>
+#include <memory>
+#include <vector>
+
+// The signed-in user, filled from a reply's "result" and archived in the user defaults under
+// "userModel" after every change.
+class VDUserModel : public XXBasicModel {
+public:
+    StringValue cardNum;
+    StringValue headpic;
+    StringValue nickname;
+    StringValue perfected;
+    StringValue phone;
+    StringValue uid;
+    StringValue sex;
+    StringValue bankbind;
+    StringValue truename;
+
+    // The properties in their order; the reply members and the coding keys have these names.
+    static const std::array<StringProperty<VDUserModel>, 9> properties;
+
+    StringValue* stringPropertyForKey(std::string_view key) override;
+
+    void encodeWithCoder(fnd::KeyedArchiver& coder) const;
+    void initWithCoder(const fnd::KeyedUnarchiver& coder);
+
+    std::vector<uint8_t> archivedData() const;
+    // nullptr when the bytes are not an archive of a user.
+    static std::shared_ptr<VDUserModel> unarchive(const std::vector<uint8_t>& data);
+
+    // Writes this whole record into the user defaults under "userModel".
+    void archiveToUserDefaults() const;
+    // The record archived under "userModel", or nullptr when there is none or it is unreadable.
+    static std::shared_ptr<VDUserModel> restoreFromUserDefaults();
+
+    bool operator==(const VDUserModel&) const = default;
+};
