@@ -1,0 +1,264 @@
+#include "platform/ui/TextMetrics.h"
+
+#include <pango/pangocairo.h>
+
+#include <cmath>
+#include <cstring>
+#include <optional>
+#include <list>
+#include <map>
+#include <mutex>
+#include <tuple>
+#include <unordered_map>
+
+namespace ui {
+
+namespace {
+
+// One font map and context for the process, guarded by a mutex: Pango objects are not safe to
+// share between threads, and measuring is short enough that one lock does not hurt.
+class Measurer {
+public:
+    static Measurer& shared()
+    {
+        static Measurer* measurer = new Measurer;   // lives for the process, like the font caches under it
+        return *measurer;
+    }
+
+    std::mutex mutex;
+
+    PangoLayout* layout(const Font& font)
+    {
+        pango_layout_set_font_description(m_layout, description(font));
+        return m_layout;
+    }
+
+    struct Key {
+        std::string text;
+        double size;
+        bool bold;
+        double width;
+        double height;
+        int mode;
+        int maxLines;
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+        size_t operator()(const Key& k) const
+        {
+            size_t h = std::hash<std::string>()(k.text);
+            auto mix = [&](size_t v) { h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2); };
+            mix(std::hash<double>()(k.size));
+            mix(k.bold);
+            mix(std::hash<double>()(k.width));
+            mix(std::hash<double>()(k.height));
+            mix(static_cast<size_t>(k.mode));
+            mix(static_cast<size_t>(k.maxLines));
+            return h;
+        }
+    };
+
+    // A small LRU of measured sizes: lists and bullet comments measure the same texts often.
+    std::optional<Size> cached(const Key& key)
+    {
+        auto it = m_index.find(key);
+        if (it == m_index.end())
+            return std::nullopt;
+        m_lru.splice(m_lru.begin(), m_lru, it->second);
+        return it->second->second;
+    }
+    void store(const Key& key, Size size)
+    {
+        if (m_index.count(key))
+            return;
+        m_lru.emplace_front(key, size);
+        m_index[key] = m_lru.begin();
+        if (m_lru.size() > capacity) {
+            m_index.erase(m_lru.back().first);
+            m_lru.pop_back();
+        }
+    }
+
+private:
+    static constexpr size_t capacity = 4096;
+
+    Measurer()
+    {
+        m_fontMap = pango_cairo_font_map_new();
+        m_context = pango_font_map_create_context(m_fontMap);
+        // One Pango unit per point: sizes come out in points, as the screens lay out.
+        pango_cairo_context_set_resolution(m_context, 72);
+        cairo_font_options_t* options = cairo_font_options_create();
+        cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+        cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+        pango_cairo_context_set_font_options(m_context, options);
+        cairo_font_options_destroy(options);
+        m_layout = pango_layout_new(m_context);
+    }
+
+    PangoFontDescription* description(const Font& font)
+    {
+        auto key = std::make_pair(font.size, font.bold);
+        auto it = m_descriptions.find(key);
+        if (it != m_descriptions.end())
+            return it->second;
+        PangoFontDescription* d = pango_font_description_new();
+        pango_font_description_set_family(d, TextMetrics::family);
+        pango_font_description_set_weight(d, font.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+        pango_font_description_set_absolute_size(d, font.size * PANGO_SCALE);
+        m_descriptions[key] = d;
+        return d;
+    }
+
+    PangoFontMap* m_fontMap = nullptr;
+    PangoContext* m_context = nullptr;
+    PangoLayout* m_layout = nullptr;
+    std::map<std::pair<double, bool>, PangoFontDescription*> m_descriptions;
+    std::list<std::pair<Key, Size>> m_lru;
+    std::unordered_map<Key, std::list<std::pair<Key, Size>>::iterator, KeyHash> m_index;
+};
+
+bool unlimited(double v)
+{
+    return v <= 0 || !std::isfinite(v) || v >= 1e7;
+}
+
+bool truncating(LineBreakMode mode)
+{
+    return mode == LineBreakMode::TruncateHead || mode == LineBreakMode::TruncateMiddle
+        || mode == LineBreakMode::TruncateTail || mode == LineBreakMode::Clip;
+}
+
+// Lays `text` out on the shared layout; returns how many lines are visible.
+int prepare(PangoLayout* layout, const std::string& text, Size maxSize, LineBreakMode mode, int maxLines)
+{
+    pango_layout_set_text(layout, text.c_str(), static_cast<int>(text.size()));
+    pango_layout_set_ellipsize(layout, PANGO_ELLIPSIZE_NONE);
+    pango_layout_set_height(layout, -1);
+    if (unlimited(maxSize.width)) {
+        pango_layout_set_width(layout, -1);
+    } else {
+        pango_layout_set_width(layout, static_cast<int>(maxSize.width * PANGO_SCALE));
+        pango_layout_set_wrap(layout, mode == LineBreakMode::CharWrap ? PANGO_WRAP_CHAR : PANGO_WRAP_WORD_CHAR);
+    }
+    int total = pango_layout_get_line_count(layout);
+    int visible = total;
+    if (maxLines > 0)
+        visible = std::min(visible, maxLines);
+    if (!unlimited(maxSize.height)) {
+        // Whole lines that fit the height, at least one.
+        int fit = 0;
+        PangoLayoutIter* iter = pango_layout_get_iter(layout);
+        do {
+            PangoRectangle logical;
+            pango_layout_iter_get_line_extents(iter, nullptr, &logical);
+            if ((logical.y + logical.height) / double(PANGO_SCALE) > maxSize.height + 0.01)
+                break;
+            ++fit;
+        } while (pango_layout_iter_next_line(iter));
+        pango_layout_iter_free(iter);
+        visible = std::min(visible, std::max(1, fit));
+    }
+    if (visible < total && !unlimited(maxSize.width)) {
+        // Shorten the last visible line the way the mode asks.
+        PangoEllipsizeMode ellipsize = PANGO_ELLIPSIZE_END;
+        if (mode == LineBreakMode::TruncateHead && visible == 1)
+            ellipsize = PANGO_ELLIPSIZE_START;
+        else if (mode == LineBreakMode::TruncateMiddle && visible == 1)
+            ellipsize = PANGO_ELLIPSIZE_MIDDLE;
+        pango_layout_set_ellipsize(layout, ellipsize);
+        pango_layout_set_height(layout, -visible);
+    } else if (visible < total) {
+        visible = total;
+    }
+    (void)truncating;
+    return visible;
+}
+
+Size extents(PangoLayout* layout, int visible)
+{
+    double width = 0, height = 0;
+    PangoLayoutIter* iter = pango_layout_get_iter(layout);
+    int index = 0;
+    do {
+        if (index >= visible)
+            break;
+        PangoRectangle logical;
+        pango_layout_iter_get_line_extents(iter, nullptr, &logical);
+        width = std::max(width, logical.width / double(PANGO_SCALE));
+        height = (logical.y + logical.height) / double(PANGO_SCALE);
+        ++index;
+    } while (pango_layout_iter_next_line(iter));
+    pango_layout_iter_free(iter);
+    return { width, height };
+}
+
+}
+
+Size TextMetrics::measure(const std::string& text, const Font& font, Size maxSize, LineBreakMode mode, int maxLines)
+{
+    if (text.empty())
+        return { 0, 0 };
+    auto& m = Measurer::shared();
+    std::lock_guard lock(m.mutex);
+    Measurer::Key key { text, font.size, font.bold, maxSize.width, maxSize.height, static_cast<int>(mode), maxLines };
+    if (auto hit = m.cached(key))
+        return *hit;
+    PangoLayout* layout = m.layout(font);
+    int visible = prepare(layout, text, maxSize, mode, maxLines);
+    Size size = extents(layout, visible);
+    if (!unlimited(maxSize.width))
+        size.width = std::min(size.width, maxSize.width);
+    m.store(key, size);
+    return size;
+}
+
+double TextMetrics::singleLineWidth(const std::string& text, const Font& font)
+{
+    return measure(text, font, { 0, 0 }, LineBreakMode::Clip, 1).width;
+}
+
+double TextMetrics::lineHeight(const Font& font)
+{
+    auto& m = Measurer::shared();
+    std::lock_guard lock(m.mutex);
+    PangoLayout* layout = m.layout(font);
+    prepare(layout, "Xg", { 0, 0 }, LineBreakMode::Clip, 1);
+    return extents(layout, 1).height;
+}
+
+std::vector<std::string> TextMetrics::lines(const std::string& text, const Font& font, Size maxSize,
+                                            LineBreakMode mode, int maxLines)
+{
+    std::vector<std::string> result;
+    if (text.empty())
+        return result;
+    auto& m = Measurer::shared();
+    std::lock_guard lock(m.mutex);
+    PangoLayout* layout = m.layout(font);
+    int visible = prepare(layout, text, maxSize, mode, maxLines);
+    const char* base = pango_layout_get_text(layout);
+    int count = pango_layout_get_line_count(layout);
+    for (int i = 0; i < count && i < visible; ++i) {
+        PangoLayoutLine* line = pango_layout_get_line_readonly(layout, i);
+        std::string piece(base + line->start_index, static_cast<size_t>(line->length));
+        // An ellipsized line shows "…" in place of what was cut; rebuild it from its glyph runs.
+        bool cut = pango_layout_is_ellipsized(layout) && i == std::min(count, visible) - 1;
+        if (cut) {
+            std::string shown;
+            for (GSList* run = line->runs; run; run = run->next) {
+                auto* glyphItem = static_cast<PangoGlyphItem*>(run->data);
+                PangoItem* item = glyphItem->item;
+                if (item->offset >= 0 && static_cast<size_t>(item->offset + item->length) <= std::strlen(base))
+                    shown.append(base + item->offset, static_cast<size_t>(item->length));
+            }
+            piece = shown;
+        }
+        while (!piece.empty() && (piece.back() == '\n' || piece.back() == '\r'))
+            piece.pop_back();
+        result.push_back(piece);
+    }
+    return result;
+}
+
+}
