@@ -1,6 +1,9 @@
 #include "platform/foundation/Dispatch.h"
 
+#include "platform/foundation/Logger.h"
+
 #include <algorithm>
+#include <exception>
 
 namespace fnd {
 
@@ -11,6 +14,21 @@ GlobalQueue& Dispatch::global()
     RunLoop::main();
     static GlobalQueue queue(std::clamp(std::thread::hardware_concurrency(), 2u, 4u));
     return queue;
+}
+
+void Dispatch::reportFailure(const Failure& failed, std::exception_ptr failure)
+{
+    if (failed) {
+        failed(failure);
+        return;
+    }
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::exception& error) {
+        debugLog("background job failed: %@", error.what());
+    } catch (...) {
+        debugLog("background job failed");
+    }
 }
 
 }

@@ -19,16 +19,18 @@ public:
     static RunLoop& main() { return RunLoop::main(); }
     static GlobalQueue& global();
 
+    using Failure = std::function<void(std::exception_ptr)>;
+
     // Runs `work` on the global pool and hands its result to `done` on the main loop. The main
-    // loop counts the job as outstanding work until `done` has run, so RunLoop::settle() waits
-    // for it. An exception thrown by `work` is rethrown on the main loop, where `done` would have
-    // run, instead of being lost on the worker.
+    // loop counts the job as outstanding work until it is back, so RunLoop::settle() waits for
+    // it. When `work` throws, `failed` gets the exception on the main loop instead of `done`;
+    // without `failed` the failure is only logged, so a bad input cannot end the app.
     template<typename Work, typename Done>
-    static void globalThenMain(Work work, Done done)
+    static void globalThenMain(Work work, Done done, Failure failed = {})
     {
         using Result = std::invoke_result_t<Work&>;
         RunLoop::main().beginWork();
-        global().async([work = std::move(work), done = std::move(done)]() mutable {
+        global().async([work = std::move(work), done = std::move(done), failed = std::move(failed)]() mutable {
             std::exception_ptr failure;
             if constexpr (std::is_void_v<Result>) {
                 try {
@@ -36,11 +38,12 @@ public:
                 } catch (...) {
                     failure = std::current_exception();
                 }
-                RunLoop::main().post([done = std::move(done), failure]() mutable {
+                RunLoop::main().post([done = std::move(done), failed = std::move(failed), failure]() mutable {
                     RunLoop::main().endWork();
                     if (failure)
-                        std::rethrow_exception(failure);
-                    done();
+                        reportFailure(failed, failure);
+                    else
+                        done();
                 });
             } else {
                 auto result = std::make_shared<std::optional<Result>>();
@@ -49,15 +52,19 @@ public:
                 } catch (...) {
                     failure = std::current_exception();
                 }
-                RunLoop::main().post([done = std::move(done), result, failure]() mutable {
+                RunLoop::main().post([done = std::move(done), failed = std::move(failed), result, failure]() mutable {
                     RunLoop::main().endWork();
                     if (failure)
-                        std::rethrow_exception(failure);
-                    done(std::move(**result));
+                        reportFailure(failed, failure);
+                    else
+                        done(std::move(**result));
                 });
             }
         });
     }
+
+private:
+    static void reportFailure(const Failure& failed, std::exception_ptr failure);
 };
 
 }

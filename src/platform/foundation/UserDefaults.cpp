@@ -59,6 +59,8 @@ bool writeFileAtomically(const fs::path& target, const std::string& contents)
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);
         if (!out)
             return false;
+        // The file holds the signed-in user's personal record: owner only.
+        fs::permissions(temp, fs::perms::owner_read | fs::perms::owner_write, error);
         out.write(contents.data(), static_cast<std::streamsize>(contents.size()));
         out.flush();
         if (!out) {

@@ -75,12 +75,33 @@ TEST_F(DispatchTest, GlobalThenMainWithoutResultAndManyJobs)
     EXPECT_EQ(done, 50);
 }
 
-TEST_F(DispatchTest, AFailingJobSurfacesOnTheMainLoopAndStillEndsItsWork)
+TEST_F(DispatchTest, AFailingJobReachesItsFailureHandlerOnTheMainLoop)
 {
     bool done = false;
+    std::string message;
+    bool failedOnMain = false;
     Dispatch::globalThenMain([]() -> int { throw std::runtime_error("bad comment list"); },
-                             [&](int) { done = true; });
-    EXPECT_THROW(RunLoop::main().settle(5), std::runtime_error);
+                             [&](int) { done = true; },
+                             [&](std::exception_ptr failure) {
+                                 failedOnMain = RunLoop::main().isMainThread();
+                                 try {
+                                     std::rethrow_exception(failure);
+                                 } catch (const std::runtime_error& error) {
+                                     message = error.what();
+                                 }
+                             });
+    ASSERT_TRUE(RunLoop::main().settle(5));
+    EXPECT_FALSE(done);
+    EXPECT_TRUE(failedOnMain);
+    EXPECT_EQ(message, "bad comment list");
+    EXPECT_EQ(RunLoop::main().outstandingWork(), 0);
+}
+
+TEST_F(DispatchTest, AFailingJobWithoutHandlerDoesNotEndTheApp)
+{
+    bool done = false;
+    Dispatch::globalThenMain([] { throw 42; }, [&] { done = true; });
+    EXPECT_NO_THROW(EXPECT_TRUE(RunLoop::main().settle(5)));
     EXPECT_FALSE(done);
     EXPECT_EQ(RunLoop::main().outstandingWork(), 0);
 }

@@ -73,6 +73,9 @@ TEST_F(UserDefaultsTest, EveryChangeReachesTheFileWithoutLeavingTemporaries)
     for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.path()))
         ++files;
     EXPECT_EQ(files, 1);
+    auto perms = std::filesystem::status(UserDefaults::filePath()).permissions();
+    EXPECT_EQ(perms & (std::filesystem::perms::group_all | std::filesystem::perms::others_all),
+              std::filesystem::perms::none);
 }
 
 TEST_F(UserDefaultsTest, TypedReadsOfOtherTypes)
