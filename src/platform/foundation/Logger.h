@@ -36,11 +36,13 @@ public:
     }
 
     // Replaces each "%@" of `pattern` with the next argument's text, as the phone's format does.
-    template<typename... Args>
-    static std::string format(std::string_view pattern, const Args&... args)
+    // Without arguments the text is taken as it is: a finished line may hold "%@" itself.
+    static std::string format(std::string_view line) { return std::string(line); }
+    template<typename First, typename... Args>
+    static std::string format(std::string_view pattern, const First& first, const Args&... args)
     {
-        std::string texts[] = { text(args)..., std::string() };
-        return substitute(pattern, texts, sizeof...(Args));
+        std::string texts[] = { text(first), text(args)... };
+        return substitute(pattern, texts, 1 + sizeof...(Args));
     }
 
 private:

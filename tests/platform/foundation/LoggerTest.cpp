@@ -14,6 +14,7 @@ TEST(Logger, FormatFillsEachPlaceholderWithTheArgumentsText)
     EXPECT_EQ(Logger::format("n=%@ v=%@ b=%@", 3, fnd::Value(1.5), true), "n=3 v=1.5 b=1");
     EXPECT_EQ(Logger::format("%@ and %@", std::optional<std::string>()), "(null) and (null)");
     EXPECT_EQ(Logger::format("100% sure"), "100% sure");
+    EXPECT_EQ(Logger::format("a finished line with %@ in it"), "a finished line with %@ in it");
 }
 
 TEST(Logger, WritesOnlyWhenDebugIsOn)
