@@ -238,7 +238,7 @@ bool encodeJpegInto(int width, int height, const std::vector<uint8_t>& rgb, int 
     return true;
 }
 
-// Loaded bundle images by full path: screens ask for the same few icons over and over.
+// Loaded bundle images by the path asked for: screens ask for the same few icons over and over.
 struct NamedCache {
     std::mutex mutex;
     std::unordered_map<std::string, std::shared_ptr<Image>> images;
@@ -265,25 +265,23 @@ std::shared_ptr<Image> Image::named(const std::string& name)
 {
     if (name.empty())
         return placeholder(name);
-    const std::string dir = fnd::Settings::shared().resources_dir;
+    const std::string base = fnd::Settings::shared().resources_dir + "/" + name;
+    {
+        std::lock_guard lock(namedCache().mutex);
+        auto found = namedCache().images.find(base);
+        if (found != namedCache().images.end())
+            return found->second;
+    }
     for (const char* extension : { "", ".png", ".jpg" }) {
-        std::string path = dir + "/" + name + extension;
-        {
-            std::lock_guard lock(namedCache().mutex);
-            auto found = namedCache().images.find(path);
-            if (found != namedCache().images.end())
-                return found->second;
-        }
         std::vector<uint8_t> bytes;
-        if (!readFile(path, bytes))
+        if (!readFile(base + extension, bytes))
             continue;
         auto decoded = fromData(bytes);
         if (!decoded)
             continue;
         decoded->m_name = name;
         std::lock_guard lock(namedCache().mutex);
-        namedCache().images.emplace(path, decoded);
-        return decoded;
+        return namedCache().images.emplace(base, decoded).first->second;
     }
     return placeholder(name);
 }

@@ -1,0 +1,122 @@
+#include "common/KelTools.h"
+
+#include "net/NetworkDate.h"
+#include "platform/foundation/DateFormatter.h"
+#include "platform/foundation/Logger.h"
+#include "platform/media/VideoFrames.h"
+#include "platform/outside/SystemSound.h"
+
+#include <cairo.h>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+std::string KelTools::getInternetDateWithFormartString(const std::string& pattern)
+{
+    return NetworkDate::getInternetDateWithFormartString(pattern);
+}
+
+std::string KelTools::fileSizeWithInterge(int64_t bytes)
+{
+    constexpr int64_t kilo = 1024;
+    constexpr int64_t mega = kilo * 1024;
+    constexpr int64_t giga = mega * 1024;
+    char text[64];
+    if (bytes < kilo)
+        std::snprintf(text, sizeof text, "%ldB", static_cast<long>(bytes));
+    else if (bytes < mega)
+        std::snprintf(text, sizeof text, "%.0fK", static_cast<double>(bytes) / kilo);
+    else if (bytes < giga)
+        std::snprintf(text, sizeof text, "%.1fM", static_cast<double>(bytes) / mega);
+    else
+        std::snprintf(text, sizeof text, "%.1fG", static_cast<double>(bytes) / giga);
+    return text;
+}
+
+ui::Size KelTools::strSize(const std::string& text, ui::Size maxSize, const ui::Font& font, ui::LineBreakMode)
+{
+    return ui::TextMetrics::measure(text, font, maxSize, ui::LineBreakMode::TruncateTail);
+}
+
+std::string KelTools::getTimeByDate1(int64_t secondsSince1970)
+{
+    return fnd::DateFormatter("yyyy-MM-dd HH:mm").format(static_cast<double>(secondsSince1970));
+}
+
+std::string KelTools::getTimeByDate2(int64_t secondsSince1970)
+{
+    return fnd::DateFormatter("MM-dd HH:mm").format(static_cast<double>(secondsSince1970));
+}
+
+void KelTools::requstByUrl(const std::string&, const std::shared_ptr<ui::ImageView>&,
+    const std::shared_ptr<ui::Image>&)
+{
+}
+
+ui::Font KelTools::myboldSystemtBy(float size)
+{
+    return ui::Font::boldSystem(size);
+}
+
+std::shared_ptr<ui::Image> KelTools::getImageWithVideoURLString(const std::string& path)
+{
+    return media::VideoFrames::firstFrame(path);
+}
+
+std::shared_ptr<ui::Image> KelTools::imageWithImageSimple(const std::shared_ptr<ui::Image>& image, ui::Size size)
+{
+    // A fractional size still needs whole pixels; the picture is stretched over all of them so
+    // no half-covered edge row is left.
+    auto pixels = [](double points) {
+        return std::isfinite(points) && points > 0 ? static_cast<int>(std::ceil(points - 1e-6)) : 0;
+    };
+    const int width = pixels(size.width), height = pixels(size.height);
+    if (width <= 0 || height <= 0)
+        return nullptr;
+    cairo_surface_t* target = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    if (cairo_surface_status(target) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(target);
+        return nullptr;
+    }
+    if (image && !image->isPlaceholder() && image->pixelWidth() > 0 && image->pixelHeight() > 0) {
+        cairo_surface_t* source = image->newCairoSurface();
+        cairo_t* cr = cairo_create(target);
+        cairo_scale(cr, static_cast<double>(width) / image->pixelWidth(),
+            static_cast<double>(height) / image->pixelHeight());
+        cairo_set_source_surface(cr, source, 0, 0);
+        // Edge pixels are repeated rather than faded into transparency when scaling.
+        cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+        cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+        cairo_paint(cr);
+        cairo_destroy(cr);
+        cairo_surface_destroy(source);
+    }
+    auto scaled = ui::Image::fromCairoSurface(target);
+    cairo_surface_destroy(target);
+    return scaled;
+}
+
+double KelTools::getVideoTimeWithURL(const std::string& url)
+{
+    double seconds = media::VideoFrames::duration(url);
+    char line[64];
+    std::snprintf(line, sizeof line, "----->>%f", seconds);
+    fnd::debugLog(line);
+    return seconds;
+}
+
+int KelTools::compareDate(const std::string& first, const std::string& second)
+{
+    fnd::DateFormatter formatter("yyyy-MM-dd HH:mm:ss");
+    auto a = formatter.parse(first);
+    auto b = formatter.parse(second);
+    if (!a || !b || *a == *b)
+        return 0;
+    return *a < *b ? 1 : -1;
+}
+
+void KelTools::makePhoneVibrate()
+{
+    outside::SystemSound::play(outside::SystemSound::Vibrate);
+}
