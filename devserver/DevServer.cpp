@@ -7,7 +7,9 @@
 
 #include <httplib.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <chrono>
 #include <condition_variable>
 #include <ctime>
@@ -220,7 +222,41 @@ struct DevServer::Impl {
         Reply reply;
         reply.contentType = UploadStore::contentTypeFor(path);
         reply.body = readFile(file);
+        if (const std::string ext = extensionOf(path); ext == "html" || ext == "htm")
+            replaceAll(reply.body, kHostPlaceholder, url());
         return reply;
+    }
+
+    // "<path>.html", or the folder's "_item.html" with "{{id}}" standing for the last segment.
+    std::optional<Reply> webPage(const std::string& path) const
+    {
+        if (!isSafeRelativePath(path))
+            return std::nullopt;
+        Reply page;
+        page.contentType = "text/html; charset=utf-8";
+        std::error_code error;
+        if (fs::is_regular_file(fs::path(dataDir) / (path + ".json"), error))
+            return std::nullopt;
+        const fs::path exact = fs::path(dataDir) / (path + ".html");
+        if (fs::is_regular_file(exact, error)) {
+            page.body = readFile(exact);
+        } else {
+            const size_t slash = path.rfind('/');
+            if (slash == std::string::npos)
+                return std::nullopt;
+            const std::string id = path.substr(slash + 1);
+            // The id goes into the page as it is, so only plain identifiers qualify.
+            if (id.empty() || id.size() > 64
+                || !std::all_of(id.begin(), id.end(), [](unsigned char c) { return std::isalnum(c) || c == '_' || c == '-'; }))
+                return std::nullopt;
+            const fs::path item = fs::path(dataDir) / path.substr(0, slash) / "_item.html";
+            if (!fs::is_regular_file(item, error))
+                return std::nullopt;
+            page.body = readFile(item);
+            replaceAll(page.body, "{{id}}", id);
+        }
+        replaceAll(page.body, kHostPlaceholder, url());
+        return page;
     }
 
     Reply uploadedFileReply(const std::string& name) const
@@ -337,6 +373,15 @@ struct DevServer::Impl {
         const bool isApiGet = isGet && !isFile && !isStatic;
 
         Reply reply;
+        if (isApiGet && req.target.find('?') == std::string::npos) {
+            // Pages of the web host ("news/21", "activity/<uid>") come without a query; an API
+            // request always has one (at least its token).
+            if (auto page = webPage(request.path)) {
+                record(std::move(request));
+                send(res, *page);
+                return;
+            }
+        }
         if (isApiGet) {
             request.tokenValid = tokenValid(req.target);
             if (!request.tokenValid) {

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <functional>
 #include <filesystem>
 #include <fstream>
 
@@ -406,6 +407,31 @@ TEST_F(DevServerTest, ServesPagesAndImagesWithoutToken)
     EXPECT_EQ(image->get_header_value("Content-Type"), "image/png");
 }
 
+TEST_F(DevServerTest, ServesWebHostPagesForPlainIdentifiersOnly)
+{
+    writeFile(data_ / "news/_item.html", "<title>资讯</title><p>{{id}}</p><img src=\"{{host}}/img/a.png\">");
+    auto page = get("/news/21");
+    ASSERT_TRUE(page);
+    EXPECT_THAT(page->get_header_value("Content-Type"), HasSubstr("text/html"));
+    EXPECT_THAT(page->body, HasSubstr("<p>21</p>"));
+    EXPECT_THAT(page->body, HasSubstr(server_->url() + "/img/a.png"));
+    ASSERT_EQ(server_->requestsTo("news/21").size(), 1u);
+
+    // Markup in the identifier never reaches the page.
+    auto injected = get("/news/%3Cscript%3E");
+    ASSERT_TRUE(injected);
+    EXPECT_EQ(injected->body.find("<script>"), std::string::npos);
+
+    // API paths of the same folder still need their token.
+    writeFile(data_ / "news/list.json", R"({"errorcode":"00000:ok","result":[]})");
+    for (const char* target : {"/news/list?num=0", "/news/list", "/news/other?num=0"}) {
+        SCOPED_TRACE(target);
+        auto api = get(target);
+        ASSERT_TRUE(api);
+        EXPECT_THAT(api->body, HasSubstr("10001"));
+    }
+}
+
 TEST_F(DevServerTest, RestartsAndPointsTheSettingsAtItself)
 {
     for (int i = 0; i < 5; ++i) {
@@ -446,6 +472,29 @@ TEST(DevServerFixtures, AreEnvelopesWithAStringErrorCode)
         ++count;
     }
     EXPECT_GT(count, 0);
+}
+
+// Every address a shipped fixture gives must be served by the server itself.
+TEST(DevServerFixtures, AddressesPointAtServedFiles)
+{
+    const fs::path root = fs::path(VARDLY_SOURCE_DIR) / "devserver/data";
+    std::vector<std::pair<std::string, std::string>> addresses;   // fixture, address
+    std::function<void(const std::string&, const fnd::Value&)> collect = [&](const std::string& file,
+                                                                             const fnd::Value& value) {
+        if (value.is_string() && value.get<std::string>().rfind("{{host}}/", 0) == 0)
+            addresses.emplace_back(file, value.get<std::string>().substr(9));
+        if (value.is_structured())
+            for (const auto& item : value)
+                collect(file, item);
+    };
+    for (const auto& entry : fs::recursive_directory_iterator(root))
+        if (entry.path().extension() == ".json")
+            collect(entry.path().string(), fnd::Value::parse(std::ifstream(entry.path())));
+    ASSERT_FALSE(addresses.empty());
+    for (const auto& [file, address] : addresses) {
+        SCOPED_TRACE(file + ": " + address);
+        EXPECT_TRUE(fs::is_regular_file(root / address));
+    }
 }
 
 TEST(DevServerFixtures, LoginCarriesTheNineUserFields)
