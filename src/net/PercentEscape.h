@@ -1,0 +1,9 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// The phone's legacy URL escaping for UTF-8 text: every byte outside letters, digits and
+// !$&'()*+,-./:;=?@_~ becomes %XX (upper-case hex), '%' and '#' included. A query built from
+// user text keeps its "?", "&", "=" and "/" and the server signs the escaped form.
+std::string percentEscape(std::string_view text);

@@ -1,0 +1,43 @@
+#include "net/ReplyEnvelope.h"
+
+#include <cmath>
+#include <cstdlib>
+
+std::string ReplyEnvelope::errorcode(const fnd::Value& reply)
+{
+    return fnd::describeMember(reply, "errorcode");
+}
+
+bool ReplyEnvelope::isOk(const fnd::Value& reply)
+{
+    return errorcode(reply) == ErrorCode::Ok;
+}
+
+const fnd::Value& ReplyEnvelope::result(const fnd::Value& reply)
+{
+    static const fnd::Value none;
+    if (!reply.is_object())
+        return none;
+    auto it = reply.find("result");
+    return it == reply.end() ? none : *it;
+}
+
+long long ReplyEnvelope::total(const fnd::Value& reply)
+{
+    if (!reply.is_object())
+        return 0;
+    auto it = reply.find("total");
+    if (it == reply.end())
+        return 0;
+    if (it->is_number_integer())
+        return it->get<long long>();
+    if (it->is_number()) {
+        double value = it->get<double>();
+        return std::isfinite(value) && std::fabs(value) < 9.0e18 ? static_cast<long long>(value) : 0;
+    }
+    if (it->is_string()) {
+        // Leading numeric part, as the phone's integerValue reads it.
+        return std::strtoll(it->get_ref<const std::string&>().c_str(), nullptr, 10);
+    }
+    return 0;
+}

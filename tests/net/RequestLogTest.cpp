@@ -1,0 +1,61 @@
+#include "net/RequestLog.h"
+
+#include "devserver/DevServer.h"
+#include "net/KelHttpRequest.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/Settings.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(RequestLog, SecretQueryValuesAreMasked)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        { "http://h/user/memberlogin?phone=138&pwd=e10adc&token=abc",
+          "http://h/user/memberlogin?phone=138&pwd=***&token=***" },
+        { "http://h/user/changePwd?uid=1&oldpwd=a&newpwd=b&token=c",
+          "http://h/user/changePwd?uid=1&oldpwd=***&newpwd=***&token=***" },
+        { "http://h/wallet/withdraw?cashPwd=x&cardNum=622&IDCardNum=110&cardId=9&money=10",
+          "http://h/wallet/withdraw?cashPwd=***&cardNum=***&IDCardNum=***&cardId=***&money=10" },
+        { "http://h/user/reg?phone=1&code=1234&getpasswrod=p", "http://h/user/reg?phone=1&code=***&getpasswrod=***" },
+        { "http://h/platform/getBanner?token=abc", "http://h/platform/getBanner?token=***" },
+        { "http://h/path&token=abc", "http://h/path&token=***" },
+        { "http://h/a?codex=1&xcode=2&code", "http://h/a?codex=1&xcode=2&code" },
+        { "http://h/a?pwd=", "http://h/a?pwd=***" },
+        { "http://h/plain", "http://h/plain" },
+    };
+    for (const auto& [url, masked] : cases)
+        EXPECT_EQ(RequestLog::maskedUrl(url), masked);
+}
+
+TEST(RequestLog, DebugLinesGoToStderrOnlyWhenDebugIsOn)
+{
+    fnd::RunLoop::main().adoptCurrentThread();
+    auto saved = fnd::Settings::shared();
+    devserver::DevServer server;
+    server.start();
+    server.applyToSettings();
+    server.setDateHeader("Sun, 06 Nov 1994 08:49:37 GMT");
+
+    for (bool debug : { true, false }) {
+        SCOPED_TRACE(debug);
+        fnd::Settings::shared().debug = debug;
+        testing::internal::CaptureStderr();
+        KelHttpRequest::get("user/memberlogin?phone=13800138000&pwd=e10adc3949ba59ab", {}, nullptr, nullptr);
+        fnd::RunLoop::main().settle(10);
+        std::string log = testing::internal::GetCapturedStderr();
+        if (debug) {
+            EXPECT_NE(log.find("time == 19941106\n"), std::string::npos) << log;
+            EXPECT_NE(log.find("url == " + server.url() + "/user/memberlogin?phone=13800138000&pwd=***&token=***\n"),
+                      std::string::npos)
+                << log;
+            EXPECT_EQ(log.find("e10adc"), std::string::npos);
+        } else {
+            EXPECT_EQ(log, "");
+        }
+    }
+    fnd::Settings::shared() = saved;
+}
+
+}
