@@ -1,12 +1,14 @@
 #include "TestVideo.h"
 
 #include "common/KelTools.h"
+#include "platform/foundation/Logger.h"
 #include "platform/foundation/Settings.h"
 #include "platform/media/VideoFrames.h"
 #include "platform/ui/Image.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -229,7 +231,16 @@ TEST_F(VideoTest, DurationOfAGeneratedTwoSecondVideo)
 {
     std::string path = (dir / "two seconds.mp4").string();
     ASSERT_TRUE(testvideo::write(path, 64, 48, 20, 10));
-    EXPECT_NEAR(KelTools::getVideoTimeWithURL(path), 2.0, 0.11);
+    std::vector<std::string> lines;
+    fnd::Settings::shared().debug = true;
+    fnd::Logger::setSinkForTesting([&](const std::string& line) { lines.push_back(line); });
+    double seconds = KelTools::getVideoTimeWithURL(path);
+    fnd::Logger::setSinkForTesting({});
+    fnd::Settings::shared().debug = false;
+    EXPECT_NEAR(seconds, 2.0, 0.11);
+    char expected[64];
+    std::snprintf(expected, sizeof expected, "----->>%f", seconds);
+    EXPECT_EQ(lines, std::vector<std::string> { expected });
     EXPECT_NEAR(media::VideoFrames::duration("file://" + (dir / "two%20seconds.mp4").string()), 2.0, 0.11);
 
     writeFile("not a video.mp4", { 'x', 'y', 'z' });
