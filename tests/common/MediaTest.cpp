@@ -118,6 +118,51 @@ TEST(Image, JpegRoundTripKeepsSizeAndColours)
     EXPECT_LT(image->jpegData(0.1).size(), jpeg.size()) << "lower quality gives fewer bytes";
 }
 
+// The JPEG with an Exif block (APP1) right after its start marker, holding only an orientation.
+std::vector<uint8_t> withOrientation(std::vector<uint8_t> jpeg, int orientation, bool littleEndian)
+{
+    std::vector<uint8_t> tiff = littleEndian
+        ? std::vector<uint8_t> { 'I', 'I', 42, 0, 8, 0, 0, 0, 1, 0, 0x12, 0x01, 3, 0, 1, 0, 0, 0,
+              uint8_t(orientation), 0, 0, 0, 0, 0, 0, 0 }
+        : std::vector<uint8_t> { 'M', 'M', 0, 42, 0, 0, 0, 8, 0, 1, 0x01, 0x12, 0, 3, 0, 0, 0, 1, 0,
+              uint8_t(orientation), 0, 0, 0, 0, 0, 0 };
+    std::vector<uint8_t> segment = { 0xff, 0xe1, 0, 0, 'E', 'x', 'i', 'f', 0, 0 };
+    segment.insert(segment.end(), tiff.begin(), tiff.end());
+    segment[3] = static_cast<uint8_t>(segment.size() - 2);
+    jpeg.insert(jpeg.begin() + 2, segment.begin(), segment.end());
+    return jpeg;
+}
+
+TEST(Image, JpegIsTurnedAsItsExifOrientationSays)
+{
+    // Stored 32 x 16, left half red and right half blue.
+    const Rgb red { 255, 0, 0 }, blue { 0, 0, 255 };
+    struct Case {
+        int orientation;
+        int width, height;
+        Rgb topLeft, bottomRight;
+    } cases[] = {
+        { 1, 32, 16, red, blue },
+        { 2, 32, 16, blue, red },   // mirrored
+        { 3, 32, 16, blue, red },   // upside down
+        { 6, 16, 32, red, blue },   // a quarter clockwise, as a phone held upright shoots
+        { 8, 16, 32, blue, red },
+        { 9, 32, 16, red, blue },   // not an orientation: left alone
+    };
+    auto jpeg = halves(32, 16)->jpegData(0.9);
+    for (bool little : { true, false }) {
+        for (const auto& c : cases) {
+            std::string where = "orientation " + std::to_string(c.orientation) + (little ? " II" : " MM");
+            auto image = ui::Image::fromData(withOrientation(jpeg, c.orientation, little));
+            ASSERT_TRUE(image) << where;
+            EXPECT_EQ(image->pixelWidth(), c.width) << where;
+            EXPECT_EQ(image->pixelHeight(), c.height) << where;
+            expectNear(pixel(*image, 2, 2), c.topLeft, 12, where + " top left");
+            expectNear(pixel(*image, c.width - 3, c.height - 3), c.bottomRight, 12, where + " bottom right");
+        }
+    }
+}
+
 TEST(Image, RefusesWhatIsNotAPicture)
 {
     auto png = halves(8, 8)->pngData();
