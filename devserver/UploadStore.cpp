@@ -41,12 +41,13 @@ std::string extensionFor(const std::string& bytes, const std::string& filename, 
     if (bytes.size() >= 6 && (bytes.compare(0, 6, "GIF87a") == 0 || bytes.compare(0, 6, "GIF89a") == 0))
         return "gif";
 
+    // Only media extensions: a stored page or script would be served back from this origin.
     const size_t dot = filename.rfind('.');
     if (dot != std::string::npos) {
         const std::string ext = lower(filename.substr(dot + 1));
-        if (!ext.empty() && ext.size() <= 5
-            && std::all_of(ext.begin(), ext.end(), [](unsigned char c) { return std::isalnum(c); }))
-            return ext;
+        for (const char* media : {"png", "jpg", "jpeg", "gif", "mp4", "mov", "m4v"})
+            if (ext == media)
+                return ext;
     }
     const std::string type = lower(contentType);
     if (type == "image/png")
@@ -146,6 +147,8 @@ std::string UploadStore::contentTypeFor(const std::string& name)
         return "video/mp4";
     if (ext == "mov")
         return "video/quicktime";
+    if (ext == "m4v")
+        return "video/x-m4v";
     if (ext == "html" || ext == "htm")
         return "text/html; charset=utf-8";
     if (ext == "json")

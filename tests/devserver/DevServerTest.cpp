@@ -384,6 +384,16 @@ TEST_F(DevServerTest, NeverServesFilesOutsideItsFolders)
         signedTarget(server_->url(), "../" + secret, today()),
         signedTarget(server_->url(), "%2e%2e/" + secret, today()),
     };
+    // An uploaded page is kept, but never handed back as a page.
+    auto page = client_->Post("/upload/modifyHead",
+                              httplib::MultipartFormDataItems{{"uid", "7", "", ""},
+                                                              {"headfile", "<script>x</script>", "a.html", "text/html"}});
+    ASSERT_TRUE(page);
+    const std::string pageAddress = fnd::Value::parse(page->body)["headpic"];
+    auto servedPage = get(pageAddress.substr(server_->url().size()));
+    ASSERT_TRUE(servedPage);
+    EXPECT_THAT(servedPage->get_header_value("Content-Type"), testing::Not(HasSubstr("html")));
+
     for (const std::string& target : targets) {
         SCOPED_TRACE(target);
         auto res = get(target);
