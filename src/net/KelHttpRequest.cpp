@@ -59,7 +59,7 @@ void KelHttpRequest::get(const std::string& path, const fnd::Value& params, Succ
 {
     std::string url = queryUrl(path, requestToken(path));
     for (const auto& [key, value] : formFields(params))
-        url += "&" + encodeComponent(key) + "=" + encodeComponent(value);
+        url.append(1, '&').append(encodeComponent(key)).append(1, '=').append(encodeComponent(value));
     send(url, std::move(success), std::move(failure));
 }
 

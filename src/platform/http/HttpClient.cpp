@@ -181,7 +181,6 @@ std::unique_ptr<HttpClient::Transfer> HttpClient::makeTransfer(const std::string
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, appendBody);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer->body);
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->errorBuffer.data());
-    curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
     // Every call stands alone, as with a fresh session per request: no connection outlives it,
     // so a server that stops is not left waiting on an idle kept-alive socket.
     curl_easy_setopt(easy, CURLOPT_FORBID_REUSE, 1L);
