@@ -1,0 +1,20 @@
+#include "player/danmaku/DanmakuBaseModel.h"
+
+#include "player/danmaku/DanmakuTextMeasurer.h"
+
+void DanmakuBaseModel::measureSizeWithPaintHeight(double paintHeight, const DanmakuTextMeasurer& measurer)
+{
+    if (isMeasured)
+        return;
+    size = { text ? measurer.widthOfText(*text, textSize) : 0.0, paintHeight };
+    isMeasured = true;
+}
+
+void DanmakuBaseModel::layoutWithScreenWidth(float)
+{
+}
+
+float DanmakuBaseModel::pxWithScreenWidth(float, float) const
+{
+    return static_cast<float>(-size.width);
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "platform/ui/Color.h"
+#include "platform/ui/Geometry.h"
+#include "player/danmaku/DanmakuLabel.h"
+
+#include <memory>
+#include <string>
+
+class DanmakuRetainer;
+class DanmakuTextMeasurer;
+
+// One comment on its way across the video: what it shows, when, for how long, where, and the
+// label that draws it while it is on the canvas.
+class DanmakuBaseModel {
+public:
+    DanmakuBaseModel() = default;
+    virtual ~DanmakuBaseModel() = default;
+    DanmakuBaseModel(const DanmakuBaseModel&) = delete;
+    DanmakuBaseModel& operator=(const DanmakuBaseModel&) = delete;
+
+    unsigned danmakuType = 0;   // 0 scrolling, 1 fixed top, 2 fixed bottom
+    float time = 0;             // play time at which it appears, seconds
+    float duration = 0;         // time it stays on screen
+    float remainTime = 0;       // screen time left; negative once gone
+    std::shared_ptr<const std::string> text;
+    ui::Color textColor;
+    float textSize = 0;
+    float px = 0;               // left edge in the canvas
+    float py = 0;               // top edge (its row); negative when no row was found
+    ui::Size size;              // measured label size
+    bool isMeasured = false;
+    bool isShowing = false;
+    bool isSelfID = false;      // the user's own comment
+    std::unique_ptr<DanmakuLabel> label;   // only while drawn
+    DanmakuRetainer* retainer = nullptr;   // the allocator that gave the row; only while drawn
+
+    // Measures once: later calls keep the first size, whatever height they pass.
+    virtual void measureSizeWithPaintHeight(double paintHeight, const DanmakuTextMeasurer& measurer);
+    // Updates px for the current remaining time.
+    virtual void layoutWithScreenWidth(float width);
+    // The left edge the comment has when `remain` seconds are left.
+    virtual float pxWithScreenWidth(float width, float remain) const;
+    // Not yet in the past at play time `t`.
+    virtual bool isDraw(float t) const { return time >= t; }
+    // More than a second ahead of play time `t`.
+    virtual bool isLate(float t) const { return t + 1.0f < time; }
+};

@@ -1,0 +1,15 @@
+#pragma once
+
+// The settings every part of one overlay reads: the overlay owns it, the factory, the renderer
+// and the row allocators refer to it. A fresh configuration is all zeros; the video view fills
+// in the values it plays with.
+class DanmakuConfiguration {
+public:
+    double duration = 0;        // seconds a comment stays on screen
+    double paintHeight = 0;     // row height in points
+    double fontSize = 0;        // text size of normal comments
+    double largeFontSize = 0;   // text size of large comments
+    double maxLRShowCount = 0;  // admission limit for scrolling comments
+    double maxShowCount = 0;    // admission limit for all comments
+    bool isShowLineWhenSelf = false;
+};

@@ -1,0 +1,306 @@
+#include "player/danmaku/DanmakuFactory.h"
+
+#include "player/danmaku/DanmakuConfiguration.h"
+#include "player/danmaku/DanmakuFBModel.h"
+#include "player/danmaku/DanmakuFTModel.h"
+#include "player/danmaku/DanmakuLRModel.h"
+#include "player/danmaku/DanmakuSource.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+bool isSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
+
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+size_t skipSpace(std::string_view s)
+{
+    size_t i = 0;
+    while (i < s.size() && isSpace(s[i]))
+        ++i;
+    return i;
+}
+
+// The text's first UTF-16 units, as the colour rule counts characters in them. Malformed bytes
+// count as one replacement character each.
+struct Units {
+    char16_t unit[7] {};
+    size_t count = 0;
+};
+
+Units firstUnits(std::string_view s, size_t wanted)
+{
+    Units out;
+    size_t i = 0;
+    auto push = [&](char16_t u) {
+        if (out.count < wanted)
+            out.unit[out.count++] = u;
+    };
+    while (i < s.size() && out.count < wanted) {
+        auto b0 = static_cast<unsigned char>(s[i]);
+        char32_t cp = 0xFFFD;
+        size_t length = 1;
+        if (b0 < 0x80) {
+            cp = b0;
+        } else {
+            size_t need = b0 >= 0xF0 && b0 < 0xF5 ? 4 : b0 >= 0xE0 ? 3 : b0 >= 0xC2 && b0 < 0xE0 ? 2 : 0;
+            if (need && i + need <= s.size()) {
+                char32_t value = b0 & (0x7F >> need);
+                bool ok = true;
+                for (size_t k = 1; k < need; ++k) {
+                    auto b = static_cast<unsigned char>(s[i + k]);
+                    if ((b & 0xC0) != 0x80) {
+                        ok = false;
+                        break;
+                    }
+                    value = (value << 6) | (b & 0x3F);
+                }
+                static constexpr char32_t minimum[] = { 0, 0, 0x80, 0x800, 0x10000 };
+                if (ok && value >= minimum[need] && value <= 0x10FFFF && (value < 0xD800 || value > 0xDFFF)) {
+                    cp = value;
+                    length = need;
+                }
+            }
+        }
+        i += length;
+        if (cp >= 0x10000) {
+            push(static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10)));
+            push(static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF)));
+        } else {
+            push(static_cast<char16_t>(cp));
+        }
+    }
+    return out;
+}
+
+std::int8_t lowByte(char16_t unit)
+{
+    return static_cast<std::int8_t>(static_cast<std::uint8_t>(unit & 0xFF));
+}
+
+}
+
+std::shared_ptr<DanmakuBaseModel> DanmakuFactory::createDanmakuWithDanmakuType(std::uint64_t type,
+                                                                              const DanmakuConfiguration& configuration)
+{
+    std::shared_ptr<DanmakuBaseModel> model;
+    switch (type) {
+    case 0:
+        model = std::make_shared<DanmakuLRModel>();
+        break;
+    case 1:
+        model = std::make_shared<DanmakuFTModel>();
+        break;
+    case 2:
+        model = std::make_shared<DanmakuFBModel>();
+        break;
+    default:
+        return nullptr;
+    }
+    model->danmakuType = static_cast<unsigned>(type);
+    model->duration = static_cast<float>(configuration.duration);
+    return model;
+}
+
+std::optional<DanmakuFactory::Fields> DanmakuFactory::readSource(const DanmakuSource& source)
+{
+    if (!source.p || !source.m || source.p->empty() || source.m->empty())
+        return std::nullopt;
+    std::string_view p = *source.p;
+    std::string_view field[5];
+    size_t start = 0;
+    for (int i = 0; i < 5; ++i) {
+        size_t comma = p.find(',', start);
+        if (comma == std::string_view::npos) {
+            if (i < 4)
+                return std::nullopt;
+            field[i] = p.substr(start);
+        } else {
+            field[i] = p.substr(start, comma - start);
+        }
+        start = comma + 1;
+    }
+
+    std::int64_t type = integerPrefix(field[1]) % 3;
+    if (type < 0)
+        return std::nullopt;
+    Fields fields;
+    fields.type = static_cast<unsigned>(type);
+    fields.large = integerPrefix(field[2]) % 2 == 1;
+    fields.time = floatPrefix(field[0]) / 1000.0f;
+    if (!std::isfinite(fields.time))
+        return std::nullopt;
+    fields.color = colorWithHexStr(field[3]);
+    return fields;
+}
+
+std::shared_ptr<DanmakuBaseModel> DanmakuFactory::createDanmakuWithFields(const Fields& fields,
+                                                                         std::shared_ptr<const std::string> text,
+                                                                         const DanmakuConfiguration& configuration)
+{
+    auto model = createDanmakuWithDanmakuType(fields.type, configuration);
+    if (!model)
+        return nullptr;
+    model->time = fields.time;
+    model->text = std::move(text);
+    model->textSize = static_cast<float>(fields.large ? configuration.largeFontSize : configuration.fontSize);
+    model->textColor = fields.color;
+    return model;
+}
+
+std::shared_ptr<DanmakuBaseModel> DanmakuFactory::createDanmakuWithDanmakuSource(const DanmakuSource& source,
+                                                                                const DanmakuConfiguration& configuration)
+{
+    auto fields = readSource(source);
+    if (!fields)
+        return nullptr;
+    return createDanmakuWithFields(*fields, source.m, configuration);
+}
+
+std::shared_ptr<DanmakuBaseModel> DanmakuFactory::createDanmakuWithDanmakuSource(const std::shared_ptr<DanmakuSource>& source,
+                                                                                const DanmakuConfiguration& configuration)
+{
+    return source ? createDanmakuWithDanmakuSource(*source, configuration) : nullptr;
+}
+
+ui::Color DanmakuFactory::colorWithHexStr(std::string_view hex)
+{
+    if (hex.empty())
+        return ui::Color::black();
+    Units units = firstUnits(hex, 7);
+    size_t first = units.unit[0] == u'#' ? 1 : 0;
+    if (units.count < first + 6)
+        return ui::Color::black();
+    auto component = [&](size_t at) {
+        return intWithC1(lowByte(units.unit[first + at]), lowByte(units.unit[first + at + 1])) / 255.0;
+    };
+    return ui::Color::rgba(component(0), component(2), component(4), 1.0);
+}
+
+std::int32_t DanmakuFactory::intWithC1(std::int8_t c1, std::int8_t c2)
+{
+    return 16 * intWithChar(c1) + intWithChar(c2);
+}
+
+std::int32_t DanmakuFactory::intWithChar(std::int8_t c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'z')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'Z')
+        return c - 'A' + 10;
+    return 0;
+}
+
+std::int64_t DanmakuFactory::integerPrefix(std::string_view field)
+{
+    size_t i = skipSpace(field);
+    bool negative = false;
+    if (i < field.size() && (field[i] == '+' || field[i] == '-')) {
+        negative = field[i] == '-';
+        ++i;
+    }
+    // Accumulate as a negative number so that the lowest value fits.
+    constexpr std::int64_t lowest = std::numeric_limits<std::int64_t>::min();
+    std::int64_t value = 0;
+    bool saturated = false;
+    for (; i < field.size() && isDigit(field[i]); ++i) {
+        int digit = field[i] - '0';
+        if (saturated)
+            continue;
+        if (value < (lowest + digit) / 10) {
+            saturated = true;
+            continue;
+        }
+        value = value * 10 - digit;
+    }
+    if (saturated)
+        return negative ? lowest : std::numeric_limits<std::int64_t>::max();
+    if (negative)
+        return value;
+    return value == lowest ? std::numeric_limits<std::int64_t>::max() : -value;
+}
+
+float DanmakuFactory::floatPrefix(std::string_view field)
+{
+    size_t i = skipSpace(field);
+    bool negative = false;
+    if (i < field.size() && (field[i] == '+' || field[i] == '-')) {
+        negative = field[i] == '-';
+        ++i;
+    }
+    size_t begin = i;
+    size_t integerDigits = 0, fractionDigits = 0;
+    // The decimal position of the first significant digit, to tell overflow from underflow.
+    long long firstSignificant = 0;
+    bool seenSignificant = false;
+    while (i < field.size() && isDigit(field[i])) {
+        if (!seenSignificant && field[i] != '0') {
+            seenSignificant = true;
+            firstSignificant = 0;
+        }
+        if (seenSignificant)
+            ++firstSignificant;
+        ++integerDigits;
+        ++i;
+    }
+    size_t end = i;
+    if (i < field.size() && field[i] == '.') {
+        size_t j = i + 1;
+        long long position = 0;
+        while (j < field.size() && isDigit(field[j])) {
+            --position;
+            if (!seenSignificant && field[j] != '0') {
+                seenSignificant = true;
+                firstSignificant = position + 1;
+            }
+            ++fractionDigits;
+            ++j;
+        }
+        if (integerDigits + fractionDigits > 0)
+            end = j;
+    }
+    if (integerDigits + fractionDigits == 0)
+        return 0;
+    long long exponent = 0;
+    if (end < field.size() && (field[end] == 'e' || field[end] == 'E')) {
+        size_t j = end + 1;
+        bool negativeExponent = false;
+        if (j < field.size() && (field[j] == '+' || field[j] == '-')) {
+            negativeExponent = field[j] == '-';
+            ++j;
+        }
+        if (j < field.size() && isDigit(field[j])) {
+            for (; j < field.size() && isDigit(field[j]); ++j) {
+                if (exponent < 1'000'000'000)
+                    exponent = exponent * 10 + (field[j] - '0');
+            }
+            if (negativeExponent)
+                exponent = -exponent;
+            end = j;
+        }
+    }
+
+    double value = 0;
+    auto [ptr, error] = std::from_chars(field.data() + begin, field.data() + end, value, std::chars_format::general);
+    (void)ptr;
+    if (error == std::errc::result_out_of_range)
+        value = seenSignificant && firstSignificant + exponent > 0 ? std::numeric_limits<double>::infinity() : 0.0;
+    else if (error != std::errc())
+        value = 0;
+    // Beyond the float range the value is an infinity, which the caller rejects as a time.
+    float result = std::fabs(value) > static_cast<double>(std::numeric_limits<float>::max())
+        ? std::numeric_limits<float>::infinity()
+        : static_cast<float>(value);
+    return negative ? -result : result;
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "platform/ui/Color.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+class DanmakuBaseModel;
+class DanmakuConfiguration;
+class DanmakuSource;
+
+// Turns raw records into comment models. The one reader of the "p" attribute string:
+// "time-ms,type,size,colour,id", at least five fields, later ones ignored.
+class DanmakuFactory {
+public:
+    // A model for the record, or nullptr when the record is not usable: a missing or empty "p"
+    // or "m", fewer than five fields, a negative type, or a time that is not a finite number.
+    static std::shared_ptr<DanmakuBaseModel> createDanmakuWithDanmakuSource(const DanmakuSource& source,
+                                                                           const DanmakuConfiguration& configuration);
+    static std::shared_ptr<DanmakuBaseModel> createDanmakuWithDanmakuSource(const std::shared_ptr<DanmakuSource>& source,
+                                                                           const DanmakuConfiguration& configuration);
+    // 0 scrolling, 1 fixed top, 2 fixed bottom; nullptr for any other type.
+    static std::shared_ptr<DanmakuBaseModel> createDanmakuWithDanmakuType(std::uint64_t type,
+                                                                         const DanmakuConfiguration& configuration);
+
+    // "RRGGBB" or "#RRGGBB", opaque. Too short (or empty) gives black. Characters are not checked
+    // for being hex digits and components are not clamped: "zz0000" has a red of 595 / 255.
+    static ui::Color colorWithHexStr(std::string_view hex);
+    static std::int32_t intWithC1(std::int8_t c1, std::int8_t c2);
+    // 0-9 for digits, 10-35 for letters of either case, 0 for anything else.
+    static std::int32_t intWithChar(std::int8_t c);
+
+    // What a record says, read without building a model. The list builder reads every record
+    // first and then builds the models in time order, so that a walk over the list touches
+    // memory in order.
+    struct Fields {
+        float time = 0;
+        unsigned type = 0;
+        bool large = false;
+        ui::Color color;
+    };
+    static std::optional<Fields> readSource(const DanmakuSource& source);
+    static std::shared_ptr<DanmakuBaseModel> createDanmakuWithFields(const Fields& fields,
+                                                                    std::shared_ptr<const std::string> text,
+                                                                    const DanmakuConfiguration& configuration);
+
+    // The number a field starts with: leading white space skipped, the longest decimal number
+    // taken, 0 when there is none. Only decimal digits count: "nan", "inf" and "0x1p3" are not
+    // numbers here (a NaN time would break the sorted list). Integers saturate at the 64-bit
+    // limits; a real number too large for a float gives an infinity.
+    static float floatPrefix(std::string_view field);
+    static std::int64_t integerPrefix(std::string_view field);
+};

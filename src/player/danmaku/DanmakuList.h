@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+class DanmakuBaseModel;
+class DanmakuConfiguration;
+class DanmakuSource;
+
+// The comments of a video sorted by time, immutable once built: threads share it, and a change
+// builds a new list. Beside the models it keeps each comment's time and own-comment flag in one
+// compact array, so the renderer can walk the past part of the list without touching models.
+// A model's time and isSelfID must not change while it is in a list.
+class DanmakuList {
+public:
+    struct Key {
+        float time;
+        bool isSelf;
+    };
+
+    // The part of a list from `start` to its end; an empty tail has no list.
+    struct Tail {
+        std::shared_ptr<const DanmakuList> list;
+        std::size_t start = 0;
+
+        std::size_t size() const;
+        bool empty() const { return size() == 0; }
+        const std::shared_ptr<DanmakuBaseModel>& operator[](std::size_t i) const;
+    };
+
+    DanmakuList() = default;
+    // The models must be sorted by time.
+    explicit DanmakuList(std::vector<std::shared_ptr<DanmakuBaseModel>> models);
+
+    // Builds the models of every usable record (null elements and unusable records are skipped)
+    // and sorts them by time; equal times keep the order of the records.
+    static std::shared_ptr<const DanmakuList> prepare(const std::vector<std::shared_ptr<DanmakuSource>>& sources,
+                                                      const DanmakuConfiguration& configuration);
+    // A copy with the model put after every comment that is not later than it.
+    std::shared_ptr<const DanmakuList> inserting(const std::shared_ptr<DanmakuBaseModel>& model) const;
+
+    std::size_t size() const { return m_models.size(); }
+    bool empty() const { return m_models.empty(); }
+    const std::shared_ptr<DanmakuBaseModel>& operator[](std::size_t i) const { return m_models[i]; }
+    const std::vector<std::shared_ptr<DanmakuBaseModel>>& models() const { return m_models; }
+    const Key* keys() const { return m_keys.data(); }
+    // The whole list as a tail.
+    static Tail all(std::shared_ptr<const DanmakuList> list) { return { std::move(list), 0 }; }
+
+private:
+    std::vector<std::shared_ptr<DanmakuBaseModel>> m_models;
+    std::vector<Key> m_keys;
+};

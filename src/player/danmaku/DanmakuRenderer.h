@@ -1,0 +1,74 @@
+#pragma once
+
+#include "player/danmaku/DanmakuFBRetainer.h"
+#include "player/danmaku/DanmakuFTRetainer.h"
+#include "player/danmaku/DanmakuList.h"
+#include "player/danmaku/DanmakuRetainer.h"
+
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+class DanmakuBaseModel;
+class DanmakuCanvas;
+class DanmakuConfiguration;
+class DanmakuLabel;
+class DanmakuTextMeasurer;
+class DanmakuTime;
+
+// Turns the due comments into labels on the canvas, once per tick: ages what is drawn, admits
+// what has come due within the limits, gives each a row and lets scrolling labels glide left.
+// Labels are recycled through a pool, so steady play makes no new ones.
+class DanmakuRenderer {
+public:
+    // The canvas, the configuration and the measurer must outlive the renderer.
+    DanmakuRenderer(DanmakuCanvas& canvas, const DanmakuConfiguration* configuration,
+                    const DanmakuTextMeasurer& measurer);
+    ~DanmakuRenderer();
+    DanmakuRenderer(const DanmakuRenderer&) = delete;
+    DanmakuRenderer& operator=(const DanmakuRenderer&) = delete;
+
+    // Stops, drops the pool and hands the configuration to the allocators.
+    void setConfiguration(const DanmakuConfiguration* configuration);
+    void setCanvasFrameSize();
+    // The canvas frame changed: fixed comments take new rows, labels below the canvas leave.
+    void updateCanvasFrame();
+
+    // One tick over the due comments (sorted by time).
+    void drawDanmakus(const DanmakuList::Tail& danmakus, DanmakuTime& time, bool isBuffering);
+    void rendererDanmaku(const std::shared_ptr<DanmakuBaseModel>& danmaku);
+    void rendererDanmakuLabel(DanmakuBaseModel& danmaku);
+    void createLabelForDanmaku(DanmakuBaseModel& danmaku);
+    void removeLabelForDanmaku(DanmakuBaseModel& danmaku);
+    void removeDanmaku(DanmakuBaseModel& danmaku);
+    DanmakuRetainer* getHitDicForType(unsigned type);
+
+    // Freezes the scrolling labels where they show.
+    void pauseRenderer();
+    // Takes every label off the canvas and frees every row.
+    void stopRenderer();
+
+    float canvasWidth() const { return m_canvasWidth; }
+    const std::vector<std::shared_ptr<DanmakuBaseModel>>& drawArray() const { return m_drawArray; }
+    std::size_t cachedLabelCount() const { return m_cacheLabels.size(); }
+    // How many labels the renderer has asked the canvas for since it was made.
+    std::size_t labelsCreated() const { return m_labelsCreated; }
+    DanmakuRetainer& lrRetainer() { return m_danmakuLRRetainer; }
+    DanmakuFTRetainer& ftRetainer() { return m_danmakuFTRetainer; }
+    DanmakuFBRetainer& fbRetainer() { return m_danmakuFBRetainer; }
+
+private:
+    static constexpr std::size_t scrollingIndex = 0;
+    static constexpr std::size_t fixedIndex = 10;
+
+    float m_canvasWidth = 0;
+    std::vector<std::shared_ptr<DanmakuBaseModel>> m_drawArray;
+    std::vector<std::unique_ptr<DanmakuLabel>> m_cacheLabels;
+    const DanmakuConfiguration* m_configuration = nullptr;
+    DanmakuCanvas& m_canvas;
+    const DanmakuTextMeasurer& m_measurer;
+    DanmakuRetainer m_danmakuLRRetainer;
+    DanmakuFTRetainer m_danmakuFTRetainer;
+    DanmakuFBRetainer m_danmakuFBRetainer;
+    std::size_t m_labelsCreated = 0;
+};

@@ -1,0 +1,48 @@
+#include "player/danmaku/DanmakuTextMetricsMeasurer.h"
+
+#include "platform/ui/TextMetrics.h"
+
+#include <functional>
+
+std::size_t DanmakuTextMetricsMeasurer::KeyHash::operator()(const Key& key) const noexcept
+{
+    return std::hash<std::string>()(key.text) ^ (std::hash<double>()(key.size) * 31);
+}
+
+double DanmakuTextMetricsMeasurer::widthOfText(const std::string& text, double fontSize) const
+{
+    Key key { text, fontSize };
+    {
+        std::lock_guard lock(m_mutex);
+        if (auto found = m_widths.find(key); found != m_widths.end()) {
+            ++m_hits;
+            return found->second;
+        }
+    }
+    double width = ui::TextMetrics::singleLineWidth(text, ui::Font::system(fontSize));
+    std::lock_guard lock(m_mutex);
+    ++m_layouts;
+    // A simple bound: forget everything when full; the common texts come back at once.
+    if (m_widths.size() >= m_capacity)
+        m_widths.clear();
+    m_widths.emplace(std::move(key), width);
+    return width;
+}
+
+std::size_t DanmakuTextMetricsMeasurer::layouts() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_layouts;
+}
+
+std::size_t DanmakuTextMetricsMeasurer::hits() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_hits;
+}
+
+const DanmakuTextMetricsMeasurer& DanmakuTextMetricsMeasurer::shared()
+{
+    static const DanmakuTextMetricsMeasurer measurer;
+    return measurer;
+}

@@ -1,0 +1,114 @@
+#pragma once
+
+#include "platform/foundation/Value.h"
+#include "platform/ui/View.h"
+#include "player/danmaku/DanmakuConfiguration.h"
+#include "player/danmaku/DanmakuFilter.h"
+#include "player/danmaku/DanmakuList.h"
+#include "player/danmaku/DanmakuTime.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace fnd {
+class Timer;
+}
+
+class DanmakuBaseModel;
+class DanmakuCanvas;
+class DanmakuDelegate;
+class DanmakuRenderer;
+class DanmakuSource;
+class DanmakuTextMeasurer;
+
+// The transparent overlay on which bullet comments fly. It keeps the time-sorted list of all
+// comments of a video, builds it off the main thread, ticks every half second while the video
+// plays, asks its delegate for the play time and hands the due part of the list to the renderer.
+//
+// Lists are replaced whole. Each install counts as a new generation: a background result that
+// was computed from an older list is merged into the newer one (posted comments) or dropped (a
+// refilter), so a comment the user posts is never lost to a race. Posted comments also survive
+// a later preparation of the list.
+class DanmakuView : public ui::View {
+public:
+    // The labels go onto this view unless another canvas is given (tests record on their own);
+    // the default measurer lays the text out with the app's font.
+    DanmakuView(const ui::Rect& frame, std::shared_ptr<DanmakuConfiguration> configuration,
+                std::unique_ptr<DanmakuCanvas> canvas = nullptr, const DanmakuTextMeasurer* measurer = nullptr);
+    ~DanmakuView() override;
+
+    const char* className() const override { return "DanmakuView"; }
+    void setFrame(const ui::Rect& frame) override;
+
+    // Held weakly.
+    void setDelegate(std::weak_ptr<DanmakuDelegate> delegate) { m_delegate = std::move(delegate); }
+    std::shared_ptr<DanmakuDelegate> delegate() const { return m_delegate.lock(); }
+
+    // Replaces the list with the comments of these records, built and sorted on the global queue.
+    void prepareDanmakuSources(std::vector<std::shared_ptr<DanmakuSource>> sources);
+    // The same from a JSON array of {"p": ..., "m": ...} objects; other elements are skipped.
+    void prepareDanmakus(const fnd::Value& danmakus);
+    void start();
+    void resume();
+    void pause();
+    void stop();
+    // One tick.
+    void onTimeCount();
+    // Adds the user's own comment.
+    void sendDanmakuSource(const std::shared_ptr<DanmakuSource>& source);
+
+    bool isPrepared() const { return m_isPrepared; }
+    bool isPlaying() const { return m_isPlaying; }
+    bool isPreFilter() const { return m_isPreFilter; }
+    float timeCount() const { return m_timeCount; }
+    float frameInterval() const { return m_frameInterval; }
+    const DanmakuTime& danmakuTime() const { return m_danmakuTime; }
+    const std::shared_ptr<DanmakuConfiguration>& configuration() const { return m_configuration; }
+    const std::shared_ptr<const DanmakuList>& danmakus() const { return m_danmakus; }
+    const DanmakuList::Tail& curDanmakus() const { return m_curDanmakus; }
+    DanmakuRenderer& renderer() { return *m_danmakuRenderer; }
+    DanmakuCanvas& canvas() { return *m_canvas; }
+    const std::shared_ptr<fnd::Timer>& timer() const { return m_timer; }
+
+    // Where list work runs: by default on the global queue, its result posted back to the main
+    // loop. A job returns what to do on the main thread. Tests replace it to order jobs by hand.
+    using Job = std::function<std::function<void()>()>;
+    using Background = std::function<void(Job)>;
+    void setBackgroundForTesting(Background background) { m_background = std::move(background); }
+
+private:
+    void install(std::shared_ptr<const DanmakuList> list, std::size_t sentCount);
+    void mergeSent();
+    void refilterInBackground();
+    std::function<void()> ifAlive(std::function<void()> then) const;
+
+    std::shared_ptr<fnd::Timer> m_timer;
+    float m_timeCount = 0;
+    float m_frameInterval = 0.5f;
+    DanmakuTime m_danmakuTime;
+    bool m_isPrepared = false;
+    bool m_isPlaying = false;
+    bool m_isPreFilter = false;
+    std::weak_ptr<DanmakuDelegate> m_delegate;
+    std::shared_ptr<DanmakuConfiguration> m_configuration;
+    std::shared_ptr<const DanmakuList> m_danmakus;
+    DanmakuList::Tail m_curDanmakus;
+    DanmakuFilter m_danmakuFilter;
+    const DanmakuTextMeasurer* m_measurer;
+    std::unique_ptr<DanmakuCanvas> m_canvas;
+    std::unique_ptr<DanmakuRenderer> m_danmakuRenderer;
+
+    // Generations of the installed list: bumped by every install, and by every preparation.
+    std::uint64_t m_listGeneration = 0;
+    std::uint64_t m_prepareGeneration = 0;
+    // The user's own comments, in the order they were sent, and how many of them the installed
+    // list holds.
+    std::vector<std::shared_ptr<DanmakuBaseModel>> m_sent;
+    std::size_t m_installedSent = 0;
+
+    Background m_background;
+    // Background results come back only while this view lives.
+    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
+};

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "player/danmaku/DanmakuBaseModel.h"
+#include "player/danmaku/DanmakuConfiguration.h"
+#include "player/danmaku/DanmakuFactory.h"
+#include "player/danmaku/DanmakuList.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace danmakutest {
+
+// The settings the video view plays with, with a fixed duration.
+inline DanmakuConfiguration playerConfiguration(double duration = 5)
+{
+    DanmakuConfiguration c;
+    c.duration = duration;
+    c.paintHeight = 25;
+    c.fontSize = 14;
+    c.largeFontSize = 14;
+    c.maxLRShowCount = 30;
+    c.maxShowCount = 45;
+    return c;
+}
+
+// A comment of `characters` characters (10 points each with the fixed-width measurer).
+inline std::shared_ptr<DanmakuBaseModel> comment(unsigned type, float time, int characters,
+                                                 const DanmakuConfiguration& configuration, bool own = false)
+{
+    auto model = DanmakuFactory::createDanmakuWithDanmakuType(type, configuration);
+    model->time = time;
+    model->text = std::make_shared<const std::string>(std::string(static_cast<size_t>(characters), 'x'));
+    model->textSize = static_cast<float>(configuration.fontSize);
+    model->textColor = ui::Color::white();
+    model->isSelfID = own;
+    return model;
+}
+
+inline std::shared_ptr<const DanmakuList> listOf(std::vector<std::shared_ptr<DanmakuBaseModel>> models)
+{
+    return std::make_shared<const DanmakuList>(std::move(models));
+}
+
+}
