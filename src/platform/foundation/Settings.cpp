@@ -2,6 +2,7 @@
 
 #include "platform/foundation/Value.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -77,35 +78,51 @@ void Settings::applyFile(const std::string& path)
     applyJson(text.str());
 }
 
+namespace {
+
+Settings& storage()
+{
+    static Settings settings;
+    return settings;
+}
+
+// A broken settings file must not stop the app: it says so and keeps what was loaded before it.
+void applyIfReadable(Settings& settings, const std::string& path)
+{
+    try {
+        settings.applyFile(path);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "settings: %s ignored (%s)\n", path.c_str(), error.what());
+    }
+}
+
+}
+
 Settings& Settings::shared()
 {
-    static Settings settings = [] {
-        Settings s;
-        return s;
-    }();
-    static bool loaded = false;
-    if (!loaded) {
-        loaded = true;
+    // Loaded once, thread-safely, on first use.
+    static const bool loaded = [] {
         reload();
-    }
-    return settings;
+        return true;
+    }();
+    (void)loaded;
+    return storage();
 }
 
 void Settings::reload()
 {
     Settings fresh;
     if (std::filesystem::exists(defaultsPath()))
-        fresh.applyFile(defaultsPath());
+        applyIfReadable(fresh, defaultsPath());
     if (const char* overridePath = std::getenv("VARDLY_SETTINGS"); overridePath && *overridePath)
-        fresh.applyFile(overridePath);
+        applyIfReadable(fresh, overridePath);
     if (fresh.resources_dir.empty())
         fresh.resources_dir = sourceDir() + "/resources";
     if (fresh.data_dir.empty()) {
         const char* home = std::getenv("HOME");
         fresh.data_dir = std::string(home && *home ? home : "/tmp") + "/.vardly";
     }
-    Settings& target = shared();
-    target = fresh;
+    storage() = fresh;
 }
 
 }

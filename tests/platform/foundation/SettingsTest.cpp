@@ -1,0 +1,51 @@
+#include "platform/foundation/Settings.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+using fnd::Settings;
+
+class SettingsTest : public ::testing::Test {
+protected:
+    void TearDown() override
+    {
+        unsetenv("VARDLY_SETTINGS");
+        Settings::reload();
+    }
+    std::string writeOverride(const std::string& text)
+    {
+        auto path = std::filesystem::temp_directory_path() / ("vardly-settings-" + std::to_string(::getpid()) + ".json");
+        std::ofstream(path) << text;
+        return path.string();
+    }
+};
+
+TEST_F(SettingsTest, DefaultsComeFromTheSettingsFile)
+{
+    Settings::reload();
+    const Settings& s = Settings::shared();
+    EXPECT_EQ(s.sign_prefix.size(), 5u);
+    EXPECT_EQ(s.sign_suffix.size(), 5u);
+    EXPECT_EQ(s.qq_app_id, "3049726158");
+    EXPECT_EQ(s.push_app_key, "d07c3e9a5b81f46e2a0c97b3");
+    EXPECT_EQ(s.screen_width, 375);
+}
+
+TEST_F(SettingsTest, OverrideFileReplacesOnlyItsKeys)
+{
+    setenv("VARDLY_SETTINGS", writeOverride(R"({"api_host":"http://127.0.0.1:9","debug":true})").c_str(), 1);
+    Settings::reload();
+    EXPECT_EQ(Settings::shared().api_host, "http://127.0.0.1:9");
+    EXPECT_TRUE(Settings::shared().debug);
+    EXPECT_EQ(Settings::shared().qq_app_id, "3049726158");
+}
+
+TEST_F(SettingsTest, BrokenOverrideFileIsIgnoredNotFatal)
+{
+    setenv("VARDLY_SETTINGS", writeOverride("{not json").c_str(), 1);
+    EXPECT_NO_THROW(Settings::reload());
+    EXPECT_EQ(Settings::shared().qq_app_id, "3049726158");
+}
