@@ -7,12 +7,14 @@
 #include <httplib.h>
 #include <openssl/evp.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
 #include <functional>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 namespace fs = std::filesystem;
 using devserver::DevServer;
@@ -178,6 +180,23 @@ TEST_F(DevServerTest, WithRealTimeDateAcceptsTodayAtUtcPlus8)
     EXPECT_THAT(undated->body, HasSubstr("00000:ok"));
 }
 
+// The path-only form is signed first and escaped afterwards, with the whole URL.
+TEST_F(DevServerTest, PathOnlyFormMayBeSignedBeforeEscaping)
+{
+    const std::string host = server_->url();
+    auto res = get("/news/list%202?token=" + token(host, "news/list 2", today()));
+    ASSERT_TRUE(res);
+    EXPECT_THAT(res->body, HasSubstr("00000:ok"));
+    auto refused = get("/news/list%202?token=" + token(host, "news/list 3", today()));
+    ASSERT_TRUE(refused);
+    EXPECT_THAT(refused->body, HasSubstr("10001"));
+    const auto received = server_->requests();
+    ASSERT_EQ(received.size(), 2u);
+    EXPECT_EQ(received[0].path, "news/list 2");
+    EXPECT_TRUE(received[0].tokenValid);
+    EXPECT_FALSE(received[1].tokenValid);
+}
+
 TEST_F(DevServerTest, RecordsRequestsInOrderWithDecodedParams)
 {
     const std::string host = server_->url();
@@ -202,6 +221,31 @@ TEST_F(DevServerTest, RecordsRequestsInOrderWithDecodedParams)
     EXPECT_TRUE(server_->requestsTo("user/memberlogin").empty());
     server_->clearRequests();
     EXPECT_TRUE(server_->requests().empty());
+}
+
+TEST_F(DevServerTest, RecordsEveryRequestOfParallelClients)
+{
+    const std::string target = signedTarget(server_->url(), "user/memberlogin?phone=1", today());
+    constexpr int kClients = 6, kEach = 15;
+    std::vector<std::thread> clients;
+    std::atomic<int> answered{0};
+    for (int c = 0; c < kClients; ++c)
+        clients.emplace_back([&] {
+            httplib::Client client("127.0.0.1", server_->port());
+            client.set_url_encode(false);
+            for (int i = 0; i < kEach; ++i)
+                if (auto res = client.Get(target.c_str()); res && res->status == 200)
+                    ++answered;
+        });
+    for (int i = 0; i < 50; ++i) {
+        server_->setReplyJson("user/other", {{"errorcode", std::to_string(i)}});
+        (void)server_->requests();
+        server_->clearReplies();
+    }
+    for (auto& client : clients)
+        client.join();
+    EXPECT_EQ(answered, kClients * kEach);
+    EXPECT_EQ(server_->requestsTo("user/memberlogin").size(), size_t(kClients * kEach));
 }
 
 TEST_F(DevServerTest, AnswersFromFixturesOverridesAndTheDefaultEnvelope)
