@@ -159,7 +159,7 @@ int prepare(PangoLayout* layout, const std::string& text, Size maxSize, LineBrea
         pango_layout_iter_free(iter);
         visible = std::min(visible, std::max(1, fit));
     }
-    if (visible < total && !unlimited(maxSize.width)) {
+    if (visible < total && !unlimited(maxSize.width) && truncating(mode) && mode != LineBreakMode::Clip) {
         // Shorten the last visible line the way the mode asks.
         PangoEllipsizeMode ellipsize = PANGO_ELLIPSIZE_END;
         if (mode == LineBreakMode::TruncateHead && visible == 1)
@@ -168,10 +168,9 @@ int prepare(PangoLayout* layout, const std::string& text, Size maxSize, LineBrea
             ellipsize = PANGO_ELLIPSIZE_MIDDLE;
         pango_layout_set_ellipsize(layout, ellipsize);
         pango_layout_set_height(layout, -visible);
-    } else if (visible < total) {
+    } else if (visible < total && unlimited(maxSize.width)) {
         visible = total;
     }
-    (void)truncating;
     return visible;
 }
 
@@ -191,6 +190,51 @@ Size extents(PangoLayout* layout, int visible)
     } while (pango_layout_iter_next_line(iter));
     pango_layout_iter_free(iter);
     return { width, height };
+}
+
+// The longest cut of `text` that fits `width` with "…" where the mode cuts (end, start or
+// middle). `cutAnyway`: the text goes on after this line, so it is shortened at the end even if
+// it fits.
+std::string fitWithEllipsis(PangoLayout* layout, const std::string& text, double width, LineBreakMode mode, bool cutAnyway)
+{
+    auto measureOne = [&](const std::string& s) {
+        pango_layout_set_width(layout, -1);
+        pango_layout_set_ellipsize(layout, PANGO_ELLIPSIZE_NONE);
+        pango_layout_set_height(layout, -1);
+        pango_layout_set_text(layout, s.c_str(), static_cast<int>(s.size()));
+        PangoRectangle logical;
+        pango_layout_get_extents(layout, nullptr, &logical);
+        return logical.width / double(PANGO_SCALE);
+    };
+    if (!cutAnyway && measureOne(text) <= width)
+        return text;
+    std::vector<size_t> starts;   // byte offsets of code points
+    for (size_t i = 0; i < text.size();) {
+        starts.push_back(i);
+        unsigned char c = static_cast<unsigned char>(text[i]);
+        i += c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 1;
+    }
+    starts.push_back(text.size());
+    size_t n = starts.size() - 1;
+    const std::string ellipsis = "\u2026";
+    auto build = [&](size_t keep) {
+        if (mode == LineBreakMode::TruncateHead)
+            return ellipsis + text.substr(starts[n - keep]);
+        if (mode == LineBreakMode::TruncateMiddle) {
+            size_t front = (keep + 1) / 2, back = keep / 2;
+            return text.substr(0, starts[front]) + ellipsis + text.substr(starts[n - back]);
+        }
+        return text.substr(0, starts[keep]) + ellipsis;
+    };
+    size_t lo = 0, hi = cutAnyway ? n : n - 1;
+    while (lo < hi) {
+        size_t mid = (lo + hi + 1) / 2;
+        if (measureOne(build(mid)) <= width)
+            lo = mid;
+        else
+            hi = mid - 1;
+    }
+    return build(lo);
 }
 
 }
@@ -237,22 +281,22 @@ std::vector<std::string> TextMetrics::lines(const std::string& text, const Font&
     std::lock_guard lock(m.mutex);
     PangoLayout* layout = m.layout(font);
     int visible = prepare(layout, text, maxSize, mode, maxLines);
-    const char* base = pango_layout_get_text(layout);
-    int count = pango_layout_get_line_count(layout);
-    for (int i = 0; i < count && i < visible; ++i) {
+    bool ellipsized = pango_layout_is_ellipsized(layout);
+    std::string copy = pango_layout_get_text(layout);
+    int count = std::min(pango_layout_get_line_count(layout), visible);
+    std::vector<std::pair<size_t, size_t>> spans;
+    for (int i = 0; i < count; ++i) {
         PangoLayoutLine* line = pango_layout_get_line_readonly(layout, i);
-        std::string piece(base + line->start_index, static_cast<size_t>(line->length));
-        // An ellipsized line shows "…" in place of what was cut; rebuild it from its glyph runs.
-        bool cut = pango_layout_is_ellipsized(layout) && i == std::min(count, visible) - 1;
-        if (cut) {
-            std::string shown;
-            for (GSList* run = line->runs; run; run = run->next) {
-                auto* glyphItem = static_cast<PangoGlyphItem*>(run->data);
-                PangoItem* item = glyphItem->item;
-                if (item->offset >= 0 && static_cast<size_t>(item->offset + item->length) <= std::strlen(base))
-                    shown.append(base + item->offset, static_cast<size_t>(item->length));
-            }
-            piece = shown;
+        spans.push_back({ static_cast<size_t>(line->start_index), static_cast<size_t>(line->length) });
+    }
+    for (size_t i = 0; i < spans.size(); ++i) {
+        bool last = i + 1 == spans.size();
+        std::string piece = copy.substr(spans[i].first, last && ellipsized ? std::string::npos : spans[i].second);
+        if (last && ellipsized) {
+            auto newline = piece.find('\n');
+            bool more = newline != std::string::npos;
+            piece = piece.substr(0, newline);
+            piece = fitWithEllipsis(layout, piece, maxSize.width, spans.size() > 1 ? LineBreakMode::TruncateTail : mode, more);
         }
         while (!piece.empty() && (piece.back() == '\n' || piece.back() == '\r'))
             piece.pop_back();

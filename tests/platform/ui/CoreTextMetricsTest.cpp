@@ -1,0 +1,83 @@
+#include "platform/ui/Label.h"
+#include "platform/ui/TextMetrics.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+using namespace ui;
+
+TEST(CoreTextMetricsTest, CjkTextIsMeasuredAndLongerIsWider)
+{
+    double shortWidth = TextMetrics::singleLineWidth("请检查网络连接", Font::system(17));
+    double longWidth = TextMetrics::singleLineWidth("请检查网络连接后重新加载页面", Font::system(17));
+    EXPECT_GT(shortWidth, 0);
+    EXPECT_GT(longWidth, shortWidth);
+    // Seven ideographs of 17 pt are about seven ems wide.
+    EXPECT_NEAR(shortWidth, 7 * 17, 10);
+    EXPECT_GT(TextMetrics::singleLineWidth("Bold", Font::boldSystem(17)),
+              TextMetrics::singleLineWidth("Bold", Font::system(17)) - 0.01);
+    EXPECT_GT(TextMetrics::lineHeight(Font::system(17)), 17);
+}
+
+TEST(CoreTextMetricsTest, WrappingLimitingAndTruncating)
+{
+    std::string text;
+    for (int i = 0; i < 6; ++i)
+        text += "网络不给力，请检查网络设置后重试。";
+    Font font = Font::system(17);
+    Size one = TextMetrics::measure("短", font, { 290, 9000 });
+    Size wrapped = TextMetrics::measure(text, font, { 290, 9000 });
+    EXPECT_LE(wrapped.width, 290);
+    EXPECT_GT(wrapped.height, 3 * one.height);
+
+    auto lines = TextMetrics::lines(text, font, { 290, 9000 });
+    EXPECT_GT(lines.size(), 3u);
+
+    Size limited = TextMetrics::measure(text, font, { 290, 9000 }, LineBreakMode::TruncateTail, 1);
+    EXPECT_DOUBLE_EQ(limited.height, one.height);
+    EXPECT_LE(limited.width, 290);
+    auto truncated = TextMetrics::lines(text, font, { 290, 0 }, LineBreakMode::TruncateTail, 1);
+    ASSERT_EQ(truncated.size(), 1u);
+    EXPECT_NE(truncated[0].find("\u2026"), std::string::npos);
+
+    // A height limit keeps whole lines only, at least one.
+    Size twoLines = TextMetrics::measure(text, font, { 290, one.height * 2.5 });
+    EXPECT_NEAR(twoLines.height, one.height * 2, 1);
+    Size tiny = TextMetrics::measure(text, font, { 290, 1 });
+    EXPECT_DOUBLE_EQ(tiny.height, one.height);
+}
+
+TEST(CoreTextMetricsTest, LabelShowsOneTruncatedLineByDefault)
+{
+    auto label = std::make_shared<Label>(Rect(0, 0, 100, 60));
+    label->setText("这是一段很长很长的提示文字，超过了标签的宽度");
+    auto lines = label->displayedLines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("\u2026"), std::string::npos);
+    label->setNumberOfLines(0);
+    EXPECT_GT(label->displayedLines().size(), 1u);
+    label->setNumberOfLines(1);
+    label->sizeToFit();
+    EXPECT_GT(label->bounds().width(), 100);
+}
+
+TEST(CoreTextMetricsTest, MeasuringFromWorkersAgreesWithTheMainThread)
+{
+    Size expected = TextMetrics::measure("弹幕 danmaku 测试", Font::system(15), { 0, 0 });
+    std::vector<std::thread> workers;
+    std::atomic<int> mismatches { 0 };
+    for (int t = 0; t < 4; ++t) {
+        workers.emplace_back([&, t] {
+            for (int i = 0; i < 200; ++i) {
+                Size s = TextMetrics::measure("弹幕 danmaku 测试", Font::system(15), { 0, 0 });
+                TextMetrics::measure("第" + std::to_string(t * 1000 + i) + "条", Font::system(15), { 0, 0 });
+                if (s != expected)
+                    ++mismatches;
+            }
+        });
+    }
+    for (auto& w : workers)
+        w.join();
+    EXPECT_EQ(mismatches.load(), 0);
+}
