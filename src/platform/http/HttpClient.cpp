@@ -119,9 +119,10 @@ namespace {
 
 std::function<fnd::RunLoop::Task(HttpClient::Outcome&&)> jsonFinish(Success success, Failure failure)
 {
-    return [success = std::move(success), failure = std::move(failure)](HttpClient::Outcome&& outcome) -> fnd::RunLoop::Task {
+    // The blocks move on to the main loop, so whatever they hold is released there.
+    return [success = std::move(success), failure = std::move(failure)](HttpClient::Outcome&& outcome) mutable -> fnd::RunLoop::Task {
         auto result = std::make_shared<JsonResult>(interpret(outcome));
-        return [success, failure, result] {
+        return [success = std::move(success), failure = std::move(failure), result] {
             if (auto* value = std::get_if<fnd::Value>(result.get())) {
                 if (success)
                     success(*value);
@@ -242,11 +243,11 @@ void HttpClient::getRaw(const std::string& url, RawCallback callback)
 {
     auto transfer = makeTransfer(url);
     curl_easy_setopt(transfer->easy, CURLOPT_HTTPGET, 1L);
-    transfer->finish = [callback = std::move(callback)](Outcome&& outcome) -> fnd::RunLoop::Task {
+    transfer->finish = [callback = std::move(callback)](Outcome&& outcome) mutable -> fnd::RunLoop::Task {
         if (!outcome.error && (outcome.status < 200 || outcome.status > 299))
             outcome.error = Error { ErrorKind::Status, "Request failed: status " + std::to_string(outcome.status), outcome.status };
         auto shared = std::make_shared<Outcome>(std::move(outcome));
-        return [callback, shared] {
+        return [callback = std::move(callback), shared] {
             if (callback)
                 callback(shared->status, std::move(shared->contentType), std::move(shared->body), std::move(shared->error));
         };
@@ -320,8 +321,11 @@ void HttpClient::run()
             fnd::RunLoop::Task task = transfer->finish(std::move(outcome));
             transfer.reset();
             fnd::RunLoop::main().post([task = std::move(task)] {
+                // The work ends even when a block throws, so settle() does not wait in vain.
+                struct EndWork {
+                    ~EndWork() { fnd::RunLoop::main().endWork(); }
+                } endWork;
                 task();
-                fnd::RunLoop::main().endWork();
             });
         }
         curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
