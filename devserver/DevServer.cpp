@@ -397,6 +397,11 @@ struct DevServer::Impl {
             } catch (const std::exception& error) {
                 reply = textReply(500, error.what());
             }
+        } else if (parts) {
+            for (const auto& part : *parts)
+                if (part.filename.empty())
+                    request.fields.emplace(part.name, part.content);
+            reply = fixtureReply(request.path);
         } else if (isFile) {
             reply = uploadedFileReply(request.path.substr(6));
         } else if (isStatic) {
