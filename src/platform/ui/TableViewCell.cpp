@@ -1,0 +1,237 @@
+#include "platform/ui/TableViewCell.h"
+
+#include "platform/ui/Image.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/TableView.h"
+
+namespace ui {
+
+namespace {
+
+constexpr double kMargin = 15;
+constexpr double kAccessoryWidth = 33;
+
+}
+
+TableViewCell::TableViewCell(TableViewCellStyle style, std::string reuseIdentifier)
+    : View(Rect(0, 0, 320, 44))
+    , m_style(style)
+    , m_reuseIdentifier(std::move(reuseIdentifier))
+    , m_contentView(std::make_shared<View>(Rect(0, 0, 320, 44)))
+{
+    setBackgroundColor(Color::white());
+    m_contentView->setBackgroundColor(std::nullopt);
+    addSubview(m_contentView);
+}
+
+TableViewCell::~TableViewCell() = default;
+
+const std::shared_ptr<Label>& TableViewCell::textLabel()
+{
+    if (!m_textLabel) {
+        m_textLabel = std::make_shared<Label>();
+        m_textLabel->setFont(Font::system(m_style == TableViewCellStyle::Value2 ? 12 : 17));
+        m_contentView->addSubview(m_textLabel);
+        setNeedsLayout();
+    }
+    return m_textLabel;
+}
+
+std::shared_ptr<Label> TableViewCell::detailTextLabel()
+{
+    if (m_style == TableViewCellStyle::Default)
+        return nullptr;
+    if (!m_detailTextLabel) {
+        m_detailTextLabel = std::make_shared<Label>();
+        bool small = m_style == TableViewCellStyle::Subtitle;
+        m_detailTextLabel->setFont(Font::system(small ? 12 : 17));
+        if (m_style == TableViewCellStyle::Value1) {
+            m_detailTextLabel->setTextColor(Color::rgb255(142, 142, 147));
+            m_detailTextLabel->setTextAlignment(TextAlignment::Right);
+        }
+        m_contentView->addSubview(m_detailTextLabel);
+        setNeedsLayout();
+    }
+    return m_detailTextLabel;
+}
+
+const std::shared_ptr<ImageView>& TableViewCell::imageView()
+{
+    if (!m_imageView) {
+        m_imageView = std::make_shared<ImageView>();
+        m_contentView->addSubview(m_imageView);
+        setNeedsLayout();
+    }
+    return m_imageView;
+}
+
+void TableViewCell::setAccessoryType(TableViewCellAccessoryType type)
+{
+    m_accessoryType = type;
+    if (m_accessoryMark) {
+        m_accessoryMark->removeFromSuperview();
+        m_accessoryMark.reset();
+    }
+    if (type != TableViewCellAccessoryType::None && !m_accessoryView) {
+        // A small glyph stands for the phone's drawn chevron or check mark.
+        auto mark = std::make_shared<Label>();
+        mark->setText(type == TableViewCellAccessoryType::Checkmark ? "✓" : "›");
+        mark->setTextColor(Color::rgb255(199, 199, 204));
+        mark->setTextAlignment(TextAlignment::Center);
+        m_accessoryMark = mark;
+        addSubview(m_accessoryMark);
+    }
+    setNeedsLayout();
+}
+
+void TableViewCell::setAccessoryView(std::shared_ptr<View> view)
+{
+    if (m_accessoryView)
+        m_accessoryView->removeFromSuperview();
+    m_accessoryView = std::move(view);
+    if (m_accessoryView)
+        addSubview(m_accessoryView);
+    setAccessoryType(m_accessoryType);
+}
+
+void TableViewCell::setBackgroundView(std::shared_ptr<View> view)
+{
+    if (m_backgroundView)
+        m_backgroundView->removeFromSuperview();
+    m_backgroundView = std::move(view);
+    if (m_backgroundView)
+        insertSubview(m_backgroundView, 0);
+    setNeedsLayout();
+}
+
+void TableViewCell::setSelectedBackgroundView(std::shared_ptr<View> view)
+{
+    if (m_selectedBackgroundView)
+        m_selectedBackgroundView->removeFromSuperview();
+    m_selectedBackgroundView = std::move(view);
+    refreshSelectionLook();
+}
+
+void TableViewCell::setSelected(bool selected, bool)
+{
+    m_selected = selected;
+    refreshSelectionLook();
+}
+
+void TableViewCell::setHighlighted(bool highlighted, bool)
+{
+    m_highlighted = highlighted;
+    refreshSelectionLook();
+}
+
+void TableViewCell::refreshSelectionLook()
+{
+    bool show = (m_selected || m_highlighted) && selectionStyle != TableViewCellSelectionStyle::None;
+    if (m_textLabel)
+        m_textLabel->setHighlighted(show);
+    if (m_detailTextLabel)
+        m_detailTextLabel->setHighlighted(show);
+    if (m_imageView)
+        m_imageView->setHighlighted(show);
+    if (show && !m_selectedBackgroundView) {
+        m_selectedBackgroundView = std::make_shared<View>(bounds());
+        m_selectedBackgroundView->setBackgroundColor(Color::rgb255(217, 217, 217));
+    }
+    if (!m_selectedBackgroundView)
+        return;
+    if (show && m_selectedBackgroundView->superview() != this) {
+        m_selectedBackgroundView->setFrame(bounds());
+        insertSubviewBelow(m_selectedBackgroundView, m_contentView.get());
+    } else if (!show && m_selectedBackgroundView->superview() == this) {
+        m_selectedBackgroundView->removeFromSuperview();
+    }
+}
+
+TableView* TableViewCell::tableView() const
+{
+    return dynamic_cast<TableView*>(superview());
+}
+
+void TableViewCell::layoutSubviews()
+{
+    Rect b = bounds();
+    View* accessory = m_accessoryView ? m_accessoryView.get() : m_accessoryMark.get();
+    double contentWidth = b.width();
+    if (accessory) {
+        Size size = m_accessoryView ? m_accessoryView->frame().size : Size { 20, b.height() };
+        double x = b.width() - kMargin - size.width;
+        accessory->setFrame({ x, (b.height() - size.height) / 2, size.width, size.height });
+        contentWidth = std::max(0.0, b.width() - kAccessoryWidth - (m_accessoryView ? size.width - 10 : 0));
+    }
+    m_contentView->setFrame({ 0, 0, contentWidth, b.height() });
+    if (m_backgroundView)
+        m_backgroundView->setFrame(b);
+    if (m_selectedBackgroundView)
+        m_selectedBackgroundView->setFrame(b);
+
+    double x = kMargin;
+    if (m_imageView && m_imageView->image()) {
+        Size size = m_imageView->image()->size();
+        if (size.height > b.height()) {
+            size.width = size.height > 0 ? size.width * b.height() / size.height : 0;
+            size.height = b.height();
+        }
+        m_imageView->setFrame({ kMargin, (b.height() - size.height) / 2, size.width, size.height });
+        x = kMargin + size.width + kMargin;
+    } else if (m_imageView) {
+        m_imageView->setFrame({ kMargin, 0, 0, 0 });
+    }
+    double width = std::max(0.0, contentWidth - x - kMargin);
+    bool hasDetail = m_detailTextLabel && !m_detailTextLabel->text().empty();
+    switch (m_style) {
+    case TableViewCellStyle::Default:
+        if (m_textLabel)
+            m_textLabel->setFrame({ x, 0, width, b.height() });
+        break;
+    case TableViewCellStyle::Subtitle:
+        if (m_textLabel)
+            m_textLabel->setFrame({ x, hasDetail ? b.height() / 2 - 20 : 0, width, hasDetail ? 20 : b.height() });
+        if (m_detailTextLabel)
+            m_detailTextLabel->setFrame({ x, b.height() / 2, width, 16 });
+        break;
+    case TableViewCellStyle::Value1:
+        if (m_textLabel)
+            m_textLabel->setFrame({ x, 0, width / 2, b.height() });
+        if (m_detailTextLabel)
+            m_detailTextLabel->setFrame({ x + width / 2, 0, width / 2, b.height() });
+        break;
+    case TableViewCellStyle::Value2:
+        if (m_textLabel)
+            m_textLabel->setFrame({ x, 0, 80, b.height() });
+        if (m_detailTextLabel)
+            m_detailTextLabel->setFrame({ x + 86, 0, std::max(0.0, width - 86), b.height() });
+        break;
+    }
+}
+
+void TableViewCell::touchesBegan(const std::vector<Touch>&)
+{
+    auto* table = tableView();
+    if (table && table->allowsSelection)
+        setHighlighted(true);
+}
+
+void TableViewCell::touchesEnded(const std::vector<Touch>& touches)
+{
+    setHighlighted(false);
+    auto* table = tableView();
+    if (!table)
+        return;
+    // Only a touch that ends on the cell is a tap on it.
+    if (!touches.empty() && !pointInside(touches.front().locationIn(this)))
+        return;
+    table->userTapped(*this);
+}
+
+void TableViewCell::touchesCancelled(const std::vector<Touch>&)
+{
+    setHighlighted(false);
+}
+
+}
