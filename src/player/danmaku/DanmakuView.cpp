@@ -56,9 +56,9 @@ void DanmakuView::setFrame(const ui::Rect& frame)
     m_danmakuRenderer->updateCanvasFrame();
 }
 
-std::function<void()> DanmakuView::ifAlive(std::function<void()> then) const
+std::function<void()> DanmakuView::ifAlive(std::weak_ptr<int> alive, std::function<void()> then)
 {
-    return [alive = std::weak_ptr<int>(m_alive), then = std::move(then)] {
+    return [alive = std::move(alive), then = std::move(then)] {
         if (alive.lock())
             then();
     };
@@ -81,9 +81,11 @@ void DanmakuView::prepareDanmakuSources(std::vector<std::shared_ptr<DanmakuSourc
     ++m_listGeneration;
     std::uint64_t preparation = ++m_prepareGeneration;
     // The job reads a copy: the configuration may change on the main thread meanwhile.
-    m_background([this, sources = std::move(sources), configuration = *m_configuration, preparation]() {
+    // The job must not touch the view: it may be gone when the job runs.
+    m_background([this, alive = std::weak_ptr<int>(m_alive), sources = std::move(sources),
+                  configuration = *m_configuration, preparation]() {
         auto list = DanmakuList::prepare(sources, configuration);
-        return ifAlive([this, list = std::move(list), preparation] {
+        return ifAlive(alive, [this, list = std::move(list), preparation] {
             // A newer preparation replaces this one.
             if (preparation != m_prepareGeneration)
                 return;
@@ -192,9 +194,9 @@ void DanmakuView::onTimeCount()
 void DanmakuView::refilterInBackground()
 {
     std::uint64_t generation = m_listGeneration;
-    m_background([this, list = m_danmakus, time = m_danmakuTime, generation]() {
+    m_background([this, alive = std::weak_ptr<int>(m_alive), list = m_danmakus, time = m_danmakuTime, generation]() {
         DanmakuList::Tail tail = DanmakuFilter().filterDanmakus(list, time);
-        return ifAlive([this, tail = std::move(tail), generation] {
+        return ifAlive(alive, [this, tail = std::move(tail), generation] {
             // Filtered from a list that has been replaced since: the new list refilters anyway.
             if (generation != m_listGeneration)
                 return;
@@ -223,11 +225,12 @@ void DanmakuView::mergeSent()
                                                          m_sent.begin() + static_cast<std::ptrdiff_t>(to));
     std::uint64_t generation = m_listGeneration;
     std::uint64_t preparation = m_prepareGeneration;
-    m_background([this, base = m_danmakus, added = std::move(added), generation, preparation, to]() {
+    m_background([this, alive = std::weak_ptr<int>(m_alive), base = m_danmakus, added = std::move(added), generation,
+                  preparation, to]() {
         auto list = base ? base : std::make_shared<const DanmakuList>();
         for (const auto& model : added)
             list = list->inserting(model);
-        return ifAlive([this, list = std::move(list), generation, preparation, to] {
+        return ifAlive(alive, [this, list = std::move(list), generation, preparation, to] {
             // A preparation started since: it merges every sent comment when it lands.
             if (preparation != m_prepareGeneration)
                 return;

@@ -82,7 +82,7 @@ private:
     void install(std::shared_ptr<const DanmakuList> list, std::size_t sentCount);
     void mergeSent();
     void refilterInBackground();
-    std::function<void()> ifAlive(std::function<void()> then) const;
+    static std::function<void()> ifAlive(std::weak_ptr<int> alive, std::function<void()> then);
 
     std::shared_ptr<fnd::Timer> m_timer;
     float m_timeCount = 0;
