@@ -36,6 +36,16 @@ TEST(DateFormatter, EmptyZoneFollowsTheDeviceZone)
     EXPECT_EQ(formatter.format(sample), "1994-11-06 08:49");
 }
 
+TEST(DateFormatter, EmptyLocaleFollowsTheDeviceLocale)
+{
+    DateFormatter formatter("MMM d", "", "UTC");
+    fnd::DateFormatter::setDeviceLocale("zh_CN");
+    EXPECT_EQ(formatter.format(sample), "11月 6");
+    fnd::DateFormatter::setDeviceLocale("en_US");
+    EXPECT_EQ(formatter.format(sample), "Nov 6");
+    fnd::DateFormatter::setDeviceLocale("");
+}
+
 TEST(DateFormatter, ParsesWholeTextOnly)
 {
     DateFormatter formatter("dd MMM yyyy HH:mm:ss", "en_US", "UTC");

@@ -299,3 +299,28 @@ TEST(HttpContentType, MediaTypeIgnoresCaseAndParameters)
 }
 
 }
+
+namespace {
+
+TEST(HttpClientShutdown, RequestsInFlightAreDroppedWithoutCallbackAndReleaseTheirWork)
+{
+    fnd::RunLoop::main().adoptCurrentThread();
+    SilentPort silent;
+    int calls = 0;
+    {
+        HttpClient client;
+        client.get(silent.url() + "/hang", [&](const fnd::Value&) { ++calls; }, [&](const http::Error&) { ++calls; });
+        EXPECT_EQ(fnd::RunLoop::main().outstandingWork(), 1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));   // let the worker pick it up
+        auto begin = std::chrono::steady_clock::now();
+        client.shutdown();
+        EXPECT_LT(std::chrono::steady_clock::now() - begin, std::chrono::milliseconds(1500));
+        // Refused once stopped, without leaving work behind.
+        client.get(silent.url() + "/late", [&](const fnd::Value&) { ++calls; }, [&](const http::Error&) { ++calls; });
+    }
+    EXPECT_EQ(fnd::RunLoop::main().outstandingWork(), 0);
+    EXPECT_TRUE(fnd::RunLoop::main().settle(1));
+    EXPECT_EQ(calls, 0);
+}
+
+}
