@@ -1,0 +1,67 @@
+#pragma once
+
+#include "platform/ui/Geometry.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+typedef struct _cairo cairo_t;
+
+namespace ui {
+class Image;
+class View;
+class Window;
+}
+
+namespace render {
+
+// Something shown above a window that is not one of its views: an alert or action sheet kept
+// as data, a toast or a progress overlay of an outside library. Drawn in the order given.
+struct Overlay {
+    enum class Kind { Alert, ActionSheet, Toast, Progress };
+    Kind kind = Kind::Alert;
+    std::string title;
+    std::string message;
+    std::vector<std::string> buttons;   // alerts and sheets, in their order (cancel included)
+    std::string cancelButton;           // sheets draw it apart, at the bottom
+    bool dimsBackground = true;         // alerts, sheets and blocking spinners grey the screen
+};
+
+// Draws what a person would see of a window or a view: the view tree with the values animations
+// show at this instant, then the overlays. One point is `scale` pixels.
+class Renderer {
+public:
+    explicit Renderer(double scale = 2);
+
+    double scale() const { return m_scale; }
+    void setScale(double scale) { m_scale = scale > 0 ? scale : 1; }
+
+    // The window at the screen's size (ui::Screen::main()), overlays included. Returns false when
+    // the file could not be written.
+    bool renderWindow(const ui::Window& window, const std::string& path) const;
+    // One view at its own bounds size, without overlays.
+    bool renderView(const ui::View& view, const std::string& path) const;
+    // The same pictures in memory (one pixel per image point, at this renderer's scale).
+    std::shared_ptr<ui::Image> imageOfWindow(const ui::Window& window) const;
+    std::shared_ptr<ui::Image> imageOfView(const ui::View& view) const;
+
+    // Parts of the platform that keep overlays outside the view tree register a source; it is
+    // asked for what it shows on `window` each time a window is drawn. Returns a token.
+    using OverlaySource = std::function<std::vector<Overlay>(const ui::Window& window)>;
+    static int addOverlaySource(OverlaySource source);
+    static void removeOverlaySource(int token);
+
+    // Draws one overlay over a screen of `screen` points on `cr` (in points). Views of the tree
+    // that stand for an alert or a sheet use it too, so that both look the same.
+    static void drawOverlay(cairo_t* cr, const Overlay& overlay, ui::Size screen);
+
+private:
+    enum class Target { Window, View };
+    std::shared_ptr<ui::Image> draw(const ui::View& view, Target target, const std::string& path, bool* written) const;
+
+    double m_scale = 2;
+};
+
+}

@@ -1,0 +1,357 @@
+#include "platform/render/Renderer.h"
+
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Layer.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/Window.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <numbers>
+
+using namespace ui;
+
+namespace {
+
+struct Pixel {
+    int r = 0, g = 0, b = 0, a = 0;
+};
+
+Pixel pixelAt(const Image& image, int x, int y)
+{
+    size_t i = (static_cast<size_t>(y) * image.pixelWidth() + x) * 4;
+    const auto& p = image.rgba();
+    return { p[i], p[i + 1], p[i + 2], p[i + 3] };
+}
+
+// The colour at a point of the picture (points, scale 2).
+Pixel at(const Image& image, double x, double y)
+{
+    return pixelAt(image, static_cast<int>(x * 2), static_cast<int>(y * 2));
+}
+
+void expectColor(Pixel p, int r, int g, int b, int tolerance = 3)
+{
+    EXPECT_NEAR(p.r, r, tolerance);
+    EXPECT_NEAR(p.g, g, tolerance);
+    EXPECT_NEAR(p.b, b, tolerance);
+}
+
+bool uniform(const Image& image, const Rect& points)
+{
+    Pixel first = at(image, points.x(), points.y());
+    for (int y = static_cast<int>(points.y() * 2); y < static_cast<int>(points.maxY() * 2); ++y)
+        for (int x = static_cast<int>(points.x() * 2); x < static_cast<int>(points.maxX() * 2); ++x) {
+            Pixel p = pixelAt(image, x, y);
+            if (p.r != first.r || p.g != first.g || p.b != first.b)
+                return false;
+        }
+    return true;
+}
+
+std::shared_ptr<Image> solidImage(int w, int h, uint8_t r, uint8_t g, uint8_t b)
+{
+    std::vector<uint8_t> rgba;
+    for (int i = 0; i < w * h; ++i)
+        rgba.insert(rgba.end(), { r, g, b, 255 });
+    return Image::fromRGBA(w, h, rgba);
+}
+
+class RendererTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        auto& loop = fnd::RunLoop::main();
+        loop.reset();
+        loop.adoptCurrentThread();
+        loop.setClock(clock);
+        window = std::make_shared<Window>(Rect(0, 0, 375, 667));
+        window->makeKeyAndVisible();
+        root = std::make_shared<View>(Rect(0, 0, 375, 667));
+        root->setBackgroundColor(Color::white());
+        window->addSubview(root);
+        dir = std::filesystem::temp_directory_path() / ("vardly-render-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir);
+    }
+    void TearDown() override
+    {
+        window.reset();
+        root.reset();
+        fnd::RunLoop::main().reset();
+        fnd::RunLoop::main().setClock(std::make_shared<fnd::SystemClock>());
+        std::filesystem::remove_all(dir);
+    }
+    std::shared_ptr<Image> shot() { return render::Renderer().imageOfWindow(*window); }
+
+    std::shared_ptr<fnd::VirtualClock> clock = std::make_shared<fnd::VirtualClock>();
+    std::shared_ptr<Window> window;
+    std::shared_ptr<View> root;
+    std::filesystem::path dir;
+};
+
+}
+
+TEST_F(RendererTest, WritesThePngOfAWindowWithColouredViewsAndText)
+{
+    auto red = std::make_shared<View>(Rect(20, 100, 100, 50));
+    red->setBackgroundColor(Color::rgb255(230, 20, 40));
+    root->addSubview(red);
+    auto label = std::make_shared<Label>(Rect(20, 200, 120, 40));
+    label->setText("登录");
+    label->setFont(Font::system(24));
+    label->setTextColor(Color::black());
+    root->addSubview(label);
+    auto button = std::make_shared<Button>(Rect(150, 300, 120, 44));
+    button->setBackgroundColor(Color::rgb255(241, 75, 131));
+    button->setTitle("登录");
+    button->setTitleColor(Color::white());
+    root->addSubview(button);
+
+    auto path = (dir / "login.png").string();
+    ASSERT_TRUE(render::Renderer().renderWindow(*window, path));
+    ASSERT_TRUE(std::filesystem::exists(path));
+    auto image = Image::fromFile(path);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->pixelWidth(), 750);
+    EXPECT_EQ(image->pixelHeight(), 1334);
+    expectColor(at(*image, 70, 125), 230, 20, 40);
+    expectColor(at(*image, 10, 10), 255, 255, 255);
+    expectColor(at(*image, 152, 302), 241, 75, 131);
+    EXPECT_FALSE(uniform(*image, { 20, 200, 120, 40 })) << "the label's text was not drawn";
+    EXPECT_FALSE(uniform(*image, { 150, 300, 120, 44 })) << "the button's title was not drawn";
+
+    render::Renderer small(1);
+    auto path1 = (dir / "login1.png").string();
+    ASSERT_TRUE(small.renderWindow(*window, path1));
+    auto image1 = Image::fromFile(path1);
+    ASSERT_TRUE(image1);
+    EXPECT_EQ(image1->pixelWidth(), 375);
+    EXPECT_EQ(image1->pixelHeight(), 667);
+}
+
+TEST_F(RendererTest, AViewRendersAtItsOwnSize)
+{
+    auto view = std::make_shared<View>(Rect(30, 40, 50, 20));
+    view->setBackgroundColor(Color::rgb255(0, 128, 0));
+    auto image = render::Renderer().imageOfView(*view);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->pixelWidth(), 100);
+    EXPECT_EQ(image->pixelHeight(), 40);
+    expectColor(pixelAt(*image, 50, 20), 0, 128, 0);
+    EXPECT_FALSE(render::Renderer().renderView(*view, (dir / "missing-folder" / "x.png").string()));
+}
+
+namespace {
+
+struct LookCase {
+    const char* name;
+    std::function<void(View& parent, View& child)> setup;
+    Point probe;   // window points
+    Pixel expected;
+};
+
+}
+
+// A red 100 x 100 child at (50, 50) inside a blue 200 x 200 parent at (0, 100), on white.
+TEST_F(RendererTest, LookOfViewsFollowsTheirLayers)
+{
+    const LookCase cases[] = {
+        { "plain", [](View&, View&) {}, { 100, 200 }, { 255, 0, 0 } },
+        { "hidden", [](View&, View& c) { c.setHidden(true); }, { 100, 200 }, { 0, 0, 255 } },
+        { "half transparent", [](View&, View& c) { c.setAlpha(0.5); }, { 100, 200 }, { 128, 0, 128 } },
+        { "group alpha of parent", [](View& p, View&) { p.setAlpha(0.5); }, { 100, 200 }, { 255, 128, 128 } },
+        { "corner radius leaves the corner", [](View&, View& c) { c.layer()->cornerRadius = 30; }, { 51, 151 }, { 0, 0, 255 } },
+        { "corner radius keeps the middle", [](View&, View& c) { c.layer()->cornerRadius = 30; }, { 100, 200 }, { 255, 0, 0 } },
+        { "border", [](View&, View& c) { c.layer()->borderWidth = 4; c.layer()->borderColor = Color::rgb255(0, 255, 0); },
+          { 51, 200 }, { 0, 255, 0 } },
+        { "unclipped child overflows", [](View&, View& c) { c.setFrame({ 150, 50, 100, 100 }); }, { 220, 200 }, { 255, 0, 0 } },
+        { "clipping parent cuts the child", [](View& p, View& c) { p.setClipsToBounds(true); c.setFrame({ 150, 50, 100, 100 }); },
+          { 220, 200 }, { 255, 255, 255 } },
+        { "scaled to nothing", [](View&, View& c) { c.setTransform(Transform::scale(0, 0)); }, { 100, 200 }, { 0, 0, 255 } },
+        { "scaled down about the centre", [](View&, View& c) { c.setTransform(Transform::scale(0.5, 0.5)); }, { 60, 160 }, { 0, 0, 255 } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto parent = std::make_shared<View>(Rect(0, 100, 200, 200));
+        parent->setBackgroundColor(Color::rgb255(0, 0, 255));
+        auto child = std::make_shared<View>(Rect(50, 50, 100, 100));
+        child->setBackgroundColor(Color::rgb255(255, 0, 0));
+        parent->addSubview(child);
+        root->addSubview(parent);
+        c.setup(*parent, *child);
+        auto image = shot();
+        expectColor(at(*image, c.probe.x, c.probe.y), c.expected.r, c.expected.g, c.expected.b, 4);
+        parent->removeFromSuperview();
+    }
+}
+
+TEST_F(RendererTest, ImageViewsPlaceTheirImageByContentMode)
+{
+    struct Case {
+        ContentMode mode;
+        Point probe;   // in the 100 x 50 image view at (0, 0)
+        bool red;
+    };
+    // A 10 x 20 red picture in a 100 x 50 view on green.
+    const Case cases[] = {
+        { ContentMode::ScaleToFill, { 5, 5 }, true },
+        { ContentMode::ScaleAspectFit, { 40, 25 }, true },   // 25 x 50 in the middle: 37.5 to 62.5
+        { ContentMode::ScaleAspectFit, { 30, 25 }, false },
+        { ContentMode::ScaleAspectFill, { 50, 1 }, true },   // 100 x 200, overflowing
+        { ContentMode::Center, { 50, 25 }, true },           // 10 x 20 at 45, 15
+        { ContentMode::Center, { 40, 25 }, false },
+        { ContentMode::Center, { 50, 10 }, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << static_cast<int>(c.mode) << " at " << c.probe.x << "," << c.probe.y);
+        auto view = std::make_shared<ImageView>(Rect(0, 0, 100, 50));
+        view->setBackgroundColor(Color::rgb255(0, 255, 0));
+        view->setImage(solidImage(10, 20, 255, 0, 0));
+        view->setContentMode(c.mode);
+        auto image = render::Renderer().imageOfView(*view);
+        if (c.red)
+            expectColor(at(*image, c.probe.x, c.probe.y), 255, 0, 0);
+        else
+            expectColor(at(*image, c.probe.x, c.probe.y), 0, 255, 0);
+    }
+}
+
+TEST_F(RendererTest, MissingBundleImagesShowAsNamedGreyBoxes)
+{
+    auto view = std::make_shared<ImageView>(Rect(0, 0, 120, 60));
+    view->setImage(Image::placeholder("user_score_bubble"));
+    auto image = render::Renderer().imageOfView(*view);
+    Pixel p = at(*image, 3, 3);
+    EXPECT_GT(p.r, 180);
+    EXPECT_LT(p.r, 240);
+    EXPECT_EQ(p.r, p.g);
+    EXPECT_FALSE(uniform(*image, { 2, 2, 116, 56 })) << "the name was not written";
+}
+
+TEST_F(RendererTest, TextFieldsShowTextPlaceholderOrDots)
+{
+    auto field = std::make_shared<TextField>(Rect(0, 0, 200, 40));
+    field->setBackgroundColor(Color::white());
+    auto blank = render::Renderer().imageOfView(*field);
+    EXPECT_TRUE(uniform(*blank, { 0, 0, 200, 40 }));
+
+    field->setPlaceholder("请输入手机号");
+    auto placeholder = render::Renderer().imageOfView(*field);
+    EXPECT_FALSE(uniform(*placeholder, { 0, 0, 200, 40 }));
+    // Placeholder text is grey: no pixel is darker than a light grey.
+    int darkest = 255;
+    for (int y = 0; y < placeholder->pixelHeight(); ++y)
+        for (int x = 0; x < placeholder->pixelWidth(); ++x)
+            darkest = std::min(darkest, pixelAt(*placeholder, x, y).r);
+    EXPECT_GT(darkest, 120);
+
+    field->setText("secret");
+    field->secureTextEntry = true;
+    auto dots = render::Renderer().imageOfView(*field);
+    field->secureTextEntry = false;
+    auto plain = render::Renderer().imageOfView(*field);
+    EXPECT_NE(dots->rgba(), plain->rgba());
+    EXPECT_FALSE(uniform(*dots, { 0, 0, 200, 40 }));
+}
+
+TEST_F(RendererTest, RunningAnimationsShowTheirPresentValues)
+{
+    auto view = std::make_shared<View>(Rect(0, 100, 50, 50));
+    view->setBackgroundColor(Color::rgb255(255, 0, 0));
+    root->addSubview(view);
+    View::animate(1.0, 0, { AnimationCurve::Linear }, [&] { view->setCenter({ 225, 125 }); });
+    fnd::RunLoop::main().advance(0.5);
+    auto image = shot();
+    // Half way: the square spans 100 to 150.
+    expectColor(at(*image, 125, 125), 255, 0, 0);
+    expectColor(at(*image, 25, 125), 255, 255, 255);
+    expectColor(at(*image, 225, 125), 255, 255, 255);
+    fnd::RunLoop::main().advance(0.6);
+    expectColor(at(*shot(), 225, 125), 255, 0, 0);
+}
+
+TEST_F(RendererTest, ShapeLayersStrokeUpToTheirStrokeEnd)
+{
+    auto view = std::make_shared<View>(Rect(0, 0, 100, 100));
+    view->setBackgroundColor(Color::white());
+    auto shape = std::make_shared<ShapeLayer>();
+    shape->frame = { 0, 0, 100, 100 };
+    shape->path = Path::arc({ 50, 50 }, 40, -std::numbers::pi / 2, 3 * std::numbers::pi / 2);
+    shape->fillColor = std::nullopt;
+    shape->strokeColor = Color::rgb255(0, 0, 255);
+    shape->lineWidth = 6;
+    shape->strokeEnd = 0.25;
+    view->layer()->addSublayer(shape);
+    auto image = render::Renderer().imageOfView(*view);
+    // A quarter clockwise from twelve o'clock reaches three o'clock.
+    expectColor(at(*image, 50 + 40 * std::cos(-std::numbers::pi / 4), 50 + 40 * std::sin(-std::numbers::pi / 4)), 0, 0, 255, 10);
+    expectColor(at(*image, 10, 50), 255, 255, 255);
+    expectColor(at(*image, 50, 90), 255, 255, 255);
+    shape->strokeEnd = 1;
+    auto full = render::Renderer().imageOfView(*view);
+    expectColor(at(*full, 10, 50), 0, 0, 255, 10);
+}
+
+TEST_F(RendererTest, GradientLayersRunFromStartToEnd)
+{
+    auto view = std::make_shared<View>(Rect(0, 0, 100, 20));
+    auto gradient = std::make_shared<GradientLayer>();
+    gradient->frame = { 0, 0, 100, 20 };
+    gradient->colors = { Color::rgb255(255, 0, 0), Color::rgb255(0, 0, 255) };
+    gradient->startPoint = { 0, 0 };
+    gradient->endPoint = { 1, 0 };
+    view->layer()->addSublayer(gradient);
+    auto image = render::Renderer().imageOfView(*view);
+    Pixel left = at(*image, 1, 10), right = at(*image, 99, 10), middle = at(*image, 50, 10);
+    EXPECT_GT(left.r, 240);
+    EXPECT_GT(right.b, 240);
+    EXPECT_NEAR(middle.r, 128, 8);
+    EXPECT_NEAR(middle.b, 128, 8);
+}
+
+TEST_F(RendererTest, LayerMasksCutWhatTheyDoNotCover)
+{
+    auto view = std::make_shared<View>(Rect(0, 0, 100, 20));
+    view->setBackgroundColor(Color::white());
+    auto fill = std::make_shared<GradientLayer>();
+    fill->frame = { 0, 0, 100, 20 };
+    fill->colors = { Color::rgb255(255, 0, 0), Color::rgb255(255, 0, 0) };
+    auto mask = std::make_shared<Layer>();
+    mask->frame = { 0, 0, 30, 20 };
+    mask->borderWidth = 50;   // wider than the layer: opaque all over
+    fill->setMask(mask);
+    view->layer()->addSublayer(fill);
+    auto image = render::Renderer().imageOfView(*view);
+    expectColor(at(*image, 15, 10), 255, 0, 0);
+    expectColor(at(*image, 60, 10), 255, 255, 255);
+}
+
+TEST_F(RendererTest, OverlaysAreDrawnAboveTheWindow)
+{
+    int token = render::Renderer::addOverlaySource([](const Window&) {
+        render::Overlay alert;
+        alert.title = "提示";
+        alert.message = "请输入正确的手机号";
+        alert.buttons = { "知道了" };
+        return std::vector<render::Overlay> { alert };
+    });
+    auto image = shot();
+    render::Renderer::removeOverlaySource(token);
+    // The screen around the box is dimmed; the box in the middle is light and carries text.
+    Pixel corner = at(*image, 10, 10);
+    EXPECT_LT(corner.r, 200);
+    EXPECT_GT(corner.r, 100);
+    Pixel box = at(*image, 375.0 / 2 - 120, 667.0 / 2);
+    EXPECT_GT(box.r, 240);
+    EXPECT_FALSE(uniform(*image, { 375.0 / 2 - 130, 667.0 / 2 - 60, 260, 120 }));
+
+    auto after = shot();
+    expectColor(at(*after, 10, 10), 255, 255, 255);
+}
