@@ -159,6 +159,8 @@ double Path::length() const
 std::vector<Point> Path::flatten(double fraction, int segmentsPerArc) const
 {
     std::vector<Point> points;
+    if (fraction <= 0)
+        return points;
     double budget = std::clamp(fraction, 0.0, 1.0) * length();
     Point current {}, start {};
     bool has = false;
@@ -201,12 +203,18 @@ std::vector<Point> Path::flatten(double fraction, int segmentsPerArc) const
             } else {
                 segment(first);
             }
+            // Walk the arc by angle so that the budget is spent in arc length, not chords.
             double s = sweep(e);
-            int n = std::max(1, static_cast<int>(std::ceil(segmentsPerArc * s / (2 * 3.141592653589793))));
-            for (int i = 1; i <= n && budget > 0; ++i) {
-                double a = e.startAngle + (e.clockwise ? 1 : -1) * s * i / n;
-                segment(arcPoint(e, a));
+            double covered = e.radius > 0 ? std::min(s, budget / e.radius) : s;
+            if (budget <= 0)
+                covered = 0;
+            int n = std::max(1, static_cast<int>(std::ceil(segmentsPerArc * covered / (2 * 3.141592653589793))));
+            for (int i = 1; i <= n && covered > 0; ++i) {
+                double a = e.startAngle + (e.clockwise ? 1 : -1) * covered * i / n;
+                current = arcPoint(e, a);
+                points.push_back(current);
             }
+            budget -= e.radius * covered;
             break;
         }
         case Kind::Close:
