@@ -95,7 +95,8 @@ std::shared_ptr<TableViewCell> TableView::dequeueReusableCell(const std::string&
 
 void TableView::loadIfNeeded()
 {
-    if (!m_loaded)
+    // A data source set (or replaced) after the last load is asked afresh, as the phone does.
+    if (!m_loaded || dataSource.lock().get() != m_loadedSource)
         reloadData();
 }
 
@@ -104,6 +105,7 @@ void TableView::reloadData()
     if (m_tiling)
         return;
     m_loaded = true;
+    m_loadedSource = dataSource.lock().get();
     m_selected.reset();
     removeAllVisible();
     computeGeometry();

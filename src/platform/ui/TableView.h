@@ -148,6 +148,7 @@ private:
 
     TableViewStyle m_style;
     bool m_loaded = false;
+    const TableViewDataSource* m_loadedSource = nullptr;
     bool m_tiling = false;
     std::vector<SectionGeometry> m_sections;
     std::map<IndexPath, std::shared_ptr<TableViewCell>> m_visible;
