@@ -1,6 +1,7 @@
 #include "platform/ui/TextField.h"
 
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/ui/Keyboard.h"
 
 namespace ui {
 
@@ -63,8 +64,14 @@ bool TextField::becomeFirstResponder()
     auto self = std::static_pointer_cast<TextField>(shared_from_this());
     if (auto d = delegate.lock(); d && !d->textFieldShouldBeginEditing(*this))
         return false;
-    if (auto current = currentFirstResponder(); current && !current->resignFirstResponder())
-        return false;
+    if (auto current = currentFirstResponder()) {
+        // Focus moves between inputs: the keyboard stays up.
+        Keyboard::beginFocusChange();
+        bool resigned = current->resignFirstResponder();
+        Keyboard::endFocusChange();
+        if (!resigned)
+            return false;
+    }
     setCurrentFirstResponder(self);
     m_editing = true;
     if (clearsOnBeginEditing)
@@ -73,6 +80,9 @@ bool TextField::becomeFirstResponder()
         d->textFieldDidBeginEditing(*this);
     sendActionsForControlEvents(ControlEvent::EditingDidBegin);
     fnd::NotificationCenter::defaultCenter().post(textDidBeginEditingNotification, this);
+    if (window())
+        Keyboard::show(keyboardType == KeyboardType::NumberPad || keyboardType == KeyboardType::PhonePad
+                       || keyboardType == KeyboardType::DecimalPad);
     return true;
 }
 
@@ -89,6 +99,7 @@ bool TextField::resignFirstResponder()
         d->textFieldDidEndEditing(*this);
     sendActionsForControlEvents(ControlEvent::EditingDidEnd);
     fnd::NotificationCenter::defaultCenter().post(textDidEndEditingNotification, this);
+    Keyboard::hide();
     return true;
 }
 

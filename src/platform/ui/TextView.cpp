@@ -1,6 +1,7 @@
 #include "platform/ui/TextView.h"
 
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/ui/Keyboard.h"
 
 namespace ui {
 
@@ -35,12 +36,20 @@ bool TextView::becomeFirstResponder()
     auto self = shared_from_this();
     if (auto d = delegate.lock(); d && !d->textViewShouldBeginEditing(*this))
         return false;
-    if (auto current = currentFirstResponder(); current && !current->resignFirstResponder())
-        return false;
+    if (auto current = currentFirstResponder()) {
+        // Focus moves between inputs: the keyboard stays up.
+        Keyboard::beginFocusChange();
+        bool resigned = current->resignFirstResponder();
+        Keyboard::endFocusChange();
+        if (!resigned)
+            return false;
+    }
     setCurrentFirstResponder(self);
     if (auto d = delegate.lock())
         d->textViewDidBeginEditing(*this);
     fnd::NotificationCenter::defaultCenter().post(textDidBeginEditingNotification, this);
+    if (window())
+        Keyboard::show(false);
     return true;
 }
 
@@ -55,6 +64,7 @@ bool TextView::resignFirstResponder()
     if (auto d = delegate.lock())
         d->textViewDidEndEditing(*this);
     fnd::NotificationCenter::defaultCenter().post(textDidEndEditingNotification, this);
+    Keyboard::hide();
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextView.h"
+#include "platform/ui/Keyboard.h"
 
 #include <any>
 
@@ -139,4 +140,30 @@ TEST_F(CoreTextFieldTest, TextViewTellsItsDelegateOfUserEdits)
     EXPECT_EQ(view->text(), "好的");
     EXPECT_EQ(delegate->changes, 2);
     EXPECT_EQ(posted, 2);
+}
+
+TEST_F(CoreTextFieldTest, KeyboardRisesOnceAcrossFieldsAndGoesDownWithTheLast)
+{
+    auto other = std::make_shared<TextField>(Rect(20, 200, 300, 40));
+    other->keyboardType = KeyboardType::NumberPad;
+    window->addSubview(other);
+    std::vector<std::string> seen;
+    std::vector<double> heights, tops;
+    auto& center = fnd::NotificationCenter::defaultCenter();
+    auto shows = center.addObserver(Keyboard::willShowNotification, [&](const fnd::Notification&) { seen.push_back("show"); });
+    auto hides = center.addObserver(Keyboard::willHideNotification, [&](const fnd::Notification&) { seen.push_back("hide"); });
+    auto frames = center.addObserver(Keyboard::willChangeFrameNotification, [&](const fnd::Notification& note) {
+        auto& end = note.userInfo[Keyboard::frameEndKey];
+        heights.push_back(end["height"].get<double>());
+        tops.push_back(end["y"].get<double>());
+    });
+
+    field->becomeFirstResponder();
+    other->becomeFirstResponder();   // the number pad is lower: the frame changes, no hide
+    window->endEditing(true);
+    EXPECT_EQ(seen, (std::vector<std::string> { "show", "show", "hide" }));
+    EXPECT_EQ(heights, (std::vector<double> { 253, 216, 216 }));
+    EXPECT_EQ(tops, (std::vector<double> { 667 - 253, 667 - 216, 667 }));
+    EXPECT_FALSE(Keyboard::isVisible());
+    EXPECT_EQ(Keyboard::frame().y(), 667);
 }

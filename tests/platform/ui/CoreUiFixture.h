@@ -2,6 +2,7 @@
 
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/ui/Keyboard.h"
 #include "platform/ui/Window.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +18,7 @@ protected:
         loop.reset();
         loop.adoptCurrentThread();
         loop.setClock(clock);
+        ui::Keyboard::reset();
         window = std::make_shared<ui::Window>(ui::Rect(0, 0, 375, 667));
         window->makeKeyAndVisible();
     }
