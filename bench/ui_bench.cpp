@@ -1,6 +1,9 @@
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Timer.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/TableViewCell.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
 
@@ -84,5 +87,67 @@ static void BM_RunLoopAnimationSupersede(benchmark::State& state)
     loop.reset();
 }
 BENCHMARK(BM_RunLoopAnimationSupersede);
+
+// ---- Tables -----------------------------------------------------------------------------------
+
+
+namespace {
+
+// A list screen's data: 1,000 rows of text in reusable cells.
+struct BenchRows : ui::TableViewDataSource, ui::TableViewDelegate {
+    std::vector<std::string> texts;
+    explicit BenchRows(int n)
+    {
+        for (int i = 0; i < n; ++i)
+            texts.push_back("第" + std::to_string(i) + "行");
+    }
+    int numberOfRows(ui::TableView&, int) override { return static_cast<int>(texts.size()); }
+    std::shared_ptr<ui::TableViewCell> cellForRow(ui::TableView& table, const ui::IndexPath& p) override
+    {
+        auto cell = table.dequeueReusableCell("row");
+        if (!cell)
+            cell = std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::Default, "row");
+        cell->textLabel()->setText(texts[static_cast<size_t>(p.row)]);
+        return cell;
+    }
+    double heightForRow(ui::TableView&, const ui::IndexPath&) override { return 60; }
+};
+
+}
+
+// A 1,000-row table scrolled from top to bottom in 10-point steps, as a finger drags it.
+static void BM_TableScrollThousandRows(benchmark::State& state)
+{
+    useVirtualClock();
+    auto rows = std::make_shared<BenchRows>(1000);
+    auto table = std::make_shared<ui::TableView>(ui::Rect(0, 0, 375, 667));
+    table->dataSource = rows;
+    table->delegate = rows;
+    table->reloadData();
+    double bottom = table->contentSize().height - 667;
+    for (auto _ : state) {
+        for (double y = 0; y <= bottom; y += 10)
+            table->setContentOffset({ 0, y });
+        table->setContentOffset({ 0, 0 });
+    }
+    state.counters["cells_made"] = static_cast<double>(table->cellsCreated());
+    fnd::RunLoop::main().reset();
+}
+BENCHMARK(BM_TableScrollThousandRows)->Unit(benchmark::kMillisecond);
+
+// Reloading a 1,000-row table: every height asked again, a screenful of cells rebuilt.
+static void BM_TableReloadThousandRows(benchmark::State& state)
+{
+    useVirtualClock();
+    auto rows = std::make_shared<BenchRows>(1000);
+    auto table = std::make_shared<ui::TableView>(ui::Rect(0, 0, 375, 667));
+    table->dataSource = rows;
+    table->delegate = rows;
+    for (auto _ : state)
+        table->reloadData();
+    benchmark::DoNotOptimize(table->visibleCells().size());
+    fnd::RunLoop::main().reset();
+}
+BENCHMARK(BM_TableReloadThousandRows)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();
