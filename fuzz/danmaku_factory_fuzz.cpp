@@ -1,0 +1,98 @@
+// Feeds arbitrary attribute strings and texts to the bullet-comment factory. The input is the
+// "p" string, a newline, then the "m" text. Besides not crashing, every model built must be one
+// the engine can sort and draw: a known type, a finite time, one of the two sizes, opaque.
+
+#include "player/danmaku/DanmakuBaseModel.h"
+#include "player/danmaku/DanmakuConfiguration.h"
+#include "player/danmaku/DanmakuFactory.h"
+#include "player/danmaku/DanmakuList.h"
+#include "player/danmaku/DanmakuSource.h"
+
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+void check(bool condition)
+{
+    if (!condition)
+        __builtin_trap();
+}
+
+DanmakuConfiguration configuration()
+{
+    DanmakuConfiguration c;
+    c.duration = 5.05;
+    c.paintHeight = 25;
+    c.fontSize = 14;
+    c.largeFontSize = 20;
+    c.maxLRShowCount = 30;
+    c.maxShowCount = 45;
+    return c;
+}
+
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    std::string_view input(reinterpret_cast<const char*>(data), size);
+    auto cut = input.find('\n');
+    std::string p(input.substr(0, cut));
+    std::string m(cut == std::string_view::npos ? std::string_view("m") : input.substr(cut + 1));
+    static const DanmakuConfiguration c = configuration();
+
+    auto source = DanmakuSource::createWithP(p, m);
+    auto model = DanmakuFactory::createDanmakuWithDanmakuSource(source, c);
+    if (model) {
+        check(!p.empty() && !m.empty());
+        check(model->danmakuType <= 2);
+        check(std::isfinite(model->time));
+        check(model->textSize == 14.0f || model->textSize == 20.0f);
+        check(model->duration == 5.05f);
+        check(model->text == source->m);
+        const ui::Color& color = model->textColor;
+        for (double component : { color.red, color.green, color.blue })
+            check(component >= 0 && component <= 595.0 / 255.0);
+        check(color.alpha == 1.0);
+    }
+
+    // Every field shape also goes through the number and colour readers on its own.
+    std::string_view field(p);
+    while (true) {
+        auto comma = field.find(',');
+        auto one = field.substr(0, comma);
+        float real = DanmakuFactory::floatPrefix(one);
+        check(!std::isnan(real));
+        (void)DanmakuFactory::integerPrefix(one);
+        ui::Color color = DanmakuFactory::colorWithHexStr(one);
+        check(color.alpha == 1.0);
+        if (comma == std::string_view::npos)
+            break;
+        field.remove_prefix(comma + 1);
+    }
+
+    // Several records cut from the input: the prepared list must come out sorted.
+    std::vector<std::shared_ptr<DanmakuSource>> sources;
+    std::string_view rest(input);
+    while (!rest.empty() && sources.size() < 64) {
+        auto line = rest.find('\n');
+        sources.push_back(DanmakuSource::createWithP(std::string(rest.substr(0, line)), "x"));
+        if (line == std::string_view::npos)
+            break;
+        rest.remove_prefix(line + 1);
+    }
+    auto list = DanmakuList::prepare(sources, c);
+    for (std::size_t i = 1; i < list->size(); ++i)
+        check((*list)[i - 1]->time <= (*list)[i]->time);
+    if (model) {
+        auto inserted = list->inserting(model);
+        check(inserted->size() == list->size() + 1);
+        for (std::size_t i = 1; i < inserted->size(); ++i)
+            check((*inserted)[i - 1]->time <= (*inserted)[i]->time);
+    }
+    return 0;
+}
