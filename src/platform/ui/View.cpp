@@ -369,11 +369,64 @@ void View::setBounds(const Rect& bounds)
     if (bounds == m_bounds)
         return;
     AnimationEngine::record(*this, AnimatedProperty::Bounds, pack(presentation().bounds), pack(bounds));
-    bool sizeChanged = bounds.size != m_bounds.size;
+    Size oldSize = m_bounds.size;
+    bool sizeChanged = bounds.size != oldSize;
     m_bounds = bounds;
     m_layer->frame = frame();
-    if (sizeChanged)
+    if (sizeChanged) {
+        if (autoresizesSubviews)
+            resizeSubviews(oldSize);
         boundsSizeDidChange();
+    }
+}
+
+namespace {
+
+// Shares `delta` among the flexible parts of one axis (margin, size, margin) in proportion to
+// their sizes, or equally when they are all zero.
+void distribute(double& lead, double& size, double& trail, bool flexLead, bool flexSize, bool flexTrail, double delta)
+{
+    double parts[3] = { lead, size, trail };
+    bool flex[3] = { flexLead, flexSize, flexTrail };
+    double total = 0;
+    int count = 0;
+    for (int i = 0; i < 3; ++i) {
+        if (flex[i]) {
+            total += std::max(0.0, parts[i]);
+            ++count;
+        }
+    }
+    if (count == 0)
+        return;
+    for (int i = 0; i < 3; ++i) {
+        if (!flex[i])
+            continue;
+        double share = total > 0 ? std::max(0.0, parts[i]) / total : 1.0 / count;
+        parts[i] += delta * share;
+    }
+    lead = parts[0];
+    size = std::max(0.0, parts[1]);
+    trail = parts[2];
+}
+
+}
+
+void View::resizeSubviews(Size oldSize)
+{
+    Size newSize = m_bounds.size;
+    for (auto& child : std::vector(m_subviews)) {
+        unsigned m = child->autoresizingMask;
+        if (m == AutoresizingNone)
+            continue;
+        Rect f = child->frame();
+        double left = f.x(), width = f.width(), right = oldSize.width - f.maxX();
+        double top = f.y(), height = f.height(), bottom = oldSize.height - f.maxY();
+        distribute(left, width, right, m & AutoresizingFlexibleLeftMargin, m & AutoresizingFlexibleWidth,
+                   m & AutoresizingFlexibleRightMargin, newSize.width - oldSize.width);
+        distribute(top, height, bottom, m & AutoresizingFlexibleTopMargin, m & AutoresizingFlexibleHeight,
+                   m & AutoresizingFlexibleBottomMargin, newSize.height - oldSize.height);
+        child->setFrame({ left, top, width, height });
+    }
 }
 
 void View::setCenter(Point center)
@@ -660,6 +713,9 @@ std::shared_ptr<View> View::hitTest(Point point)
         return nullptr;
     for (auto it = m_subviews.rbegin(); it != m_subviews.rend(); ++it) {
         auto child = *it;
+        // A view scaled to nothing covers no point.
+        if (!child->m_transform.invertible())
+            continue;
         Point local = child->convertPointFrom(point, this);
         if (auto hit = child->hitTest(local))
             return hit;

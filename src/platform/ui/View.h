@@ -23,6 +23,17 @@ enum class ContentMode {
     TopLeft, TopRight, BottomLeft, BottomRight
 };
 
+// Which of a view's margins and sizes follow its superview's size changes.
+enum AutoresizingMask : unsigned {
+    AutoresizingNone = 0,
+    AutoresizingFlexibleLeftMargin = 1 << 0,
+    AutoresizingFlexibleWidth = 1 << 1,
+    AutoresizingFlexibleRightMargin = 1 << 2,
+    AutoresizingFlexibleTopMargin = 1 << 3,
+    AutoresizingFlexibleHeight = 1 << 4,
+    AutoresizingFlexibleBottomMargin = 1 << 5,
+};
+
 enum class AnimationCurve { EaseInOut, EaseIn, EaseOut, Linear };
 
 struct AnimationOptions {
@@ -144,8 +155,9 @@ public:
     bool needsLayout() const { return m_needsLayout; }
     virtual Size sizeThatFits(Size size) const { (void)size; return bounds().size; }
     virtual void sizeToFit();
-    // Called when the bounds size changes, before layout.
+    // When the bounds size changes, subviews move and grow as their masks say.
     bool autoresizesSubviews = true;
+    unsigned autoresizingMask = AutoresizingNone;
 
     // Touches. hitTest takes a point in this view's coordinates and returns the deepest view
     // that takes it: hidden, nearly transparent (alpha < 0.01) and non-interactive views and
@@ -214,6 +226,7 @@ private:
     void setSuperview(View* superview);
     void notifyWindowChange(Window* oldWindow, Window* newWindow);
     void detachChild(View& child);
+    void resizeSubviews(Size oldSize);
 
     Rect m_bounds;
     Point m_center;

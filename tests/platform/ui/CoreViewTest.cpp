@@ -43,6 +43,7 @@ TEST_F(CoreUiTest, HitTestingSkipsWhatCannotTakeTouches)
         { "outside parent, not clipping", [](View&, View&, Window&) {}, { 130, 60 }, "" },
         { "outside parent, clipping", [](View&, View& p, Window&) { p.setClipsToBounds(true); }, { 130, 60 }, "" },
         { "transformed target", [](View& t, View&, Window&) { t.setTransform(Transform::scale(0.5, 0.5)); }, { 35, 35 }, "parent" },
+        { "scaled to nothing", [](View& t, View&, Window&) { t.setTransform(Transform::scale(0, 0)); }, { 90, 60 }, "parent" },
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -174,4 +175,22 @@ TEST_F(CoreUiTest, LayoutRunsAfterTheTurnOrOnDemand)
     EXPECT_EQ(v->layouts, 3);
     turn();
     EXPECT_EQ(v->layouts, 3);
+}
+
+TEST_F(CoreUiTest, AutoresizingFollowsTheSuperviewsSize)
+{
+    auto bar = std::make_shared<View>(Rect(0, 20, 375, 44));
+    auto overlay = std::make_shared<View>(Rect(0, -20, 375, 64));
+    overlay->autoresizingMask = AutoresizingFlexibleWidth | AutoresizingFlexibleHeight;
+    auto pinnedRight = std::make_shared<View>(Rect(325, 0, 50, 44));
+    pinnedRight->autoresizingMask = AutoresizingFlexibleLeftMargin;
+    auto fixed = std::make_shared<View>(Rect(10, 10, 20, 20));
+    bar->addSubview(overlay);
+    bar->addSubview(pinnedRight);
+    bar->addSubview(fixed);
+
+    bar->setFrame({ 0, 20, 320, 88 });
+    EXPECT_EQ(overlay->frame(), Rect(0, -20, 320, 108));
+    EXPECT_EQ(pinnedRight->frame(), Rect(270, 0, 50, 44));
+    EXPECT_EQ(fixed->frame(), Rect(10, 10, 20, 20));
 }
