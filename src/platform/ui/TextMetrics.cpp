@@ -168,8 +168,6 @@ int prepare(PangoLayout* layout, const std::string& text, Size maxSize, LineBrea
             ellipsize = PANGO_ELLIPSIZE_MIDDLE;
         pango_layout_set_ellipsize(layout, ellipsize);
         pango_layout_set_height(layout, -visible);
-    } else if (visible < total && unlimited(maxSize.width)) {
-        visible = total;
     }
     return visible;
 }

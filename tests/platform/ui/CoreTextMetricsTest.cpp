@@ -60,6 +60,13 @@ TEST(CoreTextMetricsTest, LabelShowsOneTruncatedLineByDefault)
     label->setNumberOfLines(1);
     label->sizeToFit();
     EXPECT_GT(label->bounds().width(), 100);
+
+    // Line breaks in the text count against the line limit too.
+    label->setText("网络不给力~\n请检查网络设置后重试");
+    Size oneLine = label->sizeThatFits({});
+    label->setNumberOfLines(0);
+    Size twoLines = label->sizeThatFits({ 300, 0 });
+    EXPECT_NEAR(twoLines.height, 2 * oneLine.height, 2);
 }
 
 TEST(CoreTextMetricsTest, MeasuringFromWorkersAgreesWithTheMainThread)
