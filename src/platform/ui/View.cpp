@@ -247,10 +247,13 @@ public:
         group->completion = std::move(completion);
         for (auto& r : context.recordings) {
             auto view = r.view.lock();
-            if (!view || r.from == r.to)
+            if (!view)
                 continue;
-            // What is on screen now is where the new animation starts.
+            // The new value replaces whatever was animating this property; what is on screen
+            // now is where the new animation starts.
             removeTrack(*view, r.property, false);
+            if (r.from == r.to)
+                continue;
             auto track = std::make_shared<AnimationTrack>();
             track->view = view.get();
             track->property = r.property;

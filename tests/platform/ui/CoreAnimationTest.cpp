@@ -139,3 +139,16 @@ TEST_F(CoreUiTest, AnimatingViewsLetTouchesThroughUnlessAllowed)
     advance(0.6);
     EXPECT_EQ(window->hitTest({ 50, 50 }), above);
 }
+
+TEST_F(CoreUiTest, AnimatingBackToWhatIsShownStopsTheRunningAnimation)
+{
+    auto v = std::make_shared<View>(Rect(0, 0, 10, 10));
+    window->addSubview(v);
+    std::optional<bool> fadeOut;
+    View::animate(1.0, [&] { v->setAlpha(0); }, [&](bool f) { fadeOut = f; });
+    View::animate(1.0, [&] { v->setAlpha(1); });
+    advance(0.5);
+    EXPECT_EQ(v->presentation().alpha, 1);
+    ASSERT_TRUE(fadeOut.has_value());
+    EXPECT_FALSE(*fadeOut);
+}
