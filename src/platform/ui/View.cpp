@@ -63,9 +63,8 @@ AnimatedValue pack(Point p) { return { p.x, p.y, 0, 0, 0, 0 }; }
 AnimatedValue pack(const Rect& r) { return { r.x(), r.y(), r.width(), r.height(), 0, 0 }; }
 AnimatedValue pack(const Transform& t) { return { t.a, t.b, t.c, t.d, t.tx, t.ty }; }
 AnimatedValue pack(double v) { return { v, 0, 0, 0, 0, 0 }; }
-AnimatedValue pack(const std::optional<Color>& c)
+AnimatedValue pack(const Color& v)
 {
-    Color v = c.value_or(Color::clear());
     return { v.red, v.green, v.blue, v.alpha, 0, 0 };
 }
 
@@ -454,11 +453,11 @@ void View::setBackgroundColor(std::optional<Color> color)
 {
     if (color == m_backgroundColor)
         return;
-    auto shown = presentation().backgroundColor;
+    std::optional<Color> shown = presentation().backgroundColor;
     // From or to no colour: fade through the same hue, fully transparent.
-    auto from = shown ? shown : (color ? std::optional(color->withAlpha(0)) : std::nullopt);
-    auto to = color ? color : (shown ? std::optional(shown->withAlpha(0)) : std::nullopt);
-    AnimationEngine::record(*this, AnimatedProperty::BackgroundColor, pack(from), pack(to), shown.has_value(),
+    Color target = color.value_or(shown.value_or(Color::clear()).withAlpha(0));
+    Color start = shown.value_or(target.withAlpha(0));
+    AnimationEngine::record(*this, AnimatedProperty::BackgroundColor, pack(start), pack(target), shown.has_value(),
                             color.has_value());
     m_backgroundColor = color;
     m_layer->backgroundColor = color;
@@ -890,7 +889,7 @@ Presentation View::presentation() const
     p.backgroundColor = m_backgroundColor;
     for (auto& track : m_tracks) {
         if (track->property == AnimatedProperty::BackgroundColor) {
-            auto c = AnimationEngine::presentationValue(*this, AnimatedProperty::BackgroundColor, pack(m_backgroundColor));
+            auto c = AnimationEngine::presentationValue(*this, AnimatedProperty::BackgroundColor, pack(m_backgroundColor.value_or(Color::clear())));
             p.backgroundColor = Color { c[0], c[1], c[2], c[3] };
         }
     }

@@ -152,3 +152,22 @@ TEST_F(CoreUiTest, AnimatingBackToWhatIsShownStopsTheRunningAnimation)
     ASSERT_TRUE(fadeOut.has_value());
     EXPECT_FALSE(*fadeOut);
 }
+
+TEST_F(CoreUiTest, BackgroundColourBlendsAndFadesFromNone)
+{
+    auto v = std::make_shared<View>(Rect(0, 0, 10, 10));
+    v->setBackgroundColor(Color::rgba(1, 0, 0));
+    window->addSubview(v);
+    AnimationOptions linear { AnimationCurve::Linear };
+    View::animate(1.0, 0, linear, [&] { v->setBackgroundColor(Color::rgba(0, 0, 1)); });
+    advance(0.5);
+    EXPECT_EQ(v->presentation().backgroundColor, Color::rgba(0.5, 0, 0.5));
+    advance(0.6);
+
+    auto fresh = std::make_shared<View>(Rect(0, 0, 10, 10));
+    window->addSubview(fresh);
+    View::animate(1.0, 0, linear, [&] { fresh->setBackgroundColor(Color::rgba(0, 0, 0, 0.4)); });
+    advance(0.5);
+    EXPECT_EQ(fresh->presentation().backgroundColor, Color::rgba(0, 0, 0, 0.2));
+    EXPECT_EQ(fresh->backgroundColor(), Color::rgba(0, 0, 0, 0.4));
+}
