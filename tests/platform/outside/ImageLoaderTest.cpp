@@ -1,0 +1,179 @@
+#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/Settings.h"
+#include "platform/outside/ImageLoader.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ImageView.h"
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <filesystem>
+#include <thread>
+
+using namespace outside;
+
+namespace {
+
+// Serves one PNG to every request on 127.0.0.1, counting the requests.
+class PictureServer {
+public:
+    explicit PictureServer(std::vector<uint8_t> png)
+    {
+        std::string body(png.begin(), png.end());
+        m_reply = "HTTP/1.1 200 OK\r\nContent-Type: image/png\r\nContent-Length: " + std::to_string(body.size())
+            + "\r\nConnection: close\r\n\r\n" + body;
+        m_fd = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in addr {};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        bind(m_fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+        listen(m_fd, 8);
+        socklen_t len = sizeof addr;
+        getsockname(m_fd, reinterpret_cast<sockaddr*>(&addr), &len);
+        m_port = ntohs(addr.sin_port);
+        m_thread = std::thread([this] {
+            for (;;) {
+                int client = accept(m_fd, nullptr, nullptr);
+                if (client < 0)
+                    return;
+                std::string request;
+                char buffer[2048];
+                while (request.find("\r\n\r\n") == std::string::npos) {
+                    ssize_t n = read(client, buffer, sizeof buffer);
+                    if (n <= 0)
+                        break;
+                    request.append(buffer, static_cast<size_t>(n));
+                }
+                ++requests;
+                (void)!write(client, m_reply.data(), m_reply.size());
+                close(client);
+            }
+        });
+    }
+    ~PictureServer()
+    {
+        shutdown(m_fd, SHUT_RDWR);
+        close(m_fd);
+        m_thread.join();
+    }
+    std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(m_port) + path; }
+    std::atomic<int> requests { 0 };
+
+private:
+    std::string m_reply;
+    int m_fd = -1;
+    int m_port = 0;
+    std::thread m_thread;
+};
+
+class ImageLoaderTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        loop.adoptCurrentThread();
+        loop.reset();
+        loop.setClock(clock);
+        savedDataDir = fnd::Settings::shared().data_dir;
+        dir = std::filesystem::temp_directory_path() / ("vardly-images-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(dir);
+        fnd::Settings::shared().data_dir = dir.string();
+        loader.clearMemory();
+        loader.clearDisk();
+        std::vector<uint8_t> rgba(12 * 8 * 4, 200);
+        server = std::make_unique<PictureServer>(ui::Image::fromRGBA(12, 8, rgba)->pngData());
+    }
+    void TearDown() override
+    {
+        loop.settle(5);
+        server.reset();
+        loader.clearMemory();
+        loader.clearDisk();
+        fnd::Settings::shared().data_dir = savedDataDir;
+        std::filesystem::remove_all(dir);
+        loop.reset();
+        loop.setClock(std::make_shared<fnd::SystemClock>());
+    }
+    fnd::RunLoop& loop = fnd::RunLoop::main();
+    std::shared_ptr<fnd::VirtualClock> clock = std::make_shared<fnd::VirtualClock>();
+    ImageLoader& loader = ImageLoader::shared();
+    std::unique_ptr<PictureServer> server;
+    std::filesystem::path dir;
+    std::string savedDataDir;
+};
+
+}
+
+TEST_F(ImageLoaderTest, PlaceholderFirstThenThePictureThenFromTheCaches)
+{
+    auto placeholder = ui::Image::placeholder("banner");
+    auto view = std::make_shared<ui::ImageView>();
+    std::string url = server->url("/a.png");
+    loader.setImage(view, url, placeholder);
+    EXPECT_EQ(view->image(), placeholder);
+    loop.settle(10);
+    ASSERT_TRUE(view->image());
+    EXPECT_EQ(view->image()->size(), (ui::Size { 12, 8 }));
+    EXPECT_EQ(loader.diskCacheCount(), 1);
+    EXPECT_GT(loader.diskCacheSize(), 0u);
+
+    // Memory: at once, without the network.
+    auto second = std::make_shared<ui::ImageView>();
+    loader.setImage(second, url, placeholder);
+    EXPECT_EQ(second->image(), view->image());
+    // Disk, after memory is gone.
+    loader.clearMemory();
+    auto third = std::make_shared<ui::ImageView>();
+    loader.setImage(third, url, placeholder);
+    ASSERT_TRUE(third->image());
+    EXPECT_FALSE(third->image()->isPlaceholder());
+    EXPECT_EQ(server->requests.load(), 1);
+
+    loader.clearDisk();
+    EXPECT_EQ(loader.diskCacheSize(), 0u);
+    EXPECT_EQ(loader.diskCacheCount(), 0);
+}
+
+TEST_F(ImageLoaderTest, AReusedViewShowsOnlyItsLatestPicture)
+{
+    auto view = std::make_shared<ui::ImageView>();
+    auto later = ui::Image::placeholder("platform");
+    loader.setImage(view, server->url("/old.png"), nullptr);
+    loader.setImage(view, "", later);   // the cell was reused for a row without a picture
+    loop.settle(10);
+    EXPECT_EQ(view->image(), later);
+}
+
+TEST_F(ImageLoaderTest, OnlyWebAddressesAreFetched)
+{
+    int before = loader.networkLoads();
+    for (const char* url : { "file:///etc/passwd", "", "ftp://127.0.0.1/x.png", "javascript:1" }) {
+        SCOPED_TRACE(url);
+        bool called = false;
+        loader.loadImage(url, [&](std::shared_ptr<ui::Image> image, const std::string& error, bool) {
+            called = true;
+            EXPECT_FALSE(image);
+            EXPECT_FALSE(error.empty());
+        });
+        loop.settle(5);
+        EXPECT_TRUE(called);
+    }
+    EXPECT_EQ(loader.networkLoads(), before);
+    EXPECT_EQ(server->requests.load(), 0);
+}
+
+TEST_F(ImageLoaderTest, ButtonsGetTheirStatesPicture)
+{
+    auto button = std::make_shared<ui::Button>();
+    auto placeholder = ui::Image::placeholder("点击上传");
+    loader.setImage(button, server->url("/card.png"), ui::ControlState::Selected, placeholder);
+    EXPECT_EQ(button->imageForState(ui::ControlState::Selected), placeholder);
+    loop.settle(10);
+    ASSERT_TRUE(button->imageForState(ui::ControlState::Selected));
+    EXPECT_FALSE(button->imageForState(ui::ControlState::Selected)->isPlaceholder());
+}
