@@ -1,0 +1,133 @@
+#pragma once
+
+#include "platform/ui/Geometry.h"
+
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace ui {
+class ScrollView;
+class TableView;
+class View;
+class ViewController;
+class Window;
+}
+
+namespace vt {
+
+// A step the user could not take: nothing to tap, something else on top, no alert showing.
+class DriverError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+enum class Direction { Left, Right, Up, Down };
+
+// An alert or action sheet on screen, as the user reads it.
+struct AlertInfo {
+    std::string title;
+    std::string message;
+    std::vector<std::string> buttons;
+    bool actionSheet = false;
+};
+
+// The progress overlay (spinner and message) of the screen.
+struct HudInfo {
+    bool shown = false;
+    std::string text;
+};
+
+// A visible text and where it shows (window coordinates).
+struct ScreenText {
+    std::string text;
+    ui::Rect frame;
+    std::shared_ptr<ui::View> view;
+};
+
+// Acts on the app as a user would, through the screen: taps land where a finger would and reach
+// whatever is on top there, text goes in through the field's own editing path, drags go through
+// the window's touch handling. Reads back what a person would see.
+//
+// A target is "#identifier" (accessibility identifier), a visible text (a label, a button's
+// title, a text field's text or placeholder), or a view class name.
+class Driver {
+public:
+    // --- finding ---
+    // The topmost visible view for `target`, or nullptr.
+    std::shared_ptr<ui::View> find(const std::string& target) const;
+    std::vector<std::shared_ptr<ui::View>> findAll(const std::string& target) const;
+    template<class T>
+    std::shared_ptr<T> findAs(const std::string& target) const
+    {
+        for (auto& view : findAll(target))
+            if (auto typed = std::dynamic_pointer_cast<T>(view))
+                return typed;
+        return nullptr;
+    }
+    // Whether the view shows: in a visible window, no hidden or transparent ancestor, and at
+    // least partly on the screen.
+    static bool isVisible(const ui::View& view);
+    // Where a finger would touch the view (its visible centre, window coordinates).
+    static std::optional<ui::Point> touchPoint(const ui::View& view);
+    // Whether a tap at the view's centre would reach it; `why` tells what stands in the way.
+    bool canTap(const ui::View& view, std::string* why = nullptr) const;
+
+    // --- acting ---
+    // Taps the view's centre. Throws DriverError when the target is missing or covered.
+    void tap(const std::string& target);
+    void tap(const std::shared_ptr<ui::View>& view);
+    // A tap at a point of the key window; returns the view that took it.
+    std::shared_ptr<ui::View> tapAt(ui::Point windowPoint);
+    // Types at the end of a text field or text view, key by key, through its delegate; the
+    // field takes focus first.
+    void type(const std::string& target, const std::string& text);
+    void type(const std::shared_ptr<ui::View>& field, const std::string& text);
+    // The swipe from the left edge on the visible navigation stack. True when it popped; the
+    // slide is run to its end.
+    bool swipeBack();
+    // A finger swipe across the target (or the middle of the screen): 60 % of the screen width
+    // sideways, half its height up or down. With `untilRest` the clock runs until scrolling stops.
+    void swipe(Direction direction, const std::string& target = "", bool untilRest = true);
+    // A finger drag by `translation` starting at the view's centre over `duration` seconds.
+    void drag(const std::shared_ptr<ui::View>& view, ui::Point translation, double duration = 0.25,
+              bool untilRest = true);
+    // A slow drag that leaves the scroll view at `offset` (within its content), then rests.
+    void scroll(const std::shared_ptr<ui::ScrollView>& scrollView, ui::Point offset);
+    // Pulls the list down 100 points past its top and lets go.
+    void pullToRefresh(const std::shared_ptr<ui::ScrollView>& table);
+    void tapAlertButton(const std::string& title);
+    void tapActionSheetButton(const std::string& title);
+    // Hands a file to the image picker on screen, as if the user had picked it.
+    void pick(const std::string& file);
+
+    // --- time ---
+    // Moves the virtual clock, firing timers and animations on the way.
+    void advance(double seconds);
+    // Runs posted tasks and waits for outstanding HTTP replies; the clock does not move.
+    void settle();
+    // Runs the clock in small steps until no scroll view is moving (at most `limit` seconds).
+    void waitForScrolling(double limit = 3);
+
+    // --- reading ---
+    ui::Window* window() const;
+    // The screen on top: the root controller followed through presented screens, the selected
+    // tab and the top of navigation stacks.
+    std::shared_ptr<ui::ViewController> top() const;
+    std::string topClass() const;
+    // Every visible text, in reading order (top to bottom, left to right).
+    std::vector<ScreenText> visibleTexts() const;
+    std::vector<std::string> texts() const;
+    bool sees(const std::string& text) const;
+    std::vector<std::string> toasts() const;
+    std::vector<AlertInfo> alerts() const;
+    HudInfo hud() const;
+    // Draws the key window to a PNG file.
+    bool screenshot(const std::string& path) const;
+    // The screen as an indented tree of what a user sees.
+    std::string printScreen() const;
+};
+
+}
