@@ -18,6 +18,8 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 namespace render {
@@ -372,7 +374,11 @@ public:
     {
     }
 
-    void drawView(const ui::View& view, bool root);
+    // Learns which layers of the tree mask others: a view whose own layer is a mask is drawn
+    // only as that mask, as its picture shapes what shows of the masked layer.
+    void index(const ui::View& view);
+    // `asMask`: drawn as the mask of a layer rather than in its place in the tree.
+    void drawView(const ui::View& view, bool root, bool asMask = false);
     void drawLayer(const ui::Layer& layer);
 
 private:
@@ -384,8 +390,42 @@ private:
     void drawTextField(const ui::TextField& field, const Size& size);
     void drawAccessory(const ui::View& view, double x, double boxHeight);
 
+    void indexLayer(const ui::Layer& layer);
+    void drawMask(const ui::Layer& mask);
+
     cairo_t* m_cr;
+    std::unordered_map<const ui::Layer*, const ui::View*> m_viewOfLayer;
+    std::unordered_set<const ui::Layer*> m_masks;
 };
+
+void Painter::index(const ui::View& view)
+{
+    m_viewOfLayer[view.layer().get()] = &view;
+    indexLayer(*view.layer());
+    for (const auto& subview : view.subviews())
+        index(*subview);
+}
+
+void Painter::indexLayer(const ui::Layer& layer)
+{
+    if (layer.mask()) {
+        m_masks.insert(layer.mask().get());
+        indexLayer(*layer.mask());
+    }
+    for (const auto& sublayer : layer.sublayers())
+        indexLayer(*sublayer);
+}
+
+void Painter::drawMask(const ui::Layer& mask)
+{
+    // A mask's frame is in the masked layer's coordinates, as a view's frame is in its
+    // superview's: drawn here, the view lands where its layer masks.
+    auto it = m_viewOfLayer.find(&mask);
+    if (it != m_viewOfLayer.end())
+        drawView(*it->second, false, true);
+    else
+        drawLayer(mask);
+}
 
 void Painter::finishGroup(const ui::Layer* mask, double opacity)
 {
@@ -393,7 +433,7 @@ void Painter::finishGroup(const ui::Layer* mask, double opacity)
     cairo_pattern_t* maskPattern = nullptr;
     if (mask) {
         cairo_push_group(m_cr);
-        drawLayer(*mask);
+        drawMask(*mask);
         maskPattern = cairo_pop_group(m_cr);
     }
     if (maskPattern && opacity < 1) {
@@ -453,9 +493,9 @@ void Painter::drawLayerBody(const ui::Layer& layer)
     fillBorder(m_cr, local, layer.cornerRadius, layer.borderWidth, layer.borderColor);
 }
 
-void Painter::drawView(const ui::View& view, bool root)
+void Painter::drawView(const ui::View& view, bool root, bool asMask)
 {
-    if (view.isHidden())
+    if (view.isHidden() || (!asMask && m_masks.count(view.layer().get())))
         return;
     ui::Presentation p = view.presentation();
     const ui::Layer& layer = *view.layer();
@@ -868,6 +908,7 @@ std::shared_ptr<ui::Image> Renderer::draw(const ui::View& view, Target target, c
     }
     cairo_scale(cr, m_scale, m_scale);
     Painter painter(cr);
+    painter.index(view);
     painter.drawView(view, true);
     if (target == Target::Window) {
         auto& window = static_cast<const ui::Window&>(view);

@@ -2,6 +2,7 @@
 
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
@@ -354,4 +355,34 @@ TEST_F(RendererTest, OverlaysAreDrawnAboveTheWindow)
 
     auto after = shot();
     expectColor(at(*after, 10, 10), 255, 255, 255);
+}
+
+TEST_F(RendererTest, AViewWhoseLayerMasksAnotherIsDrawnOnlyAsTheMask)
+{
+    auto view = std::make_shared<View>(Rect(0, 0, 100, 20));
+    view->setBackgroundColor(Color::white());
+    auto fill = std::make_shared<GradientLayer>();
+    fill->frame = { 0, 0, 100, 20 };
+    fill->colors = { Color::rgb255(255, 0, 0), Color::rgb255(255, 0, 0) };
+    view->layer()->addSublayer(fill);
+    auto shape = std::make_shared<View>(Rect(60, 0, 30, 20));
+    shape->setBackgroundColor(Color::black());
+    view->addSubview(shape);
+    fill->setMask(shape->layer());
+    auto image = render::Renderer().imageOfView(*view);
+    expectColor(at(*image, 75, 10), 255, 0, 0);
+    expectColor(at(*image, 15, 10), 255, 255, 255);
+}
+
+TEST_F(RendererTest, AnAlertShowsOverTheScreen)
+{
+    auto alert = std::make_shared<AlertView>("提示", "请输入正确的手机号", std::weak_ptr<AlertViewDelegate>(), "知道了");
+    alert->show();
+    fnd::RunLoop::main().runOnce();
+    auto image = shot();
+    AlertView::dismissAll();
+    Pixel corner = at(*image, 10, 10);
+    EXPECT_LT(corner.r, 200) << "the screen around the alert is dimmed";
+    EXPECT_GT(at(*image, 375.0 / 2, 667.0 / 2).r, 200) << "the box is light";
+    EXPECT_FALSE(uniform(*image, { 80, 667.0 / 2 - 60, 215, 120 })) << "the alert's texts were drawn";
 }
