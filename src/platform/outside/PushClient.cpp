@@ -1,6 +1,7 @@
 #include "platform/outside/PushClient.h"
 
 #include "platform/foundation/RunLoop.h"
+#include "platform/ui/Application.h"
 
 #include <algorithm>
 
@@ -155,14 +156,25 @@ void PushClient::setLocalNotification(const LocalNotification& notification)
 
 void PushClient::deliverDeviceToken(const std::string& token)
 {
-    if (didRegisterForRemoteNotifications)
-        didRegisterForRemoteNotifications(token);
+    if (didRegisterForRemoteNotifications) {
+        auto callback = didRegisterForRemoteNotifications;
+        callback(token);
+        return;
+    }
+    // Without a callback of its own the token goes where the phone sends it: the app delegate.
+    auto& app = ui::Application::shared();
+    if (auto d = app.delegateShared())
+        d->didRegisterForRemoteNotifications(app, token);
 }
 
 void PushClient::deliverRemoteNotification(const fnd::Value& userInfo)
 {
-    if (didReceiveRemoteNotification)
-        didReceiveRemoteNotification(userInfo);
+    if (didReceiveRemoteNotification) {
+        auto callback = didReceiveRemoteNotification;
+        callback(userInfo);
+        return;
+    }
+    ui::Application::shared().receiveRemoteNotification(userInfo);
 }
 
 }

@@ -37,8 +37,9 @@ public:
     static PushClient& shared();
     PushClient();
 
-    // What the phone hands back. The app (its application delegate) sets these; they run on the
-    // main loop.
+    // What the phone hands back, on the main loop. Unset, the device token and remote
+    // notifications go to the application delegate (ui::Application::shared().delegate), as on
+    // the phone; set them to route elsewhere.
     std::function<void(const std::string& deviceToken)> didRegisterForRemoteNotifications;
     std::function<void(const fnd::Value& userInfo)> didReceiveRemoteNotification;
     std::function<void(const LocalNotification&)> didReceiveLocalNotification;

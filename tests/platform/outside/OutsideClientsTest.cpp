@@ -2,6 +2,7 @@
 #include "platform/outside/PushClient.h"
 #include "platform/outside/ShareClient.h"
 #include "platform/outside/SystemSound.h"
+#include "platform/ui/Application.h"
 
 #include <gtest/gtest.h>
 
@@ -181,4 +182,35 @@ TEST_F(OutsideClientsTest, VibrationIsSound4095)
     SystemSound::play(1000);
     EXPECT_EQ(SystemSound::vibrationCount(), 1);
     EXPECT_EQ(SystemSound::played().size(), 2u);
+}
+
+namespace {
+
+struct TokenTaker : ui::ApplicationDelegate {
+    std::string token;
+    fnd::Value note;
+    void didRegisterForRemoteNotifications(ui::Application&, const std::string& t) override { token = t; }
+    void didReceiveRemoteNotification(ui::Application&, const fnd::Value& info,
+                                      std::function<void(ui::BackgroundFetchResult)> completion) override
+    {
+        note = info;
+        if (completion)
+            completion(ui::BackgroundFetchResult::NewData);
+    }
+};
+
+}
+
+TEST_F(OutsideClientsTest, WithoutCallbacksThePhoneTalksToTheAppDelegate)
+{
+    auto app = std::make_shared<TokenTaker>();
+    auto& application = ui::Application::shared();
+    auto previous = application.delegate;
+    application.delegate = app;
+    push.registerForRemoteNotificationTypes(7);
+    loop.runOnce();
+    EXPECT_EQ(app->token, push.simulatedDeviceToken());
+    push.deliverRemoteNotification({ { "aps", { { "alert", "通知" } } } });
+    EXPECT_EQ(app->note["aps"]["alert"], "通知");
+    application.delegate = previous;
 }
