@@ -1,12 +1,19 @@
 #include "platform/render/Renderer.h"
 
+#include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Layer.h"
+#include "platform/ui/PageControl.h"
+#include "platform/ui/ProgressView.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/Switch.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/TableViewCell.h"
 #include "platform/ui/TextField.h"
+#include "platform/ui/TextView.h"
 #include "platform/ui/TextMetrics.h"
 #include "platform/ui/Utf16.h"
 #include "platform/ui/View.h"
@@ -367,6 +374,100 @@ void drawShadow(cairo_t* cr, const ui::Layer& layer, const Rect& r, bool hasCont
     }
 }
 
+void drawTextView(cairo_t* cr, const ui::TextView& view, const Size& size)
+{
+    if (view.text().empty())
+        return;
+    const ui::EdgeInsets& inset = view.textContainerInset;
+    // The text container keeps a 5-point margin at each side inside the inset.
+    Rect box { inset.left + 5, inset.top, size.width - inset.left - inset.right - 10, size.height - inset.top - inset.bottom };
+    if (box.width() <= 0)
+        return;
+    auto lines = ui::TextMetrics::lines(view.text(), view.font, { box.width(), 0 }, ui::LineBreakMode::WordWrap);
+    cairo_save(cr);
+    cairo_rectangle(cr, 0, 0, size.width, size.height);
+    cairo_clip(cr);
+    double lineHeight = ui::TextMetrics::lineHeight(view.font);
+    double y = box.y();
+    for (const auto& line : lines) {
+        if (y > size.height)
+            break;
+        double width = ui::TextMetrics::singleLineWidth(line, view.font);
+        showLine(cr, line, view.font, view.textColor, alignedX(view.textAlignment, box.x(), box.width(), width), y);
+        y += lineHeight;
+    }
+    cairo_restore(cr);
+}
+
+void drawSwitch(cairo_t* cr, const ui::Switch& toggle, const Size& size)
+{
+    Rect track { 0, 0, std::min(size.width, 51.0), std::min(size.height, 31.0) };
+    bool on = toggle.isOn();
+    roundedRect(cr, track, track.height() / 2);
+    if (on)
+        setColor(cr, toggle.onTintColor.value_or(Color::rgba(0.3, 0.85, 0.39)));
+    else
+        cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_fill(cr);
+    if (!on)
+        fillBorder(cr, track, track.height() / 2, 1.5, Color::rgba(0.9, 0.9, 0.9));
+    double d = track.height() - 4;
+    Rect thumb { on ? track.maxX() - d - 2 : 2, 2, d, d };
+    roundedRect(cr, thumb.offsetBy(0, 1), d / 2);
+    cairo_set_source_rgba(cr, 0, 0, 0, 0.15);
+    cairo_fill(cr);
+    roundedRect(cr, thumb, d / 2);
+    setColor(cr, toggle.thumbTintColor.value_or(Color::white()));
+    cairo_fill(cr);
+}
+
+void drawProgressBar(cairo_t* cr, const ui::ProgressView& bar, const Size& size)
+{
+    double h = std::min(size.height, 2.0);
+    double y = (size.height - h) / 2;
+    cairo_rectangle(cr, 0, y, size.width, h);
+    setColor(cr, bar.trackTintColor.value_or(Color::rgba(0.72, 0.72, 0.72)));
+    cairo_fill(cr);
+    cairo_rectangle(cr, 0, y, size.width * std::clamp(bar.progress(), 0.0, 1.0), h);
+    setColor(cr, bar.progressTintColor.value_or(Color::rgba(0, 0.478, 1)));
+    cairo_fill(cr);
+}
+
+void drawPageDots(cairo_t* cr, const ui::PageControl& dots, const Size& size)
+{
+    int pages = dots.numberOfPages();
+    if (pages <= 0 || (pages == 1 && dots.hidesForSinglePage))
+        return;
+    const double dot = 7, pitch = 16;
+    double x = (size.width - pitch * (pages - 1)) / 2, y = size.height / 2;
+    for (int i = 0; i < pages; ++i) {
+        if (i == dots.currentPage())
+            setColor(cr, dots.currentPageIndicatorTintColor.value_or(Color::white()));
+        else
+            setColor(cr, dots.pageIndicatorTintColor.value_or(Color::white().withAlpha(0.2)));
+        cairo_arc(cr, x + pitch * i, y, dot / 2, 0, 2 * pi);
+        cairo_fill(cr);
+    }
+}
+
+void drawSpinner(cairo_t* cr, const ui::ActivityIndicatorView& spinner, const Size& size)
+{
+    if (!spinner.isAnimating() && spinner.hidesWhenStopped())
+        return;
+    bool large = spinner.style == ui::ActivityIndicatorStyle::WhiteLarge;
+    Color color = spinner.color.value_or(spinner.style == ui::ActivityIndicatorStyle::Gray ? Color::gray() : Color::white());
+    double radius = large ? 18 : 10, cx = size.width / 2, cy = size.height / 2;
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_width(cr, large ? 3 : 2);
+    for (int i = 0; i < 12; ++i) {
+        double angle = i * pi / 6;
+        setColor(cr, color, 0.25 + 0.75 * i / 11.0);
+        cairo_move_to(cr, cx + std::cos(angle) * radius * 0.5, cy + std::sin(angle) * radius * 0.5);
+        cairo_line_to(cr, cx + std::cos(angle) * radius, cy + std::sin(angle) * radius);
+        cairo_stroke(cr);
+    }
+}
+
 class Painter {
 public:
     explicit Painter(cairo_t* cr)
@@ -386,6 +487,8 @@ private:
     void finishGroup(const ui::Layer* mask, double opacity);
     void drawLayerBody(const ui::Layer& layer);
     void drawContent(const ui::View& view, const Size& size);
+    // What lies over a view's subviews: a table row's separator and accessory.
+    void drawFinish(const ui::View& view, const Size& size);
     void drawLabel(const ui::Label& label, const Size& size);
     void drawTextField(const ui::TextField& field, const Size& size);
     void drawAccessory(const ui::View& view, double x, double boxHeight);
@@ -543,6 +646,7 @@ void Painter::drawView(const ui::View& view, bool root, bool asMask)
     for (const auto& subview : view.subviews())
         drawView(*subview, false);
     cairo_restore(m_cr);
+    drawFinish(view, size);
     fillBorder(m_cr, local, layer.cornerRadius, layer.borderWidth, layer.borderColor);
 
     if (group)
@@ -566,6 +670,52 @@ void Painter::drawContent(const ui::View& view, const Size& size)
             drawPlaceholder(m_cr, local, image->name());
     } else if (auto field = dynamic_cast<const ui::TextField*>(&view)) {
         drawTextField(*field, size);
+    } else if (auto textView = dynamic_cast<const ui::TextView*>(&view)) {
+        drawTextView(m_cr, *textView, size);
+    } else if (auto toggle = dynamic_cast<const ui::Switch*>(&view)) {
+        drawSwitch(m_cr, *toggle, size);
+    } else if (auto bar = dynamic_cast<const ui::ProgressView*>(&view)) {
+        drawProgressBar(m_cr, *bar, size);
+    } else if (auto dots = dynamic_cast<const ui::PageControl*>(&view)) {
+        drawPageDots(m_cr, *dots, size);
+    } else if (auto spinner = dynamic_cast<const ui::ActivityIndicatorView*>(&view)) {
+        drawSpinner(m_cr, *spinner, size);
+    }
+}
+
+void Painter::drawFinish(const ui::View& view, const Size& size)
+{
+    auto cell = dynamic_cast<const ui::TableViewCell*>(&view);
+    if (!cell)
+        return;
+    if (!cell->accessoryView()) {
+        double cx = size.width - 15, cy = size.height / 2;
+        switch (cell->accessoryType()) {
+        case ui::TableViewCellAccessoryType::DisclosureIndicator:
+            cairo_set_source_rgb(m_cr, 0.78, 0.78, 0.8);
+            cairo_set_line_width(m_cr, 2);
+            cairo_move_to(m_cr, cx - 5, cy - 6);
+            cairo_line_to(m_cr, cx, cy);
+            cairo_line_to(m_cr, cx - 5, cy + 6);
+            cairo_stroke(m_cr);
+            break;
+        case ui::TableViewCellAccessoryType::Checkmark:
+            setColor(m_cr, Color::rgba(0, 0.478, 1));
+            cairo_set_line_width(m_cr, 2);
+            cairo_move_to(m_cr, cx - 12, cy);
+            cairo_line_to(m_cr, cx - 7, cy + 5);
+            cairo_line_to(m_cr, cx + 1, cy - 6);
+            cairo_stroke(m_cr);
+            break;
+        default:
+            break;
+        }
+    }
+    auto table = dynamic_cast<const ui::TableView*>(cell->superview());
+    if (table && table->separatorStyle == ui::TableViewCellSeparatorStyle::SingleLine) {
+        setColor(m_cr, table->separatorColor.value_or(Color::rgba(0.78, 0.78, 0.8)));
+        cairo_rectangle(m_cr, 15, size.height - 0.5, std::max(0.0, size.width - 15), 0.5);
+        cairo_fill(m_cr);
     }
 }
 

@@ -8,6 +8,10 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Layer.h"
+#include "platform/ui/ProgressView.h"
+#include "platform/ui/Switch.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/TableViewCell.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/Window.h"
 
@@ -385,4 +389,53 @@ TEST_F(RendererTest, AnAlertShowsOverTheScreen)
     EXPECT_LT(corner.r, 200) << "the screen around the alert is dimmed";
     EXPECT_GT(at(*image, 375.0 / 2, 667.0 / 2).r, 200) << "the box is light";
     EXPECT_FALSE(uniform(*image, { 80, 667.0 / 2 - 60, 215, 120 })) << "the alert's texts were drawn";
+}
+
+namespace {
+
+struct Rows : TableViewDataSource {
+    int numberOfRows(TableView&, int) override { return 30; }
+    std::shared_ptr<TableViewCell> cellForRow(TableView&, const IndexPath& indexPath) override
+    {
+        auto cell = std::make_shared<TableViewCell>(TableViewCellStyle::Default, "row");
+        cell->textLabel()->setText("平台 " + std::to_string(indexPath.row));
+        return cell;
+    }
+};
+
+}
+
+TEST_F(RendererTest, VisibleTableRowsAreDrawnWithTheirTextsAndSeparators)
+{
+    auto rows = std::make_shared<Rows>();
+    auto table = std::make_shared<TableView>(Rect(0, 0, 375, 667));
+    table->dataSource = rows;
+    table->separatorColor = Color::rgb255(255, 0, 0);
+    root->addSubview(table);
+    table->reloadData();
+    table->layoutIfNeeded();
+    auto image = shot();
+    EXPECT_FALSE(uniform(*image, { 0, 0, 375, 44 })) << "the first row's text";
+    EXPECT_FALSE(uniform(*image, { 0, 600, 375, 44 })) << "a row near the bottom of the screen";
+    Pixel separator = pixelAt(*image, 200, 44 * 2 - 1);
+    EXPECT_GT(separator.r, 200);
+    EXPECT_LT(separator.g, 120);
+}
+
+TEST_F(RendererTest, PlatformControlsDrawTheirState)
+{
+    auto on = std::make_shared<Switch>(Rect(0, 0, 51, 31));
+    on->onTintColor = Color::rgb255(0, 200, 0);
+    on->setOn(true);
+    expectColor(at(*render::Renderer().imageOfView(*on), 6, 15), 0, 200, 0);
+    on->setOn(false);
+    EXPECT_GT(at(*render::Renderer().imageOfView(*on), 45, 15).g, 240);
+
+    auto bar = std::make_shared<ProgressView>(Rect(0, 0, 100, 2));
+    bar->progressTintColor = Color::rgb255(0, 0, 255);
+    bar->trackTintColor = Color::rgb255(200, 200, 200);
+    bar->setProgress(0.5);
+    auto image = render::Renderer().imageOfView(*bar);
+    expectColor(at(*image, 25, 1), 0, 0, 255);
+    expectColor(at(*image, 75, 1), 200, 200, 200);
 }
