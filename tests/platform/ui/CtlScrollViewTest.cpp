@@ -1,5 +1,6 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/ui/Window.h"
 
 #include <gtest/gtest.h>
 
@@ -189,4 +190,19 @@ TEST_F(CtlScrollViewTest, DisabledScrollingIgnoresDrags)
     scroll->userDrag({ 0, -300 });
     EXPECT_EQ(scroll->contentOffset(), (Point { 0, 0 }));
     EXPECT_TRUE(recorder->events.empty());
+}
+
+TEST_F(CtlScrollViewTest, FingerDragThroughTheWindowScrollsTheContent)
+{
+    auto window = std::make_shared<Window>(Rect(0, 0, 375, 667));
+    window->addSubview(scroll);
+    scroll->setContentSize({ 375, 2000 });
+    window->sendPan({ 200, 500 }, { 200, 200 });
+    EXPECT_EQ(recorder->count("willBeginDragging"), 1);
+    EXPECT_EQ(recorder->count("didEndDragging") + recorder->count("didEndDragging(decelerate)"), 1);
+    EXPECT_GT(scroll->contentOffset().y, 250);
+    EXPECT_EQ(loop.mode(), fnd::RunLoopMode::Default);
+    loop.advance(1);
+    EXPECT_LE(scroll->contentOffset().y, 2000 - 667);
+    EXPECT_GE(scroll->contentOffset().y, 0);
 }
