@@ -86,17 +86,26 @@ void fillBorder(cairo_t* cr, const Rect& r, double radius, double width, const C
 
 // Text is laid out exactly as ui::TextMetrics measures it: same family, 72 dpi (one Pango unit
 // per point), no hinting, so what the layout code measured is what is drawn.
-PangoLayout* newLayout(cairo_t* cr, const Font& font)
+PangoContext* textContext()
 {
-    PangoLayout* layout = pango_cairo_create_layout(cr);
-    PangoContext* context = pango_layout_get_context(layout);
-    pango_cairo_context_set_resolution(context, 72);
-    cairo_font_options_t* options = cairo_font_options_create();
-    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
-    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
-    pango_cairo_context_set_font_options(context, options);
-    cairo_font_options_destroy(options);
-    pango_layout_context_changed(layout);
+    // One context per thread for the life of the process: making one per line costs more than
+    // the drawing, and the font map under it is per thread as well.
+    thread_local PangoContext* context = [] {
+        PangoContext* c = pango_font_map_create_context(pango_cairo_font_map_get_default());
+        pango_cairo_context_set_resolution(c, 72);
+        cairo_font_options_t* options = cairo_font_options_create();
+        cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+        cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+        pango_cairo_context_set_font_options(c, options);
+        cairo_font_options_destroy(options);
+        return c;
+    }();
+    return context;
+}
+
+PangoLayout* newLayout(const Font& font)
+{
+    PangoLayout* layout = pango_layout_new(textContext());
     PangoFontDescription* d = pango_font_description_new();
     pango_font_description_set_family(d, ui::TextMetrics::family);
     pango_font_description_set_weight(d, font.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
@@ -119,7 +128,7 @@ void showLine(cairo_t* cr, const std::string& text, const Font& font, const Colo
 {
     if (text.empty())
         return;
-    PangoLayout* layout = newLayout(cr, font);
+    PangoLayout* layout = newLayout(font);
     pango_layout_set_text(layout, text.c_str(), static_cast<int>(text.size()));
     if (!runs.empty()) {
         PangoAttrList* list = pango_attr_list_new();
