@@ -9,6 +9,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/PageControl.h"
 #include "platform/ui/ScrollView.h"
@@ -340,6 +341,24 @@ bool Driver::swipeBack()
         nav->finishTransition();
     layout();
     return popped;
+}
+
+bool Driver::back()
+{
+    auto nav = visibleNavigationController(window() ? window()->rootViewController() : nullptr);
+    if (!nav)
+        return false;
+    size_t before = nav->viewControllers().size();
+    auto& bar = nav->navigationBar();
+    std::shared_ptr<View> control = bar->leftView() ? bar->leftView() : bar->backButton();
+    if (!nav->isNavigationBarHidden() && control && isVisible(*control)) {
+        tap(control);
+        if (nav->isTransitioning())
+            nav->finishTransition();
+        layout();
+        return nav->viewControllers().size() < before;
+    }
+    return swipeBack();
 }
 
 void Driver::swipe(Direction direction, const std::string& target, bool untilRest)

@@ -88,6 +88,9 @@ public:
     // The swipe from the left edge on the visible navigation stack. True when it popped; the
     // slide is run to its end.
     bool swipeBack();
+    // The back control of the visible navigation bar (its left item or back button), tapped;
+    // without one, the swipe back. True when a screen went away.
+    bool back();
     // A finger swipe across the target (or the middle of the screen): 60 % of the screen width
     // sideways, half its height up or down. With `untilRest` the clock runs until scrolling stops.
     void swipe(Direction direction, const std::string& target = "", bool untilRest = true);
