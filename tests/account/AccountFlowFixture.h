@@ -1,0 +1,90 @@
+#pragma once
+
+#include "account/VDDefaultsKeys.h"
+#include "account/VDUserModel.h"
+#include "app/AppDelegate.h"
+#include "app/AppMain.h"
+#include "devserver/DevServer.h"
+#include "net/MD5.h"
+
+#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/testing/AppHarness.h"
+#include "platform/testing/Driver.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/Window.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+// The app launched signed out against the development server, the launch splash over, the
+// chooser on screen.
+class AccountFlowTest : public ::testing::Test {
+protected:
+    static constexpr const char* version = "2.3.0";
+
+    static vt::AppHarness::Options options()
+    {
+        vt::AppHarness::Options options;
+        options.launch = [] { AppMain::launch(); };
+        options.shutdown = [] { AppMain::shutdown(); };
+        options.bundleVersion = version;
+        options.launchNow = false;
+        return options;
+    }
+
+    void SetUp() override
+    {
+        // The guide pages have been seen for this version.
+        fnd::UserDefaults::standard().setObject(version, VDDefaultsKey::isNewDownlod);
+        prepare();
+        harness.launch();
+        driver.advance(3.5);
+        driver.settle();
+    }
+    void TearDown() override { ui::AlertView::dismissAll(); }
+    // What a test writes into the defaults before the launch.
+    virtual void prepare() { }
+
+    devserver::DevServer& server() { return harness.server(); }
+    std::shared_ptr<ui::TextField> field(const std::string& id) { return driver.findAs<ui::TextField>("#" + id); }
+    std::shared_ptr<ui::Button> button(const std::string& id) { return driver.findAs<ui::Button>("#" + id); }
+    std::shared_ptr<ui::ViewController> root() const { return AppDelegate::shared()->window->rootViewController(); }
+
+    // A tap, then the reply and the animations that follow it.
+    void tapAndSettle(const std::string& target)
+    {
+        driver.tap(target);
+        driver.settle();
+        driver.advance(0.5);
+    }
+    // Replaces what the field holds, key by key as a user types.
+    void retype(const std::string& id, const std::string& text)
+    {
+        auto f = field(id);
+        ASSERT_TRUE(f) << id;
+        while (!f->text().empty())
+            f->userDeleteBackward();
+        driver.type(f, text);
+    }
+    // The one alert showing, as "title / message"; closes it.
+    std::string takeAlert()
+    {
+        auto alerts = driver.alerts();
+        if (alerts.empty())
+            return "";
+        std::string text = alerts.back().title + " / " + alerts.back().message;
+        ui::AlertView::dismissAll();
+        return text;
+    }
+    static std::string hashed(const std::string& password) { return MD5(MD5(password)); }
+
+    vt::AppHarness harness { options() };
+    vt::Driver& driver = harness.driver();
+};
