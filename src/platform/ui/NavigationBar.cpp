@@ -81,7 +81,8 @@ std::shared_ptr<View> NavigationBar::viewForItem(const std::shared_ptr<BarButton
         return nullptr;
     if (item->customView)
         return item->customView;
-    auto button = std::make_shared<Button>(ButtonType::System);
+    // Pictures keep their own colours; titles take the tint.
+    auto button = std::make_shared<Button>(item->image ? ButtonType::Custom : ButtonType::System);
     Color tint = item->tintColor.value_or(tintColor().value_or(kDefaultTint));
     if (item->image)
         button->setImage(item->image);
