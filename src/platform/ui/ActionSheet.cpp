@@ -177,7 +177,7 @@ void ActionSheet::dismissWithClickedButtonIndex(int index, bool)
     m_clicked = true;
     auto self = std::static_pointer_cast<ActionSheet>(shared_from_this());
     if (auto d = delegate.lock())
-        d->clickedButtonAtIndex(*this, index);
+        d->actionSheetClickedButtonAtIndex(*this, index);
     if (onClick) {
         auto handler = onClick;
         handler(*this, index);
@@ -187,7 +187,7 @@ void ActionSheet::dismissWithClickedButtonIndex(int index, bool)
     auto& stack = sheetStack();
     stack.erase(std::remove(stack.begin(), stack.end(), self), stack.end());
     if (auto d = delegate.lock())
-        d->didDismissWithButtonIndex(*this, index);
+        d->actionSheetDidDismissWithButtonIndex(*this, index);
 }
 
 std::vector<std::shared_ptr<ActionSheet>> ActionSheet::visibleSheets()

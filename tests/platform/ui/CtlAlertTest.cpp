@@ -24,7 +24,7 @@ struct Answers : AlertViewDelegate, ActionSheetDelegate {
         EXPECT_TRUE(alert.isVisible()) << "the delegate hears of the tap before the alert goes";
     }
     void didDismissWithButtonIndex(AlertView&, int) override { order.push_back("dismissed"); }
-    void clickedButtonAtIndex(ActionSheet& sheet, int index) override { clicks.emplace_back(sheet.tag(), index); }
+    void actionSheetClickedButtonAtIndex(ActionSheet& sheet, int index) override { clicks.emplace_back(sheet.tag(), index); }
 };
 
 class CtlAlertTest : public ::testing::Test {
