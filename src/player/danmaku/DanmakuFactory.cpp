@@ -9,6 +9,7 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <new>
 
 namespace {
 
@@ -150,6 +151,35 @@ std::shared_ptr<DanmakuBaseModel> DanmakuFactory::createDanmakuWithFields(const 
     auto model = createDanmakuWithDanmakuType(fields.type, configuration);
     if (!model)
         return nullptr;
+    model->time = fields.time;
+    model->text = std::move(text);
+    model->textSize = static_cast<float>(fields.large ? configuration.largeFontSize : configuration.fontSize);
+    model->textColor = fields.color;
+    return model;
+}
+
+DanmakuBaseModel* DanmakuFactory::placeDanmakuWithFields(void* storage, const Fields& fields,
+                                                         std::shared_ptr<const std::string> text,
+                                                         const DanmakuConfiguration& configuration)
+{
+    static_assert(sizeof(DanmakuLRModel) <= slotSize && sizeof(DanmakuFTModel) <= slotSize
+                  && sizeof(DanmakuFBModel) <= slotSize);
+    DanmakuBaseModel* model = nullptr;
+    switch (fields.type) {
+    case 0:
+        model = new (storage) DanmakuLRModel();
+        break;
+    case 1:
+        model = new (storage) DanmakuFTModel();
+        break;
+    case 2:
+        model = new (storage) DanmakuFBModel();
+        break;
+    default:
+        return nullptr;
+    }
+    model->danmakuType = fields.type;
+    model->duration = static_cast<float>(configuration.duration);
     model->time = fields.time;
     model->text = std::move(text);
     model->textSize = static_cast<float>(fields.large ? configuration.largeFontSize : configuration.fontSize);

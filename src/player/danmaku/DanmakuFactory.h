@@ -2,6 +2,7 @@
 
 #include "platform/ui/Color.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -46,6 +47,12 @@ public:
     static std::shared_ptr<DanmakuBaseModel> createDanmakuWithFields(const Fields& fields,
                                                                     std::shared_ptr<const std::string> text,
                                                                     const DanmakuConfiguration& configuration);
+    // The same, built in `storage` (at least slotSize bytes, aligned for any model kind), so that
+    // a list can keep all its models in one block.
+    static constexpr std::size_t slotSize = 128;
+    static DanmakuBaseModel* placeDanmakuWithFields(void* storage, const Fields& fields,
+                                                    std::shared_ptr<const std::string> text,
+                                                    const DanmakuConfiguration& configuration);
 
     // The number a field starts with: leading white space skipped, the longest decimal number
     // taken, 0 when there is none. Only decimal digits count: "nan", "inf" and "0x1p3" are not

@@ -1,5 +1,6 @@
 #include "player/danmaku/DanmakuList.h"
 
+#include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Logger.h"
 #include "player/danmaku/DanmakuBaseModel.h"
 #include "player/danmaku/DanmakuFactory.h"
@@ -7,7 +8,9 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstddef>
 #include <cstdint>
+#include <new>
 
 std::size_t DanmakuList::Tail::size() const
 {
@@ -30,6 +33,86 @@ DanmakuList::DanmakuList(std::vector<std::shared_ptr<DanmakuBaseModel>> models)
 namespace {
 
 // A float's bits turned so that unsigned order is numeric order (times are finite).
+struct alignas(std::max_align_t) Slot {
+    std::byte bytes[DanmakuFactory::slotSize];
+};
+
+class ModelBlock {
+public:
+    explicit ModelBlock(std::size_t capacity)
+        : m_slots(new Slot[capacity])
+        , m_capacity(capacity)
+    {
+    }
+    ~ModelBlock()
+    {
+        for (DanmakuBaseModel* model : m_models)
+            model->~DanmakuBaseModel();
+    }
+    ModelBlock(const ModelBlock&) = delete;
+    ModelBlock& operator=(const ModelBlock&) = delete;
+
+    DanmakuBaseModel* place(const DanmakuFactory::Fields& fields, std::shared_ptr<const std::string> text,
+                            const DanmakuConfiguration& configuration)
+    {
+        if (m_models.empty())
+            m_models.reserve(m_capacity);
+        DanmakuBaseModel* model = DanmakuFactory::placeDanmakuWithFields(&m_slots[m_count], fields, std::move(text),
+                                                                         configuration);
+        if (model) {
+            m_models.push_back(model);
+            ++m_count;
+        }
+        return model;
+    }
+
+private:
+    std::unique_ptr<Slot[]> m_slots;
+    std::vector<DanmakuBaseModel*> m_models;
+    std::size_t m_capacity;
+    std::size_t m_count = 0;
+};
+
+// Freeing a million models takes tens of milliseconds: big ones go to the global queue.
+constexpr std::size_t freeInBackgroundFrom = 4096;
+
+template<typename T>
+void freeInBackground(T* object)
+{
+    auto owned = std::make_shared<std::unique_ptr<T>>(object);
+    // The job owns the object, so it is freed even when the queue drops the job at exit.
+    fnd::Dispatch::global().async([owned] { owned->reset(); });
+}
+
+// Orders packed (time, position) pairs. Positions are already ascending, so a stable sort on
+// the time bits alone is enough: three passes of a radix sort, much cheaper than comparisons
+// for a long list.
+void sortByTime(std::vector<std::uint64_t>& order)
+{
+    if (order.size() < 2048) {
+        std::sort(order.begin(), order.end());
+        return;
+    }
+    constexpr int bits = 11;
+    constexpr std::size_t buckets = std::size_t(1) << bits;
+    std::vector<std::uint64_t> scratch(order.size());
+    std::vector<std::size_t> count(buckets);
+    for (int shift = 32; shift < 64; shift += bits) {
+        std::fill(count.begin(), count.end(), 0);
+        for (std::uint64_t key : order)
+            ++count[(key >> shift) & (buckets - 1)];
+        std::size_t total = 0;
+        for (auto& c : count) {
+            std::size_t n = c;
+            c = total;
+            total += n;
+        }
+        for (std::uint64_t key : order)
+            scratch[count[(key >> shift) & (buckets - 1)]++] = key;
+        order.swap(scratch);
+    }
+}
+
 std::uint32_t orderedBits(float value)
 {
     auto bits = std::bit_cast<std::uint32_t>(value == 0.0f ? 0.0f : value);
@@ -42,18 +125,20 @@ std::shared_ptr<const DanmakuList> DanmakuList::prepare(const std::vector<std::s
                                                         const DanmakuConfiguration& configuration)
 {
     bool logging = fnd::Logger::enabled();
+    // One pass over the records in their order; the texts are taken here too, so that building
+    // in time order below does not jump around the records.
     std::vector<DanmakuFactory::Fields> fields;
-    std::vector<std::uint32_t> sourceIndex;
+    std::vector<std::shared_ptr<const std::string>> texts;
     fields.reserve(sources.size());
-    sourceIndex.reserve(sources.size());
-    for (std::size_t i = 0; i < sources.size(); ++i) {
+    texts.reserve(sources.size());
+    for (const auto& source : sources) {
         if (logging)
-            fnd::debugLog("----%@", sources[i] ? "DanmakuSource" : "(null)");
-        if (!sources[i])
+            fnd::debugLog("----%@", source ? "DanmakuSource" : "(null)");
+        if (!source)
             continue;
-        if (auto read = DanmakuFactory::readSource(*sources[i])) {
+        if (auto read = DanmakuFactory::readSource(*source)) {
             fields.push_back(*read);
-            sourceIndex.push_back(static_cast<std::uint32_t>(i));
+            texts.push_back(source->m);
         }
     }
 
@@ -61,15 +146,30 @@ std::shared_ptr<const DanmakuList> DanmakuList::prepare(const std::vector<std::s
     std::vector<std::uint64_t> order(fields.size());
     for (std::size_t k = 0; k < fields.size(); ++k)
         order[k] = (std::uint64_t(orderedBits(fields[k].time)) << 32) | k;
-    std::sort(order.begin(), order.end());
+    sortByTime(order);
 
-    // Models are made in time order, so consecutive comments sit next to each other in memory.
+    // All models live in one block, made in time order: one allocation instead of one per
+    // comment, and consecutive comments sit next to each other in memory. Each model's pointer
+    // shares the block's ownership, so a model outlives the list while anyone holds it.
+    std::shared_ptr<ModelBlock> block;
+    if (order.size() >= freeInBackgroundFrom)
+        block = std::shared_ptr<ModelBlock>(new ModelBlock(order.size()), freeInBackground<ModelBlock>);
+    else
+        block = std::make_shared<ModelBlock>(order.size());
     std::vector<std::shared_ptr<DanmakuBaseModel>> models;
     models.reserve(order.size());
     for (std::uint64_t packed : order) {
         auto k = static_cast<std::size_t>(packed & 0xFFFFFFFFu);
-        models.push_back(DanmakuFactory::createDanmakuWithFields(fields[k], sources[sourceIndex[k]]->m, configuration));
+        DanmakuBaseModel* model = block->place(fields[k], std::move(texts[k]), configuration);
+        models.emplace_back(block, model);
     }
+    return make(std::move(models));
+}
+
+std::shared_ptr<const DanmakuList> DanmakuList::make(std::vector<std::shared_ptr<DanmakuBaseModel>> models)
+{
+    if (models.size() >= freeInBackgroundFrom)
+        return std::shared_ptr<const DanmakuList>(new DanmakuList(std::move(models)), freeInBackground<const DanmakuList>);
     return std::make_shared<const DanmakuList>(std::move(models));
 }
 
@@ -83,5 +183,5 @@ std::shared_ptr<const DanmakuList> DanmakuList::inserting(const std::shared_ptr<
     models.insert(models.end(), m_models.begin(), m_models.begin() + static_cast<std::ptrdiff_t>(position));
     models.push_back(model);
     models.insert(models.end(), m_models.begin() + static_cast<std::ptrdiff_t>(position), m_models.end());
-    return std::make_shared<const DanmakuList>(std::move(models));
+    return make(std::move(models));
 }

@@ -33,6 +33,10 @@ public:
     // The models must be sorted by time.
     explicit DanmakuList(std::vector<std::shared_ptr<DanmakuBaseModel>> models);
 
+    // A shared list; a long one is freed on the global queue when its last holder lets go, so
+    // that replacing a video's list never stalls the main thread.
+    static std::shared_ptr<const DanmakuList> make(std::vector<std::shared_ptr<DanmakuBaseModel>> models);
+
     // Builds the models of every usable record (null elements and unusable records are skipped)
     // and sorts them by time; equal times keep the order of the records.
     static std::shared_ptr<const DanmakuList> prepare(const std::vector<std::shared_ptr<DanmakuSource>>& sources,

@@ -103,6 +103,22 @@ TEST(DanmakuList, PrepareSortsUsableRecordsAndKeepsTheOrderOfEqualTimes)
     EXPECT_EQ(list->keys()[1].time, 2.0f);
 }
 
+TEST(DanmakuList, LongListsAreSortedByTimeThenRecordOrder)
+{
+    auto configuration = playerConfiguration();
+    std::vector<std::shared_ptr<DanmakuSource>> sources;
+    for (int i = 0; i < 20000; ++i)
+        sources.push_back(DanmakuSource::createWithP(std::to_string((i * 7919) % 3001 - 500) + ",0,0,ffffff,1", std::to_string(i)));
+    auto list = DanmakuList::prepare(sources, configuration);
+    ASSERT_EQ(list->size(), 20000u);
+    for (std::size_t i = 1; i < list->size(); ++i) {
+        const auto& a = *(*list)[i - 1];
+        const auto& b = *(*list)[i];
+        ASSERT_TRUE(a.time < b.time || (a.time == b.time && std::stoi(*a.text) < std::stoi(*b.text))) << i;
+    }
+    EXPECT_EQ((*list)[0]->time, -0.5f);
+}
+
 // Runs background jobs only when the test says so, in the order it chooses.
 class ManualQueue {
 public:

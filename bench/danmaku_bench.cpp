@@ -1,0 +1,259 @@
+// The bullet-comment engine's hot paths: preparing a video's comment list, one tick of the
+// overlay at several densities, a burst of comments at one instant, and posting a comment into
+// a long list.
+
+#include "platform/foundation/RunLoop.h"
+#include "player/danmaku/DanmakuBaseModel.h"
+#include "player/danmaku/DanmakuConfiguration.h"
+#include "player/danmaku/DanmakuDelegate.h"
+#include "player/danmaku/DanmakuFactory.h"
+#include "player/danmaku/DanmakuFixedWidthMeasurer.h"
+#include "player/danmaku/DanmakuList.h"
+#include "player/danmaku/DanmakuRecordingCanvas.h"
+#include "player/danmaku/DanmakuRenderer.h"
+#include "player/danmaku/DanmakuSource.h"
+#include "player/danmaku/DanmakuTextMetricsMeasurer.h"
+#include "player/danmaku/DanmakuView.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <map>
+#include <malloc.h>
+#include <new>
+#include <random>
+#include <thread>
+
+// Heap accounting for the memory counters: bytes in use now and the highest since a reset.
+namespace {
+std::atomic<long long> g_inUse { 0 };
+std::atomic<long long> g_peak { 0 };
+
+void noteAlloc(void* p)
+{
+    if (!p)
+        return;
+    long long now = g_inUse.fetch_add(static_cast<long long>(malloc_usable_size(p))) + static_cast<long long>(malloc_usable_size(p));
+    long long peak = g_peak.load();
+    while (now > peak && !g_peak.compare_exchange_weak(peak, now)) { }
+}
+}
+
+// The replaced operators pair malloc with free themselves.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
+
+void* operator new(std::size_t size)
+{
+    void* p = std::malloc(size ? size : 1);
+    if (!p)
+        throw std::bad_alloc();
+    noteAlloc(p);
+    return p;
+}
+void operator delete(void* p) noexcept
+{
+    if (p)
+        g_inUse.fetch_sub(static_cast<long long>(malloc_usable_size(p)));
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept
+{
+    operator delete(p);
+}
+
+namespace {
+
+DanmakuConfiguration playerConfiguration()
+{
+    DanmakuConfiguration c;
+    c.duration = 5.35;
+    c.paintHeight = 25;
+    c.fontSize = 14;
+    c.largeFontSize = 14;
+    c.maxLRShowCount = 30;
+    c.maxShowCount = 45;
+    return c;
+}
+
+// Comment texts as people write them: short, Chinese, often repeated.
+std::string randomText(std::mt19937& random)
+{
+    static const char* pieces[] = { "哈", "啊", "好", "看", "主播", "厉害", "666", "加油", "笑死", "我了", "太美", "了",
+                                    "前方", "高能", "这", "是", "什么", "神仙", "操作", "awsl", "！", "？", "。。。", "牛" };
+    int count = std::uniform_int_distribution<int>(1, 8)(random);
+    std::string text;
+    for (int i = 0; i < count; ++i)
+        text += pieces[std::uniform_int_distribution<int>(0, 23)(random)];
+    return text;
+}
+
+// `count` records spread evenly over count / density seconds, 80 % scrolling.
+const std::vector<std::shared_ptr<DanmakuSource>>& sourcesFor(long count, long density)
+{
+    static std::map<std::pair<long, long>, std::vector<std::shared_ptr<DanmakuSource>>> cache;
+    auto& sources = cache[{ count, density }];
+    if (!sources.empty())
+        return sources;
+    std::mt19937 random(static_cast<unsigned>(count * 31 + density));
+    double length = static_cast<double>(count) / static_cast<double>(density);
+    sources.reserve(static_cast<size_t>(count));
+    for (long i = 0; i < count; ++i) {
+        long ms = static_cast<long>(std::uniform_real_distribution<double>(0, length)(random) * 1000);
+        int roll = std::uniform_int_distribution<int>(0, 9)(random);
+        int type = roll < 8 ? 0 : roll == 8 ? 1 : 2;
+        sources.push_back(DanmakuSource::createWithP(std::to_string(ms) + "," + std::to_string(type) + ",0,ffffff," + std::to_string(i),
+                                                     randomText(random)));
+    }
+    return sources;
+}
+
+void BM_Prepare(benchmark::State& state)
+{
+    const auto& sources = sourcesFor(state.range(0), 100);
+    auto configuration = playerConfiguration();
+    long long listBytes = 0, peakBytes = 0;
+    for (auto _ : state) {
+        long long before = g_inUse.load();
+        g_peak.store(before);
+        auto list = DanmakuList::prepare(sources, configuration);
+        benchmark::DoNotOptimize(list.get());
+        listBytes = g_inUse.load() - before;
+        peakBytes = g_peak.load() - before;
+        // Dropping a list is not part of preparing one; a long list is freed on the global
+        // queue, so wait for that before the next round is measured.
+        state.PauseTiming();
+        list.reset();
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (g_inUse.load() > before + 65536 && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+    state.counters["list_MB"] = static_cast<double>(listBytes) / 1e6;
+    state.counters["peak_MB"] = static_cast<double>(peakBytes) / 1e6;
+}
+BENCHMARK(BM_Prepare)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+class ClockPlayer : public DanmakuDelegate {
+public:
+    float playTime = 0;
+    float danmakuViewGetPlayTime(DanmakuView&) override { return playTime; }
+    bool danmakuViewIsBuffering(DanmakuView&) override { return false; }
+};
+
+// One tick of the overlay over a prepared list: the play time moves half a second per tick
+// (ageing, admission, the due-tail refilter every 5.5 s). Each tick is timed on its own so that
+// the median and the slowest ticks show.
+void runTicks(benchmark::State& state, const DanmakuTextMeasurer& measurer)
+{
+    long density = state.range(0);
+    long count = state.range(1);
+    auto& loop = fnd::RunLoop::main();
+    loop.setClock(std::make_shared<fnd::VirtualClock>());
+    auto configuration = std::make_shared<DanmakuConfiguration>(playerConfiguration());
+    auto view = std::make_shared<DanmakuView>(ui::Rect { 0, 30, 375, 300 }, configuration,
+                                              std::make_unique<DanmakuRecordingCanvas>(), &measurer);
+    view->setBackgroundForTesting([](DanmakuView::Job job) { job()(); });
+    auto player = std::make_shared<ClockPlayer>();
+    view->setDelegate(player);
+    view->prepareDanmakuSources(sourcesFor(count, density));
+    float length = static_cast<float>(count) / static_cast<float>(density);
+
+    // Warm up: a minute of play fills the rows and the label pool.
+    player->playTime = 1;
+    for (int i = 0; i < 120; ++i) {
+        view->onTimeCount();
+        player->playTime += 0.5f;
+    }
+    auto& canvas = static_cast<DanmakuRecordingCanvas&>(view->canvas());
+    std::size_t labelsBefore = canvas.counts().labelsMade;
+    std::vector<double> micros;
+    double drawn = 0;
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        view->onTimeCount();
+        auto end = std::chrono::steady_clock::now();
+        micros.push_back(std::chrono::duration<double, std::micro>(end - start).count());
+        drawn += static_cast<double>(view->renderer().drawArray().size());
+        player->playTime += 0.5f;
+        if (player->playTime > length - 2)
+            player->playTime = 1;
+    }
+    std::sort(micros.begin(), micros.end());
+    state.counters["median_us"] = micros[micros.size() / 2];
+    state.counters["p99_us"] = micros[micros.size() * 99 / 100];
+    state.counters["new_labels"] = static_cast<double>(canvas.counts().labelsMade - labelsBefore);
+    state.counters["drawn"] = drawn / static_cast<double>(micros.size());
+}
+
+void BM_Tick(benchmark::State& state)
+{
+    static DanmakuFixedWidthMeasurer measurer(14);
+    runTicks(state, measurer);
+}
+BENCHMARK(BM_Tick)->ArgsProduct({ { 10, 100, 1000 }, { 100000, 1000000 } })->Unit(benchmark::kMicrosecond);
+
+void BM_TickMeasuringText(benchmark::State& state)
+{
+    // A fresh measurer: every distinct text is laid out once, as in a new process.
+    static DanmakuTextMetricsMeasurer measurer;
+    runTicks(state, measurer);
+    state.counters["layouts"] = static_cast<double>(measurer.layouts());
+}
+BENCHMARK(BM_TickMeasuringText)->ArgsProduct({ { 10, 100, 1000 }, { 100000, 1000000 } })->Unit(benchmark::kMicrosecond);
+
+// 10^4 comments at one instant in the middle of a list: the ticks while they are due.
+void BM_Burst(benchmark::State& state)
+{
+    static DanmakuFixedWidthMeasurer measurer(14);
+    auto configuration = playerConfiguration();
+    std::vector<std::shared_ptr<DanmakuSource>> sources = sourcesFor(100000, 100);
+    std::mt19937 random(7);
+    for (int i = 0; i < 10000; ++i) {
+        int roll = std::uniform_int_distribution<int>(0, 9)(random);
+        int type = roll < 8 ? 0 : roll == 8 ? 1 : 2;
+        sources.push_back(DanmakuSource::createWithP("500000," + std::to_string(type) + ",0,ffffff,1", randomText(random)));
+    }
+    auto list = DanmakuList::prepare(sources, configuration);
+    DanmakuRecordingCanvas canvas({ 375, 300 });
+    DanmakuRenderer renderer(canvas, &configuration, measurer);
+    DanmakuTime time;
+    time.interval = 0.5f;
+    std::vector<double> micros;
+    for (auto _ : state) {
+        renderer.stopRenderer();
+        time.time = 499.5f;
+        auto start = std::chrono::steady_clock::now();
+        renderer.drawDanmakus(DanmakuList::all(list).list ? DanmakuList::Tail { list, 0 } : DanmakuList::Tail {}, time, false);
+        auto end = std::chrono::steady_clock::now();
+        micros.push_back(std::chrono::duration<double, std::micro>(end - start).count());
+    }
+    std::sort(micros.begin(), micros.end());
+    state.counters["median_us"] = micros[micros.size() / 2];
+    state.counters["drawn"] = static_cast<double>(renderer.drawArray().size());
+}
+BENCHMARK(BM_Burst)->Unit(benchmark::kMicrosecond);
+
+// Posting a comment into a list of 10^5: the record read and the copy with the comment in place
+// (what the global queue does before the list is swapped in).
+void BM_Send(benchmark::State& state)
+{
+    auto configuration = playerConfiguration();
+    auto list = DanmakuList::prepare(sourcesFor(state.range(0), 100), configuration);
+    auto source = DanmakuSource::createWithP("500000,1,1,fe4b83,0111", "我的评论");
+    for (auto _ : state) {
+        auto model = DanmakuFactory::createDanmakuWithDanmakuSource(source, configuration);
+        auto inserted = list->inserting(model);
+        benchmark::DoNotOptimize(inserted.get());
+    }
+}
+BENCHMARK(BM_Send)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+}
+
+BENCHMARK_MAIN();
