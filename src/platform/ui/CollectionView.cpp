@@ -106,7 +106,7 @@ void CollectionView::computeLayout()
 {
     auto source = dataSource.lock();
     std::vector<int> counts;
-    int sections = source ? std::max(0, source->numberOfSections(*this)) : 0;
+    int sections = source ? std::max(0, source->numberOfSectionsInCollectionView(*this)) : 0;
     for (int s = 0; s < sections; ++s)
         counts.push_back(std::max(0, source->numberOfItems(*this, s)));
     CollectionViewFlowLayout::Metrics metrics;

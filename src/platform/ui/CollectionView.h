@@ -20,14 +20,14 @@ class CollectionViewCell;
 class CollectionViewDataSource {
 public:
     virtual ~CollectionViewDataSource() = default;
-    virtual int numberOfSections(CollectionView&) { return 1; }
+    virtual int numberOfSectionsInCollectionView(CollectionView&) { return 1; }
     virtual int numberOfItems(CollectionView&, int section) = 0;
     virtual std::shared_ptr<CollectionViewCell> cellForItem(CollectionView&, const IndexPath&) = 0;
 };
 
 // The grid's delegate is also its scroll delegate (set it as `grid->delegate`). The sizes and
 // spacings default to the flow layout's.
-class CollectionViewDelegate : public ScrollViewDelegate {
+class CollectionViewDelegate : public virtual ScrollViewDelegate {
 public:
     virtual Size sizeForItem(CollectionView&, const IndexPath&);
     virtual EdgeInsets insetForSection(CollectionView&, int section);

@@ -19,7 +19,7 @@ std::vector<std::weak_ptr<ImagePicker>>& pickers()
 
 }
 
-void ImagePickerDelegate::didCancel(ImagePicker& picker)
+void ImagePickerDelegate::imagePickerDidCancel(ImagePicker& picker)
 {
     picker.dismissViewController(true);
 }
@@ -89,7 +89,7 @@ void ImagePicker::cancel()
 {
     auto keep = shared_from_this();
     if (auto d = delegate.lock())
-        d->didCancel(*this);
+        d->imagePickerDidCancel(*this);
     else
         dismissViewController(true);
 }

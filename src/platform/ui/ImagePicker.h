@@ -28,7 +28,7 @@ public:
     virtual ~ImagePickerDelegate() = default;
     virtual void didFinishPickingMedia(ImagePicker&, const ImagePickerInfo&) { }
     // The default, as on the phone, dismisses the picker.
-    virtual void didCancel(ImagePicker& picker);
+    virtual void imagePickerDidCancel(ImagePicker& picker);
 };
 
 // The camera or the photo album, presented as a screen. There is no camera or album here: the

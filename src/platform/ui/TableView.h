@@ -32,7 +32,7 @@ public:
 
 // How a table lays out and what a tap does. The table's delegate is also its scroll delegate:
 // set it as `table->delegate`.
-class TableViewDelegate : public ScrollViewDelegate {
+class TableViewDelegate : public virtual ScrollViewDelegate {
 public:
     virtual double heightForRow(TableView&, const IndexPath&);
     virtual double heightForHeader(TableView&, int section);

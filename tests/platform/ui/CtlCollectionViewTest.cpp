@@ -1,6 +1,8 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/CollectionViewCell.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/TableViewCell.h"
 #include "platform/ui/Window.h"
 
 #include <gtest/gtest.h>
@@ -116,4 +118,32 @@ TEST_F(CtlCollectionViewTest, TapSelectsTheItem)
     grid->selectItem({ 0, 4 });
     EXPECT_EQ(model->selected.size(), 2u);
     EXPECT_FALSE(cell->isSelected());
+}
+
+namespace {
+
+// A screen with a list and a grid (the discover tab's shape) answers both as one delegate.
+struct ListAndGrid : TableViewDataSource, TableViewDelegate, CollectionViewDataSource, CollectionViewDelegate {
+    int scrolls = 0;
+    int numberOfRows(TableView&, int) override { return 0; }
+    std::shared_ptr<TableViewCell> cellForRow(TableView&, const IndexPath&) override { return nullptr; }
+    int numberOfItems(CollectionView&, int) override { return 0; }
+    std::shared_ptr<CollectionViewCell> cellForItem(CollectionView&, const IndexPath&) override { return nullptr; }
+    void scrollViewDidScroll(ScrollView&) override { ++scrolls; }
+};
+
+}
+
+TEST_F(CtlCollectionViewTest, OneScreenCanDelegateATableAndAGrid)
+{
+    auto screen = std::make_shared<ListAndGrid>();
+    auto table = std::make_shared<TableView>(Rect(0, 0, 375, 500));
+    table->delegate = screen;
+    table->dataSource = screen;
+    grid->delegate = screen;
+    grid->dataSource = screen;
+    table->setContentOffset({ 0, 10 });
+    grid->setContentOffset({ 0, 10 });
+    EXPECT_EQ(screen->scrolls, 2);
+    EXPECT_EQ(grid->numberOfItemsInSection(0), 0);
 }
