@@ -314,4 +314,25 @@ void ViewController::finishDismissal(const std::shared_ptr<ViewController>& pres
         completion();
 }
 
+std::shared_ptr<ViewController> ViewController::topOnScreen(Window* window)
+{
+    if (!window)
+        window = Window::keyWindow();
+    if (!window)
+        return nullptr;
+    auto current = window->rootViewController();
+    while (current) {
+        if (auto presented = current->presentedViewController()) {
+            current = presented;
+        } else if (auto nav = std::dynamic_pointer_cast<NavigationController>(current); nav && nav->topViewController()) {
+            current = nav->topViewController();
+        } else if (auto tabs = std::dynamic_pointer_cast<TabBarController>(current); tabs && tabs->selectedViewController()) {
+            current = tabs->selectedViewController();
+        } else {
+            break;
+        }
+    }
+    return current;
+}
+
 }

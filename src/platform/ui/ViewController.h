@@ -84,6 +84,10 @@ public:
 
     static constexpr double modalTransitionDuration = 0.3;
 
+    // The screen the user sees in `window` (the key window when null): from the root, through
+    // whatever is presented, the selected tab and the top of a navigation stack.
+    static std::shared_ptr<ViewController> topOnScreen(Window* window = nullptr);
+
 protected:
     // The children that come on and go off the screen with this controller.
     virtual std::vector<std::shared_ptr<ViewController>> childrenForAppearance() const { return m_children; }

@@ -351,3 +351,22 @@ TEST_F(CtlControllerTest, ReplacingTheWindowRootFreesTheOldTree)
     settle();
     EXPECT_TRUE(oldTop.expired());
 }
+
+TEST_F(CtlControllerTest, TopOnScreenFollowsTabsStacksAndModals)
+{
+    auto a = std::make_shared<Screen1>("A");
+    auto nav = std::make_shared<NavigationController>(a);
+    auto tabs = std::make_shared<TabBarController>();
+    tabs->setViewControllers({ nav, std::make_shared<Screen1>("X") });
+    window->setRootViewController(tabs);
+    EXPECT_EQ(ViewController::topOnScreen(), a);
+    auto b = std::make_shared<Screen1>("B");
+    nav->pushViewController(b, false);
+    EXPECT_EQ(ViewController::topOnScreen(), b);
+    auto m = std::make_shared<Screen1>("M");
+    b->presentViewController(m, false);
+    EXPECT_EQ(ViewController::topOnScreen(), m);
+    m->dismissViewController(false);
+    tabs->setSelectedIndex(1);
+    EXPECT_EQ(static_cast<Screen1&>(*ViewController::topOnScreen()).name, "X");
+}
