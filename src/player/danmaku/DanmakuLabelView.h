@@ -1,20 +1,14 @@
 #pragma once
 
-#include "platform/ui/View.h"
+#include "platform/ui/Label.h"
 
-#include <memory>
-#include <string>
-
-class DanmakuLabel;
-
-// The view that shows one comment on the overlay.
-class DanmakuLabelView : public ui::View {
+// The view that shows one comment on the overlay: a one-line label with a clear background.
+// The screen renderer draws it as a label; the outline and the underline of the comment are
+// described by DanmakuLabel::drawTextInRect.
+class DanmakuLabelView : public ui::Label {
 public:
     DanmakuLabelView();
     const char* className() const override { return "DanmakuLabel"; }
 
-    std::shared_ptr<const std::string> text;
-    double fontSize = 17;
-    ui::Color textColor = ui::Color::black();
     bool underLineEnable = false;
 };

@@ -2,6 +2,7 @@
 
 #include "platform/foundation/Value.h"
 #include "platform/ui/View.h"
+#include "player/danmaku/DanmakuCanvas.h"
 #include "player/danmaku/DanmakuConfiguration.h"
 #include "player/danmaku/DanmakuFilter.h"
 #include "player/danmaku/DanmakuList.h"
@@ -17,7 +18,6 @@ class Timer;
 }
 
 class DanmakuBaseModel;
-class DanmakuCanvas;
 class DanmakuDelegate;
 class DanmakuRenderer;
 class DanmakuSource;

@@ -14,21 +14,24 @@ DanmakuViewLabel::~DanmakuViewLabel()
 
 void DanmakuViewLabel::setText(std::shared_ptr<const std::string> text)
 {
+    if (text == m_text)
+        return;
     DanmakuLabel::setText(text);
-    m_view->text = std::move(text);
-    m_view->setNeedsDisplay();
+    m_view->setText(text ? *text : std::string());
 }
 
 void DanmakuViewLabel::setFontSize(double size)
 {
+    if (size == m_fontSize && m_view->font().size == size)
+        return;
     DanmakuLabel::setFontSize(size);
-    m_view->fontSize = size;
+    m_view->setFont(ui::Font::system(size));
 }
 
 void DanmakuViewLabel::setTextColor(const ui::Color& color)
 {
     DanmakuLabel::setTextColor(color);
-    m_view->textColor = color;
+    m_view->setTextColor(color);
 }
 
 void DanmakuViewLabel::setAlpha(double alpha)
@@ -40,6 +43,7 @@ void DanmakuViewLabel::setAlpha(double alpha)
 void DanmakuViewLabel::setFrame(const ui::Rect& frame)
 {
     DanmakuLabel::setFrame(frame);
+    // The renderer sets the flag as a plain field before it places the label.
     m_view->underLineEnable = underLineEnable;
     ui::View::performWithoutAnimation([&] { m_view->setFrame(frame); });
 }
