@@ -1,5 +1,6 @@
 #include "platform/render/Renderer.h"
 
+#include "platform/foundation/RunLoop.h"
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -383,6 +384,18 @@ void drawShadow(cairo_t* cr, const ui::Layer& layer, const Rect& r, bool hasCont
     }
 }
 
+// An animating image view shows the frame its cycle has reached on the loop's clock.
+std::shared_ptr<ui::Image> shownImage(const ui::ImageView& view)
+{
+    const auto& frames = view.animationImages;
+    if (!view.isAnimating() || frames.empty())
+        return view.currentImage();
+    double n = static_cast<double>(frames.size());
+    double each = view.animationDuration > 0 ? view.animationDuration / n : 1.0 / 30;
+    auto index = static_cast<size_t>(std::fmod(std::floor(fnd::RunLoop::main().now() / each), n));
+    return frames[std::min(index, frames.size() - 1)];
+}
+
 void drawTextView(cairo_t* cr, const ui::TextView& view, const Size& size)
 {
     if (view.text().empty())
@@ -669,7 +682,7 @@ void Painter::drawContent(const ui::View& view, const Size& size)
     if (auto label = dynamic_cast<const ui::Label*>(&view)) {
         drawLabel(*label, size);
     } else if (auto imageView = dynamic_cast<const ui::ImageView*>(&view)) {
-        if (auto image = imageView->currentImage())
+        if (auto image = shownImage(*imageView))
             drawImage(m_cr, *image, image->isPlaceholder() ? local : imageRect(view.contentMode(), size, image->size()));
     } else if (auto button = dynamic_cast<const ui::Button*>(&view)) {
         // Title and image are the button's own subviews; the background picture is drawn here.
@@ -734,7 +747,21 @@ void Painter::drawLabel(const ui::Label& label, const Size& size)
         return;
     auto lines = label.displayedLines();
     Color color = label.currentTextColor();
-    const Font& font = label.font();
+    Font font = label.font();
+    // A one-line label may shrink its font, down to its minimum scale, to fit the whole text.
+    if (label.adjustsFontSizeToFitWidth && label.numberOfLines() == 1 && size.width > 0) {
+        double natural = ui::TextMetrics::singleLineWidth(label.text(), font);
+        if (natural > size.width) {
+            double scale = std::max(size.width / natural, label.minimumScaleFactor);
+            font.size = font.size * scale;
+            lines = ui::TextMetrics::lines(label.text(), font, { size.width, 0 },
+                                           label.lineBreakMode() == ui::LineBreakMode::WordWrap
+                                                   || label.lineBreakMode() == ui::LineBreakMode::CharWrap
+                                               ? ui::LineBreakMode::Clip
+                                               : label.lineBreakMode(),
+                                           1);
+        }
+    }
     Rect box { 0, 0, size.width, size.height };
     if (label.attributeRuns().empty()) {
         showLines(m_cr, lines, font, color, label.textAlignment(), box);

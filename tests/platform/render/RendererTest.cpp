@@ -439,3 +439,31 @@ TEST_F(RendererTest, PlatformControlsDrawTheirState)
     expectColor(at(*image, 25, 1), 0, 0, 255);
     expectColor(at(*image, 75, 1), 200, 200, 200);
 }
+
+TEST_F(RendererTest, ALabelThatMayShrinkShowsItsWholeText)
+{
+    auto label = std::make_shared<Label>(Rect(0, 0, 120, 30));
+    label->setBackgroundColor(Color::white());
+    label->setText("主播申请主播申请主播申请");
+    label->setFont(Font::system(20));
+    auto truncated = render::Renderer().imageOfView(*label);
+    label->adjustsFontSizeToFitWidth = true;
+    label->minimumScaleFactor = 0.3;
+    auto shrunk = render::Renderer().imageOfView(*label);
+    EXPECT_NE(truncated->rgba(), shrunk->rgba());
+    // Shrunk text is shorter than the line: its top and bottom rows stay blank.
+    EXPECT_TRUE(uniform(*shrunk, { 0, 0, 120, 6 }));
+    EXPECT_FALSE(uniform(*shrunk, { 0, 6, 120, 18 }));
+}
+
+TEST_F(RendererTest, AnAnimatingImageViewShowsTheFrameItsCycleReached)
+{
+    auto view = std::make_shared<ImageView>(Rect(0, 0, 10, 10));
+    view->animationImages = { solidImage(10, 10, 255, 0, 0), solidImage(10, 10, 0, 0, 255) };
+    view->animationDuration = 1;
+    view->startAnimating();
+    fnd::RunLoop::main().advance(0.25);
+    expectColor(at(*render::Renderer().imageOfView(*view), 5, 5), 255, 0, 0);
+    fnd::RunLoop::main().advance(0.5);
+    expectColor(at(*render::Renderer().imageOfView(*view), 5, 5), 0, 0, 255);
+}
