@@ -17,8 +17,9 @@ class Window;
 
 namespace render {
 
-// Something shown above a window that is not one of its views: an alert or action sheet kept
-// as data, a toast or a progress overlay of an outside library. Drawn in the order given.
+// Something shown above a window that is not one of its views (alerts, sheets, toasts and
+// progress overlays of the platform are views and draw themselves): what a part kept as data
+// registers through an overlay source. Drawn in the order given.
 struct Overlay {
     enum class Kind { Alert, ActionSheet, Toast, Progress };
     Kind kind = Kind::Alert;
@@ -53,8 +54,7 @@ public:
     static int addOverlaySource(OverlaySource source);
     static void removeOverlaySource(int token);
 
-    // Draws one overlay over a screen of `screen` points on `cr` (in points). Views of the tree
-    // that stand for an alert or a sheet use it too, so that both look the same.
+    // Draws one overlay over a screen of `screen` points on `cr` (in points).
     static void drawOverlay(cairo_t* cr, const Overlay& overlay, ui::Size screen);
 
 private:
