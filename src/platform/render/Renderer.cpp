@@ -1083,8 +1083,13 @@ std::shared_ptr<ui::Image> Renderer::draw(const ui::View& view, Target target, c
     // What is on the screen is what the loop laid out at the end of its turn; do that now.
     const_cast<ui::View&>(view).layoutIfNeeded();
     Size size = target == Target::Window ? ui::Screen::main().bounds().size : view.bounds().size;
-    int w = std::max(1, static_cast<int>(std::ceil(size.width * m_scale)));
-    int h = std::max(1, static_cast<int>(std::ceil(size.height * m_scale)));
+    // Cairo's surfaces stop at 32767 pixels a side; a view that large is a layout fault, and the
+    // picture keeps its top left part rather than failing.
+    auto pixels = [this](double points) {
+        double p = std::ceil(points * m_scale);
+        return std::isfinite(p) ? static_cast<int>(std::clamp(p, 1.0, 16384.0)) : 1;
+    };
+    int w = pixels(size.width), h = pixels(size.height);
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
     cairo_t* cr = cairo_create(surface);
     if (target == Target::Window) {

@@ -151,6 +151,11 @@ TEST_F(RendererTest, AViewRendersAtItsOwnSize)
     EXPECT_EQ(image->pixelHeight(), 40);
     expectColor(pixelAt(*image, 50, 20), 0, 128, 0);
     EXPECT_FALSE(render::Renderer().renderView(*view, (dir / "missing-folder" / "x.png").string()));
+
+    view->setFrame({ 0, 0, 0, 0 });
+    EXPECT_EQ(render::Renderer().imageOfView(*view)->pixelWidth(), 1);
+    view->setFrame({ 0, 0, 1e9, 10 });
+    EXPECT_EQ(render::Renderer().imageOfView(*view)->pixelWidth(), 16384);
 }
 
 namespace {
