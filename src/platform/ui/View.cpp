@@ -700,8 +700,12 @@ bool View::pointInside(Point point) const
 
 bool View::isAnimatingInteractionBlocked() const
 {
+    // An animation whose end the clock has reached (give or take the rounding of summed steps)
+    // no longer holds touches back, even before its end timer ran.
+    double now = fnd::RunLoop::main().now();
     for (auto& track : m_tracks) {
-        if (auto group = track->group.lock(); group && !group->allowUserInteraction)
+        auto group = track->group.lock();
+        if (group && !group->allowUserInteraction && now < group->start + group->duration - 1e-6)
             return true;
     }
     return false;

@@ -134,9 +134,18 @@ TEST_F(CoreUiTest, AnimatingViewsLetTouchesThroughUnlessAllowed)
     auto above = std::make_shared<View>(Rect(0, 0, 100, 100));
     window->addSubview(below);
     window->addSubview(above);
-    View::animate(0.5, [&] { above->setAlpha(0.1); });
+    View::animate(0.3, [&] { above->setAlpha(0.1); });
     EXPECT_EQ(window->hitTest({ 50, 50 }), below);
-    advance(0.6);
+    // Touches reach the view again once the clock is at the end, in whatever steps it got there.
+    advance(0.1);
+    advance(0.1);
+    EXPECT_EQ(window->hitTest({ 50, 50 }), below);
+    advance(0.1);
+    EXPECT_EQ(window->hitTest({ 50, 50 }), above);
+
+    AnimationOptions interactive;
+    interactive.allowUserInteraction = true;
+    View::animate(0.3, 0, interactive, [&] { above->setAlpha(1); });
     EXPECT_EQ(window->hitTest({ 50, 50 }), above);
 }
 
