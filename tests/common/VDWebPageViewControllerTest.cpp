@@ -53,7 +53,7 @@ public:
 
 // A small app: a window whose navigation stack starts at the opener, following the network as
 // the first screen does, against the development server on a virtual clock.
-class WebPageTest : public ::testing::Test {
+class VDWebPageViewControllerTest : public ::testing::Test {
 protected:
     struct Page {
         const char* screen;
@@ -150,7 +150,10 @@ protected:
     vt::Driver& driver = harness.driver();
 };
 
-TEST_F(WebPageTest, EachScreenLoadsItsPageUnderItsTitle)
+using VDAdvertismentViewControllerTest = VDWebPageViewControllerTest;
+using VDLoadH5FileViewControllerTest = VDWebPageViewControllerTest;
+
+TEST_F(VDWebPageViewControllerTest, EachScreenLoadsItsPageUnderItsTitle)
 {
     for (const auto& page : pages()) {
         SCOPED_TRACE(page.screen);
@@ -192,7 +195,7 @@ TEST_F(WebPageTest, EachScreenLoadsItsPageUnderItsTitle)
     }
 }
 
-TEST_F(WebPageTest, TheServedPagesLoad)
+TEST_F(VDWebPageViewControllerTest, TheServedPagesLoad)
 {
     for (const auto& page : pages()) {
         SCOPED_TRACE(page.screen);
@@ -205,7 +208,7 @@ TEST_F(WebPageTest, TheServedPagesLoad)
     }
 }
 
-TEST_F(WebPageTest, AFailedLoadShowsTheFailureMessage)
+TEST_F(VDWebPageViewControllerTest, AFailedLoadShowsTheFailureMessage)
 {
     struct Failure {
         const char* what;
@@ -263,7 +266,7 @@ TEST_F(WebPageTest, AFailedLoadShowsTheFailureMessage)
     fnd::Settings::shared().api_host = apiHost;
 }
 
-TEST_F(WebPageTest, OfflineTheFixedPagesAlertAndLoadNothingUntilTheNetworkIsBack)
+TEST_F(VDWebPageViewControllerTest, OfflineTheFixedPagesAlertAndLoadNothingUntilTheNetworkIsBack)
 {
     for (const auto& page : pages()) {
         if (!page.checksNetwork)
@@ -301,7 +304,7 @@ TEST_F(WebPageTest, OfflineTheFixedPagesAlertAndLoadNothingUntilTheNetworkIsBack
     }
 }
 
-TEST_F(WebPageTest, ABannerPageTriesEvenOfflineAndReportsTheFailure)
+TEST_F(VDAdvertismentViewControllerTest, ABannerPageTriesEvenOfflineAndReportsTheFailure)
 {
     const Page banner = pages()[1];
     vt::AppHarness::setNetwork("none");
@@ -315,7 +318,7 @@ TEST_F(WebPageTest, ABannerPageTriesEvenOfflineAndReportsTheFailure)
     EXPECT_EQ(failureShown(), "加载失败");
 }
 
-TEST_F(WebPageTest, AnAgreementWithoutATitleShowsNone)
+TEST_F(VDLoadH5FileViewControllerTest, AnAgreementWithoutATitleShowsNone)
 {
     Page page = pages()[0];
     page.make = [](const std::string& url) {
@@ -330,7 +333,7 @@ TEST_F(WebPageTest, AnAgreementWithoutATitleShowsNone)
     EXPECT_EQ(screen->webView->statusCode(), 200);
 }
 
-TEST_F(WebPageTest, LeavingReleasesTheScreenAndItsWebView)
+TEST_F(VDWebPageViewControllerTest, LeavingReleasesTheScreenAndItsWebView)
 {
     for (const auto& page : pages()) {
         SCOPED_TRACE(page.screen);
