@@ -1,15 +1,95 @@
 #include "common/KelTools.h"
 
+#include "common/StringAddition.h"
+
 #include "net/NetworkDate.h"
 #include "platform/foundation/DateFormatter.h"
 #include "platform/foundation/Logger.h"
 #include "platform/media/VideoFrames.h"
 #include "platform/outside/SystemSound.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Window.h"
 
 #include <cairo.h>
 #include <cmath>
 #include <cstdio>
 #include <limits>
+
+namespace {
+
+std::shared_ptr<ui::View> makeToastBox(double cornerRadius)
+{
+    auto box = std::make_shared<ui::View>();
+    box->setBackgroundColor(ui::Color::black());
+    box->setAlpha(1);
+    box->layer()->cornerRadius = cornerRadius;
+    box->setClipsToBounds(true);
+    box->setAccessibilityIdentifier("toast");
+    return box;
+}
+
+std::shared_ptr<ui::Label> makeToastLabel(const std::string& text, double fontSize)
+{
+    auto label = std::make_shared<ui::Label>();
+    label->setText(text);
+    label->setTextColor(ui::Color::white());
+    label->setFont(ui::Font::boldSystem(fontSize));
+    label->setTextAlignment(ui::TextAlignment::Center);
+    label->setBackgroundColor(ui::Color::clear());
+    return label;
+}
+
+// Nothing keeps the toast but the window: it fades and takes itself away.
+void fadeAndRemove(const std::shared_ptr<ui::View>& box)
+{
+    std::weak_ptr<ui::View> weak = box;
+    ui::View::animate(KelTools::toastFadeDuration, [weak] {
+        if (auto view = weak.lock())
+            view->setAlpha(0);
+    }, [weak](bool) {
+        if (auto view = weak.lock())
+            view->removeFromSuperview();
+    });
+}
+
+}
+
+void KelTools::showMessageInBottom(const std::string& text)
+{
+    auto window = ui::Window::keyWindowShared();
+    if (!window)
+        return;
+    const ui::Rect screen = ui::Screen::main().bounds();
+    auto box = makeToastBox(5);
+    window->addSubview(box);
+
+    const ui::Size size = ui::TextMetrics::measure(text, ui::Font::system(17), { 290, 9000 }, ui::LineBreakMode::WordWrap);
+    auto label = makeToastLabel(text, 15);
+    label->setFrame({ 10, 5, size.width, size.height });
+    box->addSubview(label);
+    box->setFrame({ (screen.width() - size.width - 20) / 2, screen.height() - 100, size.width + 20, size.height + 10 });
+    fadeAndRemove(box);
+}
+
+void KelTools::showMessageInCentre(const std::string& text)
+{
+    auto window = ui::Window::keyWindowShared();
+    if (!window)
+        return;
+    const ui::Rect screen = ui::Screen::main().bounds();
+    auto box = makeToastBox(10);
+    window->addSubview(box);
+
+    const double width = stringSizeWidthWithFontSize(text, 18, 100);
+    auto label = makeToastLabel(text, 18);
+    label->setBounds({ 0, 0, width + 50, 100 });
+    box->setBounds({ 0, 0, width + 70, 80 });
+    box->setCenter({ screen.width() / 2, screen.height() / 2 });
+    label->setCenter({ (width + 70) / 2, 40 });
+    box->addSubview(label);
+    fadeAndRemove(box);
+}
 
 std::string KelTools::getInternetDateWithFormartString(const std::string& pattern)
 {

@@ -16,6 +16,13 @@ class ImageView;
 // Stateless helpers every screen uses.
 class KelTools {
 public:
+    // A black box with the text in white on the key window, 100 pt above the bottom edge; it
+    // fades out over 1.5 s and goes. The box's accessibility identifier is "toast".
+    static void showMessageInBottom(const std::string& text);
+    // The same in the middle of the screen, in larger type.
+    static void showMessageInCentre(const std::string& text);
+    static constexpr double toastFadeDuration = 1.5;
+
     // The network date in `pattern` (the date server's time + 8 h, or the device clock).
     static std::string getInternetDateWithFormartString(const std::string& pattern);
 

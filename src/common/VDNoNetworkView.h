@@ -1,0 +1,27 @@
+#pragma once
+
+#include "platform/ui/Button.h"
+#include "platform/ui/View.h"
+
+#include <memory>
+
+// The one no-network placeholder of the app, with its reload button. Screens that find no
+// network add it to their own view and become targets of the button; adding it to one screen
+// takes it from the one before. There is never a second one.
+class VDNoNetworkView : public ui::View {
+public:
+    // The shared view, made on first use.
+    static std::shared_ptr<VDNoNetworkView> shareNoNetWorkView();
+    // Forgets the shared view so that a relaunched app in the same process starts fresh.
+    static void resetShared();
+
+    VDNoNetworkView(const VDNoNetworkView&) = delete;
+    VDNoNetworkView& operator=(const VDNoNetworkView&) = delete;
+
+    const char* className() const override { return "VDNoNetworkView"; }
+
+    std::shared_ptr<ui::Button> reloadButton;
+
+private:
+    VDNoNetworkView();
+};
