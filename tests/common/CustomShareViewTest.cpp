@@ -1,5 +1,13 @@
 #include "common/CustomShareView.h"
 
+#include "app/AppDelegate.h"
+#include "common/XXBasicViewController.h"
+#include "platform/outside/ShareClient.h"
+#include "platform/testing/AppHarness.h"
+#include "platform/testing/Driver.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Screen.h"
+
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/Button.h"
@@ -225,6 +233,111 @@ TEST_F(CustomShareViewTest, OnANarrowScreenTheSecondRowHoldsQZoneAndWeibo)
     window->sendTap(panel->bottomView->convertPointTo({ 2.5 * cell, 185 }, nullptr));
     EXPECT_TRUE(chosen.empty());
     EXPECT_FALSE(panel->isHidden());
+}
+
+}
+
+// The panel in a host screen, driven through the screen as a user would: the host shows it from
+// its share button and posts to the service of the tapped target 0.25 s after closing it.
+namespace {
+
+class ShareHostScreen : public XXBasicViewController {
+public:
+    const char* className() const override { return "ShareHostScreen"; }
+    std::shared_ptr<CustomShareView> shareView;
+    int panelsMade = 0;
+
+    void viewDidLoad() override
+    {
+        XXBasicViewController::viewDidLoad();
+        auto share = std::make_shared<ui::Button>(ui::Rect(20, 300, 335, 44));
+        share->setTitle("分享");
+        share->setAccessibilityIdentifier("shareButton");
+        share->addTarget(self<ShareHostScreen>(), &ShareHostScreen::shareButtonClick, ui::ControlEvent::TouchUpInside);
+        view()->addSubview(share);
+    }
+
+    void shareButtonClick(ui::Control&)
+    {
+        if (!shareView) {
+            ++panelsMade;
+            shareView = std::make_shared<CustomShareView>(ui::Screen::main().bounds());
+            view()->addSubview(shareView);
+            for (int tag = 0; tag < 5; ++tag)
+                shareView->targetButton(tag)->addTarget(self<ShareHostScreen>(), &ShareHostScreen::chooseAShareLogoButtonClick,
+                                                        ui::ControlEvent::TouchUpInside);
+        }
+        shareView->showShareView();
+    }
+
+    void chooseAShareLogoButtonClick(ui::Control& sender)
+    {
+        shareView->hideShareView();
+        std::weak_ptr<ShareHostScreen> weak = self<ShareHostScreen>();
+        const int tag = sender.tag();
+        fnd::RunLoop::main().after(0.25, [weak, tag] {
+            auto screen = weak.lock();
+            auto service = CustomShareView::shareServiceForTag(tag);
+            if (!screen || !service)
+                return;
+            outside::ShareClient::shared().postSNSWithTypes({ *service }, "分享", nullptr, "", std::nullopt, screen, nullptr);
+        });
+    }
+};
+
+vt::AppHarness::Options shareHostApp()
+{
+    vt::AppHarness::Options options;
+    options.launch = [] {
+        AppDelegate::setShared(std::make_shared<AppDelegate>());
+        auto window = std::make_shared<ui::Window>(ui::Screen::main().bounds());
+        AppDelegate::shared()->window = window;
+        window->setRootViewController(std::make_shared<ui::NavigationController>(std::make_shared<ShareHostScreen>()));
+        window->makeKeyAndVisible();
+    };
+    options.shutdown = [] {
+        if (auto window = AppDelegate::shared()->window)
+            window->setRootViewController(nullptr);
+        AppDelegate::shared()->window.reset();
+        AppDelegate::setShared(nullptr);
+    };
+    return options;
+}
+
+TEST(CustomShareViewInAHost, EachTargetPostsToItsServiceAfterThePanelCloses)
+{
+    vt::AppHarness harness(shareHostApp());
+    auto& driver = harness.driver();
+    auto host = std::dynamic_pointer_cast<ShareHostScreen>(driver.top());
+    ASSERT_TRUE(host);
+    const std::vector<std::pair<std::string, std::string>> targets {
+        { "微信", "wxsession" }, { "朋友圈", "wxtimeline" }, { "腾讯QQ", "qq" }, { "QQ空间", "qzone" }, { "新浪微博", "sina" },
+    };
+    auto& shares = outside::ShareClient::shared();
+    for (const auto& [caption, service] : targets) {
+        SCOPED_TRACE(caption);
+        EXPECT_FALSE(driver.sees(caption));
+        driver.tap("#shareButton");
+        driver.advance(0.3);
+        EXPECT_TRUE(driver.sees("分享到"));
+        // The veil covers the host's own button while the panel is open.
+        EXPECT_FALSE(driver.canTap(*driver.find("#shareButton")));
+
+        const size_t before = shares.shares().size();
+        // A finger on the caption: the caption lets the touch through to its cell's button.
+        auto label = driver.find(caption);
+        ASSERT_TRUE(label);
+        driver.tapAt(*vt::Driver::touchPoint(*label));
+        driver.advance(0.2);
+        EXPECT_EQ(shares.shares().size(), before);
+        driver.advance(0.06);
+        ASSERT_EQ(shares.shares().size(), before + 1);
+        EXPECT_EQ(shares.lastShare()->services, std::vector<std::string> { service });
+        driver.advance(0.1);
+        EXPECT_TRUE(host->shareView->isHidden());
+        EXPECT_TRUE(driver.canTap(*driver.find("#shareButton")));
+    }
+    EXPECT_EQ(host->panelsMade, 1);
 }
 
 }
