@@ -495,7 +495,7 @@ std::optional<Color> View::tintColor() const
 
 std::shared_ptr<View> View::superviewShared() const
 {
-    return m_superview ? m_superview->shared_from_this() : nullptr;
+    return m_superview ? m_superview->weak_from_this().lock() : nullptr;
 }
 
 void View::detachChild(View& child)
@@ -573,7 +573,8 @@ void View::removeFromSuperview()
     View* parent = m_superview;
     if (!parent)
         return;
-    auto keep = shared_from_this();
+    // Null while this view is being destroyed; the removal still has to happen then.
+    auto keep = weak_from_this().lock();
     Window* oldWindow = window();
     if (auto responder = g_firstResponder.lock(); responder && (responder.get() == this || responder->isDescendantOf(this)))
         responder->resignFirstResponder();

@@ -194,3 +194,24 @@ TEST_F(CoreUiTest, AutoresizingFollowsTheSuperviewsSize)
     EXPECT_EQ(pinnedRight->frame(), Rect(270, 0, 50, 44));
     EXPECT_EQ(fixed->frame(), Rect(10, 10, 20, 20));
 }
+
+TEST_F(CoreUiTest, AViewMayLeaveItsSuperviewWhileItIsDestroyed)
+{
+    struct SelfRemoving : View {
+        using View::View;
+        ~SelfRemoving() override { removeFromSuperview(); }
+    };
+    auto parent = std::make_shared<View>();
+    {
+        auto child = std::make_shared<SelfRemoving>();
+        auto keepParentLink = std::make_shared<View>();
+        parent->addSubview(child);
+        child->addSubview(keepParentLink);
+        child->removeFromSuperview();
+        EXPECT_TRUE(parent->subviews().empty());
+        parent->addSubview(child);
+    }
+    // The parent still holds the child; dropping the parent destroys it without trouble.
+    EXPECT_EQ(parent->subviews().size(), 1u);
+    parent.reset();
+}
