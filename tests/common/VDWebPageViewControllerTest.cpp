@@ -304,6 +304,22 @@ TEST_F(VDWebPageViewControllerTest, OfflineTheFixedPagesAlertAndLoadNothingUntil
     }
 }
 
+TEST_F(VDAdvertismentViewControllerTest, ABannerMayPointAtAPageOfTheWebHost)
+{
+    Page banner = pages()[1];
+    banner.make = [](const std::string&) {
+        auto s = std::make_shared<VDAdvertismentViewController>();
+        s->jumpUrl = fnd::Settings::shared().web_host + "/news/21";
+        return s;
+    };
+    auto screen = open(banner);
+    finish();
+    EXPECT_EQ(screen->webView->statusCode(), 200);
+    EXPECT_EQ(screen->title(), "活动");
+    EXPECT_EQ(server().requestsTo("news/21").size(), 1u);
+    EXPECT_EQ(failureShown(), "");
+}
+
 TEST_F(VDAdvertismentViewControllerTest, ABannerPageTriesEvenOfflineAndReportsTheFailure)
 {
     const Page banner = pages()[1];
