@@ -4,6 +4,10 @@
 
 namespace fnd {
 
+namespace {
+constexpr double kTimeEpsilon = 1e-9;
+}
+
 RunLoop& RunLoop::main()
 {
     static RunLoop loop;
@@ -158,7 +162,9 @@ void RunLoop::advance(double seconds)
                 break;
             m_timers.pop();
         }
-        if (m_timers.empty() || m_timers.top().time > target)
+        // Steps like 0.15 + 0.15 can land a hair short of a timer set 0.3 s ahead; a timer within
+        // a nanosecond of the target counts as due.
+        if (m_timers.empty() || m_timers.top().time > target + kTimeEpsilon)
             break;
         double t = m_timers.top().time;
         if (t > now())

@@ -93,3 +93,13 @@ TEST_F(RunLoopTest, PostsFromOtherThreadsArriveOnTheMainThreadAndSettleWaits)
     EXPECT_TRUE(onMain);
     EXPECT_EQ(loop.now(), 0.0) << "settling never moves the virtual clock";
 }
+
+TEST_F(RunLoopTest, StepsThatAddUpToADelayReachIt)
+{
+    loop.advance(0.7);
+    bool fired = false;
+    loop.after(0.3, [&] { fired = true; });
+    loop.advance(0.15);
+    loop.advance(0.15);
+    EXPECT_TRUE(fired);
+}
