@@ -1,7 +1,6 @@
 #include "account/ForgetPswViewController.h"
 
 #include "account/AccountQuery.h"
-#include "account/VDAccountHUD.h"
 #include "account/VDLoginViewController.h"
 #include "app/AppDelegate.h"
 #include "common/ColorAddition.h"
@@ -10,6 +9,7 @@
 #include "net/MD5.h"
 #include "net/ReplyEnvelope.h"
 
+#include "platform/outside/ProgressHUD.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/NavigationController.h"
@@ -143,7 +143,7 @@ void ForgetPswViewController::codeReplied(const std::string& phone, const fnd::V
     getCodeButton->setEnabled(true);
     std::string code = ReplyEnvelope::errorcode(reply);
     if (code == ErrorCode::Ok) {
-        VDAccountHUD::showSuccess("发送成功");
+        outside::ProgressHUD::showSuccess("发送成功");
         m_countdown->codeSent(phone);
         setResetButtonState();
     } else if (code == ErrorCode::NoSuchUser) {
@@ -170,7 +170,7 @@ void ForgetPswViewController::resetPasswordButtonClick(ui::Control&)
         return;
     }
     // The spinner blocks the screen until the reply, so a second tap cannot send again.
-    VDAccountHUD::showSpinner(*view());
+    outside::ProgressHUD::showHUDAddedTo(view(), true);
     std::string path = accountQuery("user/modifypwd",
         { { "phone", phoneTF->text() }, { "code", codeTF->text() }, { "pwd", MD5(MD5(passwordTF->text())) } });
     std::weak_ptr<ForgetPswViewController> weak = self<ForgetPswViewController>();
@@ -184,9 +184,9 @@ void ForgetPswViewController::resetPasswordButtonClick(ui::Control&)
         },
         [weak](const http::Error&) {
             fnd::RunLoop::main().post([weak] {
-                if (weak.lock()) {
-                    VDAccountHUD::dismiss();
-                    VDAccountHUD::showError("重置失败");
+                if (auto screen = weak.lock()) {
+                    outside::ProgressHUD::hideHUDForView(*screen->view(), false);
+                    outside::ProgressHUD::showFailure("重置失败");
                 }
             });
         });
@@ -194,10 +194,10 @@ void ForgetPswViewController::resetPasswordButtonClick(ui::Control&)
 
 void ForgetPswViewController::resetReplied(const fnd::Value& reply)
 {
-    VDAccountHUD::dismiss();
+    outside::ProgressHUD::hideHUDForView(*view(), false);
     std::string code = ReplyEnvelope::errorcode(reply);
     if (code == ErrorCode::Ok) {
-        VDAccountHUD::showSuccess("修改成功");
+        outside::ProgressHUD::showSuccess("修改成功");
         auto navigation = navigationController();
         if (!navigation)
             return;
@@ -213,11 +213,13 @@ void ForgetPswViewController::resetReplied(const fnd::Value& reply)
             navigation->popViewController(true);
         }
     } else if (code == ErrorCode::WrongCode) {
+        outside::ProgressHUD::dismiss();
         showAlert("提示！", "验证码不正确");
     } else if (code == ErrorCode::UserExists) {
+        outside::ProgressHUD::dismiss();
         showAlert("提示！", "用户已存在");
     } else {
-        VDAccountHUD::showError("重置失败");
+        outside::ProgressHUD::showFailure("重置失败");
     }
 }
 

@@ -2,7 +2,6 @@
 
 #include "account/AccountQuery.h"
 #include "account/AccountText.h"
-#include "account/VDAccountHUD.h"
 #include "account/VDChooseLoginOrRegisterViewController.h"
 #include "account/VDDefaultsKeys.h"
 #include "account/VDUserModel.h"
@@ -13,6 +12,7 @@
 #include "net/MD5.h"
 #include "net/ReplyEnvelope.h"
 
+#include "platform/outside/ProgressHUD.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/NavigationController.h"
@@ -146,8 +146,9 @@ void VDChangePswViewController::certainChangeButtonClick(ui::Control&)
         return;
     }
 
+    outside::ProgressHUD::dismiss();
     // The spinner blocks the screen until the reply, so a second tap cannot send again.
-    VDAccountHUD::showSpinner(*view());
+    outside::ProgressHUD::showHUDAddedTo(view(), true);
     std::string uid;
     if (auto user = AppDelegate::shared()->userModel)
         uid = user->uid.value_or("");
@@ -161,23 +162,26 @@ void VDChangePswViewController::certainChangeButtonClick(ui::Control&)
                 screen->changeReplied(reply);
         },
         [weak](const http::Error&) {
-            fnd::RunLoop::main().post([weak] {
-                if (weak.lock()) {
-                    VDAccountHUD::dismiss();
-                    KelTools::showMessageInBottom("修改失败");
-                }
+            auto screen = weak.lock();
+            if (!screen)
+                return;
+            outside::ProgressHUD::hideHUDForView(*screen->view(), false);
+            fnd::RunLoop::main().post([] {
+                outside::ProgressHUD::dismiss();
+                KelTools::showMessageInBottom("修改失败");
             });
         });
 }
 
 void VDChangePswViewController::changeReplied(const fnd::Value& reply)
 {
+    outside::ProgressHUD::hideHUDForView(*view(), false);
     std::string code = ReplyEnvelope::errorcode(reply);
     if (code == ErrorCode::Ok) {
-        VDAccountHUD::showSuccess("修改成功");
+        outside::ProgressHUD::showSuccess("修改成功");
         // The sign-out does not depend on this screen: the whole tab-bar hierarchy goes with it.
         fnd::RunLoop::main().after(signOutDelay, [] {
-            VDAccountHUD::dismiss();
+            outside::ProgressHUD::dismiss();
             fnd::UserDefaults::standard().setObject("0", VDDefaultsKey::isLogin);
             auto app = AppDelegate::shared();
             if (app->window) {
@@ -192,7 +196,7 @@ void VDChangePswViewController::changeReplied(const fnd::Value& reply)
         auto screen = weak.lock();
         if (!screen)
             return;
-        VDAccountHUD::dismiss();
+        outside::ProgressHUD::dismiss();
         if (code == ErrorCode::WrongPassword)
             screen->showAlert("提示！", "账号或密码有误");
         else if (code == ErrorCode::NoSuchUser)

@@ -3,7 +3,6 @@
 #include "account/AccountQuery.h"
 #include "account/AccountText.h"
 #include "account/ForgetPswViewController.h"
-#include "account/VDAccountHUD.h"
 #include "account/VDRegisterViewController.h"
 #include "account/VDUserModel.h"
 #include "app/AppDelegate.h"
@@ -14,6 +13,7 @@
 #include "net/MD5.h"
 #include "net/ReplyEnvelope.h"
 
+#include "platform/outside/ProgressHUD.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
@@ -164,7 +164,7 @@ void VDLoginViewController::loginButtonClick(ui::Control&)
         KelTools::showMessageInBottom("暂无可用网络");
         return;
     }
-    VDAccountHUD::showSpinner(*view());
+    outside::ProgressHUD::showHUDAddedTo(view(), true);
     std::string path = accountQuery("user/memberlogin",
         { { "phone", phoneNumTF->text() }, { "pwd", MD5(MD5(passwordTF->text())) } });
     std::weak_ptr<VDLoginViewController> weak = self<VDLoginViewController>();
@@ -182,14 +182,14 @@ void VDLoginViewController::loginButtonClick(ui::Control&)
 
 void VDLoginViewController::loginReplied(const fnd::Value& reply)
 {
-    VDAccountHUD::dismiss();
+    outside::ProgressHUD::hideHUDForView(*view(), false);
     std::string code = ReplyEnvelope::errorcode(reply);
     if (code == ErrorCode::Ok) {
         auto user = std::make_shared<VDUserModel>();
         user->setValuesForKeysWithDictionary(ReplyEnvelope::result(reply));
         AppDelegate::shared()->userModel = user;
         fnd::RunLoop::main().post([] {
-            VDAccountHUD::dismiss();
+            outside::ProgressHUD::dismiss();
             auto app = AppDelegate::shared();
             if (app->userModel)
                 app->userModel->archiveToUserDefaults();
@@ -203,7 +203,7 @@ void VDLoginViewController::loginReplied(const fnd::Value& reply)
     } else if (code == ErrorCode::NoSuchUser) {
         showAlert("提示", "用户不存在");
     } else if (code == ErrorCode::TaskTimedOut) {
-        VDAccountHUD::showInfo("任务超时，请重试");
+        outside::ProgressHUD::showInfo("任务超时，请重试");
     } else {
         showAlert("提示", "请求结果：\n" + code + "\n请重新尝试登录");
     }
@@ -211,7 +211,7 @@ void VDLoginViewController::loginReplied(const fnd::Value& reply)
 
 void VDLoginViewController::loginFailed(const http::Error&)
 {
-    VDAccountHUD::dismiss();
+    outside::ProgressHUD::hideHUDForView(*view(), false);
     KelTools::showMessageInBottom("网络不稳定，请重试");
 }
 

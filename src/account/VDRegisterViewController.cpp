@@ -2,16 +2,17 @@
 
 #include "account/AccountQuery.h"
 #include "account/AccountText.h"
-#include "account/VDAccountHUD.h"
 #include "account/VDUserModel.h"
 #include "app/AppDelegate.h"
 #include "common/ColorAddition.h"
 #include "common/KelTools.h"
+#include "common/VDUserAgreementViewController.h"
 #include "net/KelHttpRequest.h"
 #include "net/MD5.h"
 #include "net/ReplyEnvelope.h"
 #include "personal/VDSettingUserBasicInfoViewController.h"
 
+#include "platform/outside/ProgressHUD.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
@@ -147,7 +148,7 @@ void VDRegisterViewController::codeReplied(const std::string& phone, const fnd::
     getCodeButton->setEnabled(true);
     std::string code = ReplyEnvelope::errorcode(reply);
     if (code == ErrorCode::Ok) {
-        VDAccountHUD::showSuccess("发送成功");
+        outside::ProgressHUD::showSuccess("发送成功");
         m_countdown->codeSent(phone);
         setRegisterAndLoginButtonState();
     } else if (code == ErrorCode::UserExists) {
@@ -193,8 +194,9 @@ void VDRegisterViewController::registerAndLoginButtonClick(ui::Control&)
         KelTools::showMessageInBottom("暂无可用网络");
         return;
     }
+    outside::ProgressHUD::dismiss();
     // The spinner blocks the screen until the reply, so a second tap cannot send again.
-    VDAccountHUD::showSpinner(*view());
+    outside::ProgressHUD::showHUDAddedTo(view(), true);
     std::string path = accountQuery("user/register",
         { { "phone", phoneTF->text() }, { "code", codeTF->text() }, { "pwd", MD5(MD5(passwordTF->text())) } });
     std::weak_ptr<VDRegisterViewController> weak = self<VDRegisterViewController>();
@@ -205,17 +207,20 @@ void VDRegisterViewController::registerAndLoginButtonClick(ui::Control&)
                 screen->registerReplied(reply);
         },
         [weak](const http::Error&) {
-            VDAccountHUD::dismiss();
-            if (weak.lock())
-                fnd::RunLoop::main().post([] { VDAccountHUD::showError("登录失败"); });
+            auto screen = weak.lock();
+            if (!screen)
+                return;
+            outside::ProgressHUD::hideHUDForView(*screen->view(), false);
+            fnd::RunLoop::main().post([] { outside::ProgressHUD::showFailure("登录失败"); });
         });
 }
 
 void VDRegisterViewController::registerReplied(const fnd::Value& reply)
 {
-    VDAccountHUD::dismiss();
+    outside::ProgressHUD::hideHUDForView(*view(), false);
     std::string code = ReplyEnvelope::errorcode(reply);
     if (code == ErrorCode::Ok) {
+        outside::ProgressHUD::dismiss();
         auto user = std::make_shared<VDUserModel>();
         user->setValuesForKeysWithDictionary(ReplyEnvelope::result(reply));
         AppDelegate::shared()->userModel = user;
@@ -223,17 +228,20 @@ void VDRegisterViewController::registerReplied(const fnd::Value& reply)
         if (auto navigation = navigationController())
             navigation->pushViewController(std::make_shared<VDSettingUserBasicInfoViewController>(), true);
     } else if (code == ErrorCode::WrongCode) {
+        outside::ProgressHUD::dismiss();
         showAlert("提示！", "验证码不正确");
     } else if (code == ErrorCode::UserExists) {
+        outside::ProgressHUD::dismiss();
         showAlert("提示！", "用户已存在");
     } else {
-        VDAccountHUD::showError("登录失败");
+        outside::ProgressHUD::showFailure("登录失败");
     }
 }
 
 void VDRegisterViewController::agreementButtonClick(ui::Control&)
 {
-    // The agreement page comes with the web-page screens.
+    if (auto navigation = navigationController())
+        navigation->pushViewController(std::make_shared<VDUserAgreementViewController>(), true);
 }
 
 void VDRegisterViewController::showAlert(const std::string& title, const std::string& message)

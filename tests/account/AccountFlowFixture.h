@@ -8,6 +8,7 @@
 #include "net/MD5.h"
 
 #include "platform/foundation/RunLoop.h"
+#include "platform/outside/ProgressHUD.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/testing/AppHarness.h"
 #include "platform/testing/Driver.h"
@@ -82,6 +83,20 @@ protected:
         std::string text = alerts.back().title + " / " + alerts.back().message;
         ui::AlertView::dismissAll();
         return text;
+    }
+    // The overlay's message showing now, as "success: text", "failure: text" or "info: text";
+    // "" when none shows.
+    static std::string hudMessage()
+    {
+        auto message = outside::ProgressHUD::currentMessage();
+        if (!message || !message->superview())
+            return "";
+        switch (message->kind()) {
+        case outside::ProgressHUD::Kind::Success: return "success: " + message->text();
+        case outside::ProgressHUD::Kind::Failure: return "failure: " + message->text();
+        case outside::ProgressHUD::Kind::Info: return "info: " + message->text();
+        default: return "other: " + message->text();
+        }
     }
     static std::string hashed(const std::string& password) { return MD5(MD5(password)); }
 

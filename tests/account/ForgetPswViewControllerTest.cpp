@@ -58,7 +58,7 @@ TEST_F(ForgetPswTest, ResetReturnsToTheLoginWithThePhoneOnce)
     EXPECT_EQ(reset[0].rawQuery.substr(0, query.size()), query);
 
     EXPECT_EQ(driver.topClass(), "VDLoginViewController");
-    EXPECT_EQ(driver.hud().text, "修改成功");
+    EXPECT_EQ(hudMessage(), "success: 修改成功");
     EXPECT_EQ(field("phoneNumTF")->text(), "13800138000");
     EXPECT_TRUE(field("passwordTF")->isFirstResponder());
     EXPECT_FALSE(AppDelegate::shared()->userModel) << "a reset signs nobody in";
@@ -108,8 +108,8 @@ TEST_F(ForgetPswTest, ResetReplies)
     const Case cases[] = {
         { "10005", "提示！ / 验证码不正确", "" },
         { "10003", "提示！ / 用户已存在", "" },
-        { "10011", "", "重置失败" },
-        { "failed", "", "重置失败" },
+        { "10011", "", "failure: 重置失败" },
+        { "failed", "", "failure: 重置失败" },
     };
     fillForm("13800138000", "abcdef");
     for (const auto& c : cases) {
@@ -120,7 +120,7 @@ TEST_F(ForgetPswTest, ResetReplies)
         driver.tap("#resetPswnBtn");
         driver.settle();
         EXPECT_EQ(takeAlert(), c.alert) << c.errorcode;
-        EXPECT_EQ(driver.hud().text, c.hud) << c.errorcode;
+        EXPECT_EQ(hudMessage(), c.hud) << c.errorcode;
         EXPECT_EQ(driver.topClass(), "ForgetPswViewController");
         EXPECT_EQ(field("codeTF")->text(), "654321");
         EXPECT_EQ(field("passwordTF")->text(), "abcdef");
@@ -134,7 +134,7 @@ TEST_F(ForgetPswTest, ADoubleTapResetsOnce)
     fillForm("13800138000", "abcdef");
     auto point = *vt::Driver::touchPoint(*button("resetPswnBtn"));
     driver.window()->sendTap(point);
-    EXPECT_TRUE(driver.hud().shown);
+    EXPECT_FALSE(outside::ProgressHUD::blockingHUDs().empty()) << "the spinner blocks the screen";
     driver.window()->sendTap(point);
     driver.settle();
     driver.advance(0.5);
@@ -171,7 +171,7 @@ TEST_F(ForgetPswTest, CodeRequestOutcomes)
 TEST_F(ForgetPswTest, CountdownAndAskingAgainAfterIt)
 {
     requestCode("13800138000");
-    EXPECT_EQ(driver.hud().text, "发送成功");
+    EXPECT_EQ(hudMessage(), "success: 发送成功");
     driver.advance(1.5);
     EXPECT_EQ(button("getCodeButton")->currentTitle(), "剩余59秒");
     driver.tap("#getCodeButton");

@@ -97,7 +97,7 @@ TEST_F(ChangePswTest, SuccessSignsOutAfterSixTenthsKeepingTheUser)
     std::string query = "uid=10086&oldpwd=" + hashed("oldpass") + "&newpwd=" + hashed("newpass1234") + "&";
     EXPECT_EQ(requests[0].rawQuery.substr(0, query.size()), query);
 
-    EXPECT_EQ(driver.hud().text, "修改成功");
+    EXPECT_EQ(hudMessage(), "success: 修改成功");
     driver.advance(0.55);
     EXPECT_EQ(std::string(root()->className()), "VDTabBarViewController");
     driver.advance(0.1);
@@ -151,7 +151,7 @@ TEST_F(ChangePswTest, ADoubleTapChangesOnce)
     fill("oldpass", "newpass", "newpass");
     auto point = *vt::Driver::touchPoint(*button("certainChangeButton"));
     driver.window()->sendTap(point);
-    EXPECT_TRUE(driver.hud().shown);
+    EXPECT_FALSE(outside::ProgressHUD::blockingHUDs().empty()) << "the spinner blocks the screen";
     driver.window()->sendTap(point);
     driver.settle();
     EXPECT_EQ(server().requestsTo("user/modifynewpwd").size(), 1u);

@@ -115,7 +115,7 @@ TEST_F(LoginTest, TheSpinnerBlocksTheScreenWhileTheLoginRuns)
     retype("phoneNumTF", "13800138000");
     retype("passwordTF", "abcdef");
     driver.tap("#loginButton");
-    EXPECT_TRUE(driver.hud().shown);
+    EXPECT_FALSE(outside::ProgressHUD::blockingHUDs().empty()) << "the spinner blocks the screen";
     EXPECT_FALSE(driver.canTap(*button("loginButton")));
     EXPECT_THROW(driver.tap("#loginButton"), vt::DriverError);
     driver.settle();
@@ -133,7 +133,7 @@ TEST_F(LoginTest, EveryReplyCodeHasItsMessageAndLeavesTheScreenAsItWas)
         { "10006", "提示！ / 密码有误", "" },
         { "10007", "提示 / 您的账号已被限制登录，如有疑问请与官方工作人员联系！", "" },
         { "10011", "提示 / 用户不存在", "" },
-        { "10010", "", "任务超时，请重试" },
+        { "10010", "", "info: 任务超时，请重试" },
         { "99999", "提示 / 请求结果：\n99999\n请重新尝试登录", "" },
         { "00000:failed", "提示 / 请求结果：\n00000:failed\n请重新尝试登录", "" },
     };
@@ -143,7 +143,7 @@ TEST_F(LoginTest, EveryReplyCodeHasItsMessageAndLeavesTheScreenAsItWas)
         retype("passwordTF", "abcdef");
         driver.tap("#loginButton");
         driver.settle();
-        EXPECT_EQ(driver.hud().text, c.hud) << c.errorcode;
+        EXPECT_EQ(hudMessage(), c.hud) << c.errorcode;
         EXPECT_EQ(takeAlert(), c.alert) << c.errorcode;
         driver.advance(2);
         EXPECT_EQ(driver.topClass(), "VDLoginViewController") << c.errorcode;

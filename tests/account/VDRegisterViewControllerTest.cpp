@@ -47,7 +47,7 @@ TEST_F(RegisterTest, CodeRequestCountsDownOnTheClock)
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_TRUE(requests[0].tokenValid);
     EXPECT_EQ(requests[0].rawQuery.substr(0, 18), "phone=13800138000&");
-    EXPECT_EQ(driver.hud().text, "发送成功");
+    EXPECT_EQ(hudMessage(), "success: 发送成功");
 
     driver.advance(0.5);
     EXPECT_EQ(getCodeTitle(), "获取验证码");
@@ -197,8 +197,8 @@ TEST_F(RegisterTest, RegisterReplies)
     const Case cases[] = {
         { "10005", "提示！ / 验证码不正确", "" },
         { "10003", "提示！ / 用户已存在", "" },
-        { "10011", "", "登录失败" },
-        { "failed", "", "登录失败" },
+        { "10011", "", "failure: 登录失败" },
+        { "failed", "", "failure: 登录失败" },
     };
     requestCode("13800138000");
     retype("codeTF", "123456");
@@ -211,7 +211,7 @@ TEST_F(RegisterTest, RegisterReplies)
         driver.tap("#registerAndLoginBtn");
         driver.settle();
         EXPECT_EQ(takeAlert(), c.alert) << c.errorcode;
-        EXPECT_EQ(driver.hud().text, c.hud) << c.errorcode;
+        EXPECT_EQ(hudMessage(), c.hud) << c.errorcode;
         EXPECT_EQ(driver.topClass(), "VDRegisterViewController");
         EXPECT_EQ(field("codeTF")->text(), "123456");
         EXPECT_FALSE(AppDelegate::shared()->userModel);
@@ -228,7 +228,7 @@ TEST_F(RegisterTest, ADoubleTapRegistersOnce)
     auto* window = driver.window();
     auto point = *vt::Driver::touchPoint(*button("registerAndLoginBtn"));
     window->sendTap(point);
-    EXPECT_TRUE(driver.hud().shown);
+    EXPECT_FALSE(outside::ProgressHUD::blockingHUDs().empty()) << "the spinner blocks the screen";
     window->sendTap(point);
     driver.settle();
     EXPECT_EQ(server().requestsTo("user/register").size(), 1u);
@@ -274,4 +274,10 @@ TEST_F(RegisterTest, OfflineSendsNothing)
     EXPECT_EQ(driver.toasts(), std::vector<std::string> { "暂无可用网络" });
     EXPECT_TRUE(server().requestsTo("user/sendcode").empty());
     EXPECT_EQ(getCodeTitle(), "获取验证码");
+}
+
+TEST_F(RegisterTest, AgreementLinkOpensTheAgreement)
+{
+    tapAndSettle("#agreementButton");
+    EXPECT_EQ(driver.topClass(), "VDUserAgreementViewController");
 }
