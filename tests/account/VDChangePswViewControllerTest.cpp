@@ -157,3 +157,15 @@ TEST_F(ChangePswTest, ADoubleTapChangesOnce)
     EXPECT_EQ(server().requestsTo("user/modifynewpwd").size(), 1u);
     EXPECT_EQ(takeAlert(), "提示！ / 账号或密码有误");
 }
+
+TEST_F(ChangePswTest, TheUserIdIsEscapedBeforeSigning)
+{
+    AppDelegate::shared()->userModel->uid = "10 086&uid=1";
+    fill("oldpass", "newpass", "newpass");
+    tapAndSettle("#certainChangeButton");
+    auto requests = server().requestsTo("user/modifynewpwd");
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_TRUE(requests[0].tokenValid);
+    EXPECT_EQ(requests[0].rawQuery.substr(0, 27), "uid=10%20086%26uid%3D1&oldp");
+    EXPECT_EQ(requests[0].params.at("uid"), "10 086&uid=1");
+}
