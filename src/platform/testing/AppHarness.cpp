@@ -8,6 +8,7 @@
 #include "platform/foundation/Settings.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/http/Reachability.h"
+#include "platform/outside/ProgressHUD.h"
 #include "platform/outside/PushClient.h"
 #include "platform/outside/ShareClient.h"
 #include "platform/outside/SystemSound.h"
@@ -42,6 +43,7 @@ void resetOutsideClients()
     ui::Application::shared().reset();
     ui::AlertView::dismissAll();
     ui::ActionSheet::dismissAll();
+    outside::ProgressHUD::reset();
 }
 
 }

@@ -1,11 +1,13 @@
 #include "platform/testing/Driver.h"
 
 #include "platform/foundation/RunLoop.h"
+#include "platform/outside/ProgressHUD.h"
 #include "platform/render/Renderer.h"
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Control.h"
+#include "platform/ui/ImagePicker.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
@@ -476,7 +478,12 @@ void Driver::tapActionSheetButton(const std::string& title)
 
 void Driver::pick(const std::string& file)
 {
-    throw DriverError("no image picker on screen to pick " + file);
+    auto picker = ui::ImagePicker::current();
+    if (!picker)
+        throw DriverError("no image picker on screen to pick " + file);
+    if (!picker->pick(file))
+        throw DriverError("the image picker does not take " + file);
+    layout();
 }
 
 // --- time ---
@@ -631,6 +638,10 @@ HudInfo Driver::hud() const
         if (info.shown || !isHudView(*v))
             return;
         info.shown = true;
+        if (auto* progress = dynamic_cast<const outside::ProgressHUD*>(v.get())) {
+            info.text = progress->text();
+            return;
+        }
         std::vector<std::string> parts;
         collectTexts(v, parts);
         for (auto& p : parts)

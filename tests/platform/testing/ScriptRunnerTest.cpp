@@ -1,0 +1,132 @@
+#include "platform/testing/ScriptRunner.h"
+#include "SmallApp.h"
+
+#include "devserver/DevServer.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+using smallapp::SmallApp;
+using vt::ScriptRunner;
+
+TEST(ScriptRunnerSplitTest, QuotesKeepSpacesAndEscapes)
+{
+    struct Case {
+        std::string line;
+        std::vector<std::string> words;
+    };
+    const std::vector<Case> cases {
+        { "tap 立即进入", { "tap", "立即进入" } },
+        { "  type #nameTF   \"Li Lei\"  ", { "type", "#nameTF", "Li Lei" } },
+        { "expect \"say \\\"hi\\\" \\\\ now\"", { "expect", "say \"hi\" \\ now" } },
+        { "expect \"\"", { "expect", "" } },
+        { "", {} },
+    };
+    for (auto& c : cases)
+        EXPECT_EQ(ScriptRunner::split(c.line), c.words) << c.line;
+    EXPECT_THROW(ScriptRunner::split("tap \"open"), std::invalid_argument);
+}
+
+class ScriptRunnerTest : public ::testing::Test {
+protected:
+    vt::AppHarness harness { smallapp::smallApp() };
+    std::ostringstream out;
+
+    int play(const std::string& script, ScriptRunner::Options options = {})
+    {
+        ScriptRunner runner(harness, out, options);
+        std::istringstream in(script);
+        return runner.run(in);
+    }
+};
+
+TEST_F(ScriptRunnerTest, APassingScriptPrintsEachChangedScreen)
+{
+    int status = play("# the cover goes after a second\n"
+                      "wait 1\n"
+                      "expect Go\n"
+                      "expect-not \"page 2\"\n"
+                      "type #nameTF Li\n"
+                      "swipe left\n"
+                      "expect \"page 2\"\n"
+                      "expect-screen GuideScreen\n"
+                      "tap Next\n"
+                      "wait 0.5\n"
+                      "back\n"
+                      "expect-screen NavigationController\n");
+    EXPECT_EQ(status, 0) << out.str();
+    auto text = out.str();
+    EXPECT_NE(text.find("> type #nameTF Li"), std::string::npos);
+    EXPECT_NE(text.find("TextField #nameTF \"Li\""), std::string::npos) << text;
+    EXPECT_NE(text.find("PageControl page=2/3"), std::string::npos) << text;
+    EXPECT_EQ(text.find("# the cover"), std::string::npos) << "comments are not echoed";
+}
+
+TEST_F(ScriptRunnerTest, TheFirstFailureStopsTheScript)
+{
+    struct Case {
+        std::string failing;
+        std::string message;
+    };
+    const std::vector<Case> cases {
+        { "expect Nowhere", "expected to see \"Nowhere\"" },
+        { "expect-not Go", "expected not to see \"Go\"" },
+        { "expect-screen VDTabBarViewController", "expected screen VDTabBarViewController" },
+        { "tap Nowhere", "nothing to tap" },
+        { "type #nowhere x", "nothing to type into" },
+        { "alert OK", "no alert showing" },
+        { "wait soon", "wait needs a number" },
+        { "swipe sideways", "swipe goes left, right, up or down" },
+        { "fly away", "unknown command \"fly\"" },
+        { "expect-request user/memberlogin", "the server received no request to \"user/memberlogin\"" },
+        { "pick /tmp/none.png", "no image picker" },
+    };
+    for (auto& c : cases) {
+        out.str("");
+        int status = play("wait 1\n" + c.failing + "\ntap Go\n");
+        EXPECT_EQ(status, 1) << c.failing;
+        EXPECT_NE(out.str().find("FAILED: " + c.message), std::string::npos) << out.str();
+        EXPECT_EQ(out.str().find("> tap Go"), std::string::npos) << "went on after " << c.failing;
+    }
+}
+
+TEST_F(ScriptRunnerTest, ATapOnTheCoverFailsLikeAnExpectation)
+{
+    EXPECT_EQ(play("tap Go\n"), 1);
+    EXPECT_NE(out.str().find("is covered by ImageView #cover"), std::string::npos) << out.str();
+}
+
+TEST_F(ScriptRunnerTest, RepliesAndRequestsGoThroughTheBuiltInServer)
+{
+    auto folder = std::filesystem::path(harness.dataDir());
+    std::ofstream(folder / "version.json") << R"({"errorcode":"00000:ok","version":"9.9.9"})";
+    ScriptRunner::Options options;
+    options.baseDir = folder.string();
+    EXPECT_EQ(play("reply /user/getVersion version.json\n", options), 0) << out.str();
+    EXPECT_EQ(play("reply user/getVersion missing.json\n", options), 1);
+    std::ofstream(folder / "broken.json") << "{";
+    EXPECT_EQ(play("reply user/getVersion broken.json\n", options), 1);
+    EXPECT_NE(out.str().find("is not JSON"), std::string::npos) << out.str();
+}
+
+TEST_F(ScriptRunnerTest, ShotsGoToTheShotsFolder)
+{
+    auto shots = std::filesystem::path(harness.dataDir()) / "shots";
+    ScriptRunner::Options options;
+    options.shotsDir = shots.string();
+    EXPECT_EQ(play("wait 1\nshot guide\n", options), 0) << out.str();
+    EXPECT_TRUE(std::filesystem::exists(shots / "guide.png"));
+}
+
+TEST_F(ScriptRunnerTest, TheNetworkCanBeSwitched)
+{
+    EXPECT_EQ(play("net none\nnet mobile\nnet wifi\n"), 0) << out.str();
+    EXPECT_EQ(play("net carrier-pigeon\n"), 1);
+}
+
+}
