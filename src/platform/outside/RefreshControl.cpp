@@ -1,5 +1,6 @@
 #include "platform/outside/RefreshControl.h"
 
+#include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/Label.h"
 
 namespace outside {
@@ -7,12 +8,14 @@ namespace outside {
 RefreshControl::RefreshControl()
     : ui::View(ui::Rect(0, -stripHeight, 320, stripHeight))
     , m_label(std::make_shared<ui::Label>())
+    , m_spinner(std::make_shared<ui::ActivityIndicatorView>(ui::ActivityIndicatorStyle::Gray))
 {
     setBackgroundColor(std::nullopt);
     m_label->setFont(ui::Font::boldSystem(13));
     m_label->setTextColor(ui::Color::rgb255(90, 90, 90));
     m_label->setTextAlignment(ui::TextAlignment::Center);
     addSubview(m_label);
+    addSubview(m_spinner);
 }
 
 RefreshControl::~RefreshControl()
@@ -60,6 +63,10 @@ void RefreshControl::setState(RefreshState state)
 {
     m_state = state;
     m_label->setText(textFor(state));
+    if (state == RefreshState::Refreshing)
+        m_spinner->startAnimating();
+    else
+        m_spinner->stopAnimating();
 }
 
 void RefreshControl::place()
@@ -72,7 +79,9 @@ void RefreshControl::place()
 
 void RefreshControl::layoutSubviews()
 {
-    m_label->setFrame(bounds());
+    ui::Rect b = bounds();
+    m_label->setFrame(b);
+    m_spinner->setFrame({ b.width() / 2 - 100, (b.height() - 20) / 2, 20, 20 });
 }
 
 void RefreshControl::scrolled(ui::ScrollView& scroll, ui::ScrollView::Event event)

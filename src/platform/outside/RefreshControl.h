@@ -8,6 +8,7 @@
 #include <string>
 
 namespace ui {
+class ActivityIndicatorView;
 class Label;
 }
 
@@ -76,6 +77,7 @@ private:
     RefreshState m_state = RefreshState::Idle;
     bool m_insetAdded = false;
     std::shared_ptr<ui::Label> m_label;
+    std::shared_ptr<ui::ActivityIndicatorView> m_spinner;
 };
 
 }

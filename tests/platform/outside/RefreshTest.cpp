@@ -68,6 +68,7 @@ TEST_F(RefreshTest, HeaderFollowsThePullAndRefreshesOnRelease)
     EXPECT_EQ(head->statusLabel()->text(), "正在帮你刷新数据...");
     EXPECT_EQ(listener->began, std::vector<const RefreshControl*>({ head.get() }));
     EXPECT_EQ(blocks, 1);
+    EXPECT_TRUE(head->isRefreshing());
     loop.advance(0.5);
     EXPECT_EQ(scroll->contentOffset().y, -RefreshControl::stripHeight) << "the strip stays in view while loading";
 
