@@ -266,6 +266,20 @@ TEST_F(RegisterTest, CodeRequestOutcomes)
     EXPECT_FALSE(registerEnabled());
 }
 
+TEST_F(RegisterTest, OfflineRegistrationSendsNothing)
+{
+    requestCode("13800138000");
+    retype("codeTF", "123456");
+    retype("passwordTF", "abcdef");
+    driver.advance(2);
+    http::Reachability::shared().simulate(http::ReachabilityStatus::NotReachable);
+    driver.settle();
+    tapAndSettle("#registerAndLoginBtn");
+    EXPECT_EQ(driver.toasts(), std::vector<std::string> { "暂无可用网络" });
+    EXPECT_TRUE(server().requestsTo("user/register").empty());
+    EXPECT_TRUE(outside::ProgressHUD::blockingHUDs().empty());
+}
+
 TEST_F(RegisterTest, OfflineSendsNothing)
 {
     http::Reachability::shared().simulate(http::ReachabilityStatus::NotReachable);
