@@ -26,8 +26,11 @@ vt::AppHarness::Options app(const std::string& version = "1.0.0")
 
 TEST(StartupEventsTest, TheVersionReportReachesTheServerEightSecondsAfterTheDeviceToken)
 {
+    auto options = app();
+    options.launchNow = false;
+    vt::AppHarness harness(options);
     outside::PushClient::shared().setSimulatedRegistrationID("reg-42");
-    vt::AppHarness harness(app());
+    harness.launch();
     auto& driver = harness.driver();
     auto& server = harness.server();
 
@@ -41,6 +44,7 @@ TEST(StartupEventsTest, TheVersionReportReachesTheServerEightSecondsAfterTheDevi
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_EQ(reports[0].params["uId"], "0") << "nobody is signed in";
     EXPECT_EQ(reports[0].params["device"], "ios");
+    EXPECT_EQ(reports[0].params["phoneCode"], "reg-42");
     EXPECT_TRUE(reports[0].tokenValid);
     EXPECT_TRUE(driver.alerts().empty()) << "the server's version is not newer";
 }

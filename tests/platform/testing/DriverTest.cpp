@@ -10,6 +10,7 @@
 #include "platform/foundation/Timer.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/http/Reachability.h"
+#include "platform/outside/RefreshHeader.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
@@ -121,6 +122,25 @@ TEST_F(DriverTest, ScrollLeavesTheContentWhereAsked)
     guide()->pager->pagingEnabled = false;
     driver.scroll(guide()->pager, { 500, 0 });
     EXPECT_EQ(guide()->pager->contentOffset().x, 500);
+}
+
+TEST_F(DriverTest, PullToRefreshStartsTheListsHeader)
+{
+    driver.advance(1.0);
+    auto list = std::make_shared<ui::ScrollView>(ui::Rect(0, 200, 375, 300));
+    list->setContentSize({ 375, 900 });
+    list->alwaysBounceVertical = true;
+    guide()->view()->addSubview(list);
+    auto header = outside::RefreshHeader::header();
+    int refreshes = 0;
+    header->refreshingBlock = [&] { ++refreshes; };
+    header->setScrollView(list);
+
+    driver.pullToRefresh(list);
+    EXPECT_EQ(refreshes, 1);
+    EXPECT_TRUE(header->isRefreshing());
+    EXPECT_TRUE(driver.sees("正在帮你刷新数据...")) << driver.printScreen();
+    header->free();
 }
 
 TEST_F(DriverTest, SwipeBackPopsAndTopFollowsTheStack)
