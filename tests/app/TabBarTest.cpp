@@ -1,5 +1,6 @@
 // The signed-in frame: four tabs, each a navigation stack whose pushed screens hide the tab bar.
 
+#include "activities/VDPlayAVideoViewController.h"
 #include "app/AppMain.h"
 #include "common/VDNoNetworkView.h"
 #include "common/XXBasicViewController.h"
@@ -99,6 +100,23 @@ TEST_F(TabBarTest, APushedScreenHidesTheTabBarAndGoingBackShowsIt)
     EXPECT_EQ(driver.topClass(), "VDMainViewController");
     EXPECT_TRUE(tabBarShows());
     EXPECT_TRUE(pushed.expired()) << "a screen that left the stack is freed";
+}
+
+TEST_F(TabBarTest, SwipeBackIsRefusedOnTheVideoScreenOnly)
+{
+    driver.advance(3.1);
+    tab(1)->pushViewController(std::make_shared<XXBasicViewController>(), false);
+    tab(1)->pushViewController(std::make_shared<VDPlayAVideoViewController>(), false);
+    driver.tap("发现");
+    driver.settle();
+    ASSERT_EQ(driver.topClass(), "VDPlayAVideoViewController");
+    EXPECT_FALSE(driver.swipeBack());
+    EXPECT_EQ(driver.topClass(), "VDPlayAVideoViewController");
+
+    tab(1)->popViewController(false);
+    driver.settle();
+    EXPECT_TRUE(driver.swipeBack()) << "any other pushed screen goes back";
+    EXPECT_EQ(driver.topClass(), "VDDiscoverViewController");
 }
 
 TEST_F(TabBarTest, ThePersonalCentreHearsItAppearsOneSecondAfterTheTabsAreBuilt)
