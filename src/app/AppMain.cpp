@@ -9,6 +9,8 @@
 #include "platform/outside/PushClient.h"
 #include "platform/outside/ShareClient.h"
 #include "platform/outside/SystemSound.h"
+#include "platform/ui/ActionSheet.h"
+#include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
@@ -47,6 +49,9 @@ void AppMain::shutdown()
     }
     delegate->window.reset();
     AppDelegate::setShared(nullptr);
+    // Alerts and sheets were shown on the window that just went.
+    ui::AlertView::dismissAll();
+    ui::ActionSheet::dismissAll();
 
     VDNoNetworkView::resetShared();
     auto& monitor = http::Reachability::shared();

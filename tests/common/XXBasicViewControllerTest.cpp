@@ -5,6 +5,8 @@
 
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/http/Reachability.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationItem.h"
@@ -98,4 +100,28 @@ TEST_F(XXBasicViewControllerTest, TouchOutsideAndLeavingPutTheKeyboardAway)
     ASSERT_TRUE(field->becomeFirstResponder());
     navigation->pushViewController(std::make_shared<XXBasicViewController>(), false);
     EXPECT_FALSE(field->isFirstResponder());
+}
+
+TEST_F(XXBasicViewControllerTest, CheckNetWorkFollowsTheMonitorAndSaysWhenTheNetworkIsGone)
+{
+    auto& monitor = http::Reachability::shared();
+    monitor.simulate(http::ReachabilityStatus::ViaWiFi);
+    root->checkNetWork();
+    fnd::RunLoop::main().runOnce();
+    EXPECT_EQ(AppDelegate::shared()->netState, "wifi");
+
+    monitor.simulate(http::ReachabilityStatus::NotReachable);
+    fnd::RunLoop::main().runOnce();
+    EXPECT_EQ(AppDelegate::shared()->netState, "0");
+    int toasts = 0;
+    for (const auto& view : window->subviews())
+        if (view->accessibilityIdentifier() == "toast") {
+            ++toasts;
+            auto label = std::dynamic_pointer_cast<ui::Label>(view->subviews().at(0));
+            ASSERT_TRUE(label);
+            EXPECT_EQ(label->text(), "请检查网络连接");
+        }
+    EXPECT_EQ(toasts, 1);
+    monitor.setHandler({});
+    monitor.stop();
 }
