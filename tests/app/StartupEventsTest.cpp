@@ -138,3 +138,25 @@ INSTANTIATE_TEST_SUITE_P(, RemoteNotificationTest,
                                            NotificationCase { ui::ApplicationState::Background, 0 }));
 
 }
+
+namespace {
+
+TEST(StartupEventsTest, ANotificationWithoutAnAlertTextStillResetsAndReloads)
+{
+    vt::AppHarness harness(app());
+    int reloads = 0;
+    auto observer = fnd::NotificationCenter::defaultCenter().addObserver("needToReload", [&](const fnd::Notification&) { ++reloads; });
+    ui::Application::shared().applicationIconBadgeNumber = 3;
+    outside::PushClient::shared().deliverRemoteNotification(fnd::Value::object());
+    harness.driver().settle();
+    EXPECT_EQ(ui::Application::shared().applicationIconBadgeNumber, 0);
+    EXPECT_EQ(reloads, 1);
+    auto alerts = harness.driver().alerts();
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0].title, "通知");
+    EXPECT_EQ(alerts[0].message, "");
+    harness.driver().tapAlertButton("知道了！");
+    EXPECT_TRUE(harness.driver().alerts().empty());
+}
+
+}
