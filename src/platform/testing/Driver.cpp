@@ -559,11 +559,12 @@ std::vector<ScreenText> Driver::visibleTexts() const
         if (auto t = ownText(*v); t && isVisible(*v))
             list.push_back({ *t, visibleRect(*v), v });
     });
-    // Reading order: lines from the top, left to right within a line. Views whose tops are a
-    // few points apart share a line.
-    std::stable_sort(list.begin(), list.end(), [](const ScreenText& a, const ScreenText& b) {
-        if (std::abs(a.frame.y() - b.frame.y()) > 4)
-            return a.frame.y() < b.frame.y();
+    // Reading order: lines from the top, left to right within a line. Texts whose middles fall
+    // in the same band of a few points share a line (bands keep the order a strict one).
+    auto line = [](const ScreenText& t) { return static_cast<long>(std::floor(t.frame.midY() / 6)); };
+    std::stable_sort(list.begin(), list.end(), [&](const ScreenText& a, const ScreenText& b) {
+        if (line(a) != line(b))
+            return line(a) < line(b);
         return a.frame.x() < b.frame.x();
     });
     return list;
