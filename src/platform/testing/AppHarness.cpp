@@ -15,6 +15,7 @@
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Keyboard.h"
 #include "platform/ui/Window.h"
 
 #include <cstdlib>
@@ -44,6 +45,7 @@ void resetOutsideClients()
     ui::AlertView::dismissAll();
     ui::ActionSheet::dismissAll();
     outside::ProgressHUD::reset();
+    ui::Keyboard::reset();
 }
 
 }
