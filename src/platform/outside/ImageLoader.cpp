@@ -184,65 +184,51 @@ void ImageLoader::cancel(const ui::View& view)
     m_wanted.erase(&view);
 }
 
-void ImageLoader::setImage(const std::shared_ptr<ui::ImageView>& view, const std::string& url,
-                           std::shared_ptr<ui::Image> placeholder, Completion completion)
+template <typename V>
+void ImageLoader::showWhenLoaded(const std::shared_ptr<V>& view, const std::string& url,
+                                 std::shared_ptr<ui::Image> placeholder,
+                                 std::function<void(V&, std::shared_ptr<ui::Image>)> show, Completion completion)
 {
     if (!view)
         return;
     uint64_t token = bind(*view);
-    std::weak_ptr<ui::ImageView> weak = view;
-    view->setImage(placeholder);
+    std::weak_ptr<V> weak = view;
+    show(*view, std::move(placeholder));
     const ui::View* key = view.get();
-    loadImage(url, [this, key, weak, token, completion](std::shared_ptr<ui::Image> image, const std::string& error, bool cached) {
+    loadImage(url, [this, key, weak, token, show, completion](std::shared_ptr<ui::Image> image, const std::string& error, bool cached) {
         auto shown = weak.lock();
         if (!release(key, token) || !shown)
             return;
         if (image)
-            shown->setImage(image);
+            show(*shown, image);
         if (completion)
             completion(image, error, cached);
     });
 }
 
+void ImageLoader::setImage(const std::shared_ptr<ui::ImageView>& view, const std::string& url,
+                           std::shared_ptr<ui::Image> placeholder, Completion completion)
+{
+    showWhenLoaded<ui::ImageView>(view, url, std::move(placeholder),
+                                  [](ui::ImageView& shown, std::shared_ptr<ui::Image> image) { shown.setImage(std::move(image)); },
+                                  std::move(completion));
+}
+
 void ImageLoader::setImage(const std::shared_ptr<ui::Button>& button, const std::string& url, ui::ControlState state,
                            std::shared_ptr<ui::Image> placeholder, Completion completion)
 {
-    if (!button)
-        return;
-    uint64_t token = bind(*button);
-    std::weak_ptr<ui::Button> weak = button;
-    button->setImage(placeholder, state);
-    const ui::View* key = button.get();
-    loadImage(url, [this, key, weak, token, state, completion](std::shared_ptr<ui::Image> image, const std::string& error, bool cached) {
-        auto shown = weak.lock();
-        if (!release(key, token) || !shown)
-            return;
-        if (image)
-            shown->setImage(image, state);
-        if (completion)
-            completion(image, error, cached);
-    });
+    showWhenLoaded<ui::Button>(button, url, std::move(placeholder),
+                               [state](ui::Button& shown, std::shared_ptr<ui::Image> image) { shown.setImage(std::move(image), state); },
+                               std::move(completion));
 }
 
 void ImageLoader::setBackgroundImage(const std::shared_ptr<ui::Button>& button, const std::string& url,
                                      ui::ControlState state, std::shared_ptr<ui::Image> placeholder,
                                      Completion completion)
 {
-    if (!button)
-        return;
-    uint64_t token = bind(*button);
-    std::weak_ptr<ui::Button> weak = button;
-    button->setBackgroundImage(placeholder, state);
-    const ui::View* key = button.get();
-    loadImage(url, [this, key, weak, token, state, completion](std::shared_ptr<ui::Image> image, const std::string& error, bool cached) {
-        auto shown = weak.lock();
-        if (!release(key, token) || !shown)
-            return;
-        if (image)
-            shown->setBackgroundImage(image, state);
-        if (completion)
-            completion(image, error, cached);
-    });
+    showWhenLoaded<ui::Button>(button, url, std::move(placeholder),
+                               [state](ui::Button& shown, std::shared_ptr<ui::Image> image) { shown.setBackgroundImage(std::move(image), state); },
+                               std::move(completion));
 }
 
 uint64_t ImageLoader::diskCacheSize() const

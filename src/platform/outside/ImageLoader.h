@@ -63,6 +63,11 @@ private:
     uint64_t bind(const ui::View& view);
     // Whether `view` still waits for the picture of `token`; it stops waiting either way.
     bool release(const ui::View* view, uint64_t token);
+    // Shows `placeholder` on `view` now and the picture of `url` once it arrives, unless the view
+    // is gone or was asked for another picture in between.
+    template <typename V>
+    void showWhenLoaded(const std::shared_ptr<V>& view, const std::string& url, std::shared_ptr<ui::Image> placeholder,
+                        std::function<void(V&, std::shared_ptr<ui::Image>)> show, Completion completion);
 
     std::unordered_map<std::string, std::shared_ptr<ui::Image>> m_memory;
     std::unordered_map<std::string, std::vector<Completion>> m_pending;
