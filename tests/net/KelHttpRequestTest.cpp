@@ -9,36 +9,13 @@
 #include "platform/http/SilentPort.h"
 #include "platform/http/TestServer.h"
 
+#include "support/HttpReplies.h"
+
 #include <gtest/gtest.h>
 
 #include <regex>
 
 namespace {
-
-struct Replies {
-    int successes = 0;
-    int failures = 0;
-    bool allOnMain = true;
-    fnd::Value value;
-    std::optional<http::Error> error;
-
-    KelHttpRequest::Success success()
-    {
-        return [this](const fnd::Value& v) {
-            ++successes;
-            allOnMain = allOnMain && fnd::RunLoop::main().isMainThread();
-            value = v;
-        };
-    }
-    KelHttpRequest::Failure failure()
-    {
-        return [this](const http::Error& e) {
-            ++failures;
-            allOnMain = allOnMain && fnd::RunLoop::main().isMainThread();
-            error = e;
-        };
-    }
-};
 
 class KelHttpRequestTest : public ::testing::Test {
 protected:
@@ -73,7 +50,7 @@ protected:
 TEST_F(KelHttpRequestTest, QueryPathIsSignedAndAcceptedByTheServer)
 {
     const std::string path = "user/getVersion?uId=0&device=ios&phoneCode=abc";
-    Replies replies;
+    HttpReplies replies;
     KelHttpRequest::get(path, {}, replies.success(), replies.failure());
     ASSERT_TRUE(fnd::RunLoop::main().settle(10));
     EXPECT_EQ(replies.successes, 1);
@@ -94,7 +71,7 @@ TEST_F(KelHttpRequestTest, EscapedUserTextIsSignedInItsEscapedForm)
 {
     const std::string path = percentEscape("feedback/addFeedback?uid=7&content=主播 100% 好#1&contact=a b");
     ASSERT_EQ(path.find(' '), std::string::npos);
-    Replies replies;
+    HttpReplies replies;
     KelHttpRequest::get(path, {}, replies.success(), replies.failure());
     ASSERT_TRUE(fnd::RunLoop::main().settle(10));
     EXPECT_EQ(replies.successes, 1);
@@ -106,7 +83,7 @@ TEST_F(KelHttpRequestTest, EscapedUserTextIsSignedInItsEscapedForm)
 
 TEST_F(KelHttpRequestTest, PlainPathCarriesTheTokenAsItsQuery)
 {
-    Replies replies;
+    HttpReplies replies;
     KelHttpRequest::get("platform/getBanner", replies.success(), replies.failure());
     ASSERT_TRUE(fnd::RunLoop::main().settle(10));
     EXPECT_EQ(replies.successes, 1);
@@ -132,7 +109,7 @@ TEST_F(KelHttpRequestTest, TokenSignedWithAnotherDayOrSuffixIsRefused)
     });
     otherDate.start();
     fnd::Settings::shared().date_server = otherDate.url();
-    Replies replies;
+    HttpReplies replies;
     KelHttpRequest::get("user/getVersion?uId=0", {}, replies.success(), replies.failure());
     ASSERT_TRUE(fnd::RunLoop::main().settle(10));
     EXPECT_FALSE(onlyRequest().tokenValid);
@@ -152,7 +129,7 @@ TEST_F(KelHttpRequestTest, TokenSignedWithAnotherDayOrSuffixIsRefused)
 TEST_F(KelHttpRequestTest, JsonServedAsHtmlIsAccepted)
 {
     server.setReply("user/memberlogin", { 200, "text/html; charset=utf-8", R"({"errorcode":"10006","result":{}})" });
-    Replies replies;
+    HttpReplies replies;
     KelHttpRequest::get("user/memberlogin?phone=1&pwd=x", {}, replies.success(), replies.failure());
     ASSERT_TRUE(fnd::RunLoop::main().settle(10));
     EXPECT_EQ(replies.successes, 1);
@@ -176,7 +153,7 @@ TEST_F(KelHttpRequestTest, BadRepliesEndInOneFailureOnTheMainThread)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         server.setReply("platform/getPlatform", c.reply);
-        Replies replies;
+        HttpReplies replies;
         KelHttpRequest::get("platform/getPlatform?uid=1", {}, replies.success(), replies.failure());
         ASSERT_TRUE(fnd::RunLoop::main().settle(10));
         EXPECT_EQ(replies.successes, 0);
@@ -201,7 +178,7 @@ TEST_F(KelHttpRequestTest, WithoutAnyNetworkTheGetFailsAfterTheDeviceDate)
     SilentPort silent;
     fnd::Settings::shared().date_server = silent.url();
     fnd::Settings::shared().api_host = refusedUrl();
-    Replies replies;
+    HttpReplies replies;
     auto begin = std::chrono::steady_clock::now();
     KelHttpRequest::get("platform/getPlatform?uid=1", {}, replies.success(), replies.failure());
     EXPECT_LT(std::chrono::steady_clock::now() - begin, std::chrono::milliseconds(2500));
@@ -213,7 +190,7 @@ TEST_F(KelHttpRequestTest, WithoutAnyNetworkTheGetFailsAfterTheDeviceDate)
 
 TEST_F(KelHttpRequestTest, PostSendsFormFieldsWithoutToken)
 {
-    Replies replies;
+    HttpReplies replies;
     KelHttpRequest::post("user/feedback", { { "uid", "7" }, { "content", "a&b 好" }, { "n", 3 } }, replies.success(),
                          replies.failure());
     ASSERT_TRUE(fnd::RunLoop::main().settle(10));

@@ -4,6 +4,8 @@
 #include "platform/http/SilentPort.h"
 #include "platform/http/TestServer.h"
 
+#include "support/HttpReplies.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -15,32 +17,6 @@ using http::ErrorKind;
 using http::HttpClient;
 
 namespace {
-
-// What came back from one request: how many callbacks of each kind, and on which thread.
-struct Replies {
-    int successes = 0;
-    int failures = 0;
-    bool allOnMain = true;
-    fnd::Value value;
-    std::optional<http::Error> error;
-
-    http::Success success()
-    {
-        return [this](const fnd::Value& v) {
-            ++successes;
-            allOnMain = allOnMain && fnd::RunLoop::main().isMainThread();
-            value = v;
-        };
-    }
-    http::Failure failure()
-    {
-        return [this](const http::Error& e) {
-            ++failures;
-            allOnMain = allOnMain && fnd::RunLoop::main().isMainThread();
-            error = e;
-        };
-    }
-};
 
 class HttpClientTest : public ::testing::Test {
 protected:
@@ -89,7 +65,7 @@ TEST_F(HttpClientTest, AcceptsJsonServedUnderEveryListedContentType)
                               "image/png", "Text/HTML; charset=UTF-8", "application/json;charset=utf-8" }) {
         SCOPED_TRACE(type);
         setReply(200, type, R"({"errorcode":"00000:ok","result":{"n":1}})");
-        Replies replies;
+        HttpReplies replies;
         client.get(replyUrl(), replies.success(), replies.failure());
         ASSERT_TRUE(fnd::RunLoop::main().settle(10));
         EXPECT_EQ(replies.successes, 1);
@@ -121,7 +97,7 @@ TEST_F(HttpClientTest, EachBadReplyEndsInOneFailureOnTheMainThread)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         setReply(c.status, c.contentType, c.body, c.delay);
-        Replies replies;
+        HttpReplies replies;
         client.get(replyUrl(), replies.success(), replies.failure());
         ASSERT_TRUE(fnd::RunLoop::main().settle(10));
         EXPECT_EQ(replies.successes, 0);
@@ -138,7 +114,7 @@ TEST_F(HttpClientTest, EachBadReplyEndsInOneFailureOnTheMainThread)
 
 TEST_F(HttpClientTest, RefusedConnectionIsATransportFailure)
 {
-    Replies replies;
+    HttpReplies replies;
     client.get(refusedUrl() + "/x", replies.success(), replies.failure());
     ASSERT_TRUE(fnd::RunLoop::main().settle(10));
     EXPECT_EQ(replies.failures, 1);
@@ -158,7 +134,7 @@ TEST_F(HttpClientTest, AbsentCallbacksAreNotCalledAndTheWorkStillEnds)
 
 TEST_F(HttpClientTest, OtherProtocolsAreRefused)
 {
-    Replies replies;
+    HttpReplies replies;
     client.get("file:///etc/hostname", replies.success(), replies.failure());
     ASSERT_TRUE(fnd::RunLoop::main().settle(10));
     EXPECT_EQ(replies.successes, 0);
@@ -167,7 +143,7 @@ TEST_F(HttpClientTest, OtherProtocolsAreRefused)
 
 TEST_F(HttpClientTest, ManyRequestsAtOnceEachAnswerOnce)
 {
-    std::vector<Replies> replies(20);
+    std::vector<HttpReplies> replies(20);
     for (auto& r : replies)
         client.get(replyUrl(), r.success(), r.failure());
     ASSERT_TRUE(fnd::RunLoop::main().settle(20));
@@ -187,7 +163,7 @@ TEST_F(HttpClientTest, PostFormSendsEncodedFields)
         receivedType = req.get_header_value("Content-Type");
         res.set_content(R"({"errorcode":"00000:ok"})", "application/json");
     });
-    Replies replies;
+    HttpReplies replies;
     client.postForm(server.url() + "/form", { { "uid", "7" }, { "text", "a&b=c 中文" } }, replies.success(),
                     replies.failure());
     ASSERT_TRUE(fnd::RunLoop::main().settle(10));
@@ -217,7 +193,7 @@ TEST_F(HttpClientTest, PostMultipartSendsFieldsThenFiles)
         res.set_content(R"({"errorcode":"00000:ok","headpic":"x.png"})", "text/html");
     });
     std::vector<uint8_t> bytes { 0x89, 'P', 'N', 'G', 0, 1, 2, 255 };
-    Replies replies;
+    HttpReplies replies;
     client.postMultipart(server.url() + "/upload", { { "uid", "42" }, { "index", "1" } },
                          { { "img", "head.png", "image/png", bytes } }, replies.success(), replies.failure());
     ASSERT_TRUE(fnd::RunLoop::main().settle(10));
