@@ -3,6 +3,7 @@
 #include "platform/ui/Control.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/TextInput.h"
 #include "platform/ui/Utf16.h"
 
 #include <memory>
@@ -39,7 +40,7 @@ enum class TextBorderStyle { None, Line, Bezel, RoundedRect };
 // One line of editable text. Code that sets the text sends nothing; a user's edit (typing,
 // deleting, the clear button) asks the delegate, changes the text, sends EditingChanged and posts
 // textDidChangeNotification with this field (a TextField*) as the object.
-class TextField : public Control {
+class TextField : public TextInput<TextField, Control> {
 public:
     static constexpr const char* textDidChangeNotification = "UITextFieldTextDidChangeNotification";
     static constexpr const char* textDidBeginEditingNotification = "UITextFieldTextDidBeginEditingNotification";
@@ -49,8 +50,6 @@ public:
     explicit TextField(const Rect& frame);
     const char* className() const override { return "TextField"; }
 
-    const std::string& text() const { return m_text; }
-    void setText(std::string text);
     const std::string& placeholder() const { return m_placeholder; }
     void setPlaceholder(std::string placeholder) { m_placeholder = std::move(placeholder); setNeedsDisplay(); }
     std::optional<Color> placeholderColor;   // unset: light grey
@@ -76,16 +75,8 @@ public:
     bool showsClearButton() const;
 
     bool canBecomeFirstResponder() const override;
-    bool becomeFirstResponder() override;
-    bool resignFirstResponder() override;
 
-    // A user's edits, at the end of the text (where the caret is after typing). Typing takes
-    // focus first; each character is offered to the delegate on its own, as keys are pressed.
-    // Returns whether anything changed.
-    bool userInsertText(const std::string& text);
-    // Pasting: the whole text is offered at once.
-    bool userPasteText(const std::string& text);
-    bool userDeleteBackward();
+    // A user's edits (typing, pasting, deleting) come from TextInput.
     bool userTapClearButton();
     // The return key: asks the delegate and sends EditingDidEndOnExit when it agrees.
     bool userPressReturn();
@@ -94,10 +85,14 @@ protected:
     void didTapInside(const Touch&) override;
 
 private:
-    bool userReplace(TextRange range, const std::string& replacement);
-    void textDidChange();
+    bool shouldBeginEditing() override;
+    void didBeginEditing() override;
+    bool shouldEndEditing() override;
+    void didEndEditing() override;
+    bool shouldChangeText(TextRange range, const std::string& replacement) override;
+    void didChangeText() override;
+    bool wantsNumericKeyboard() const override;
 
-    std::string m_text;
     std::string m_placeholder;
     bool m_editing = false;
 };

@@ -2,6 +2,7 @@
 
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/TextInput.h"
 #include "platform/ui/Utf16.h"
 #include "platform/ui/View.h"
 
@@ -30,7 +31,7 @@ public:
 
 // Several lines of editable text. As with TextField, only a user's edits tell the delegate
 // (textViewDidChange) and post textDidChangeNotification with this view (a TextView*).
-class TextView : public View {
+class TextView : public TextInput<TextView, View> {
 public:
     static constexpr const char* textDidChangeNotification = "UITextViewTextDidChangeNotification";
     static constexpr const char* textDidBeginEditingNotification = "UITextViewTextDidBeginEditingNotification";
@@ -40,8 +41,6 @@ public:
     explicit TextView(const Rect& frame);
     const char* className() const override { return "TextView"; }
 
-    const std::string& text() const { return m_text; }
-    void setText(std::string text);
     Font font = Font::system(12);
     Color textColor = Color::black();
     TextAlignment textAlignment = TextAlignment::Natural;
@@ -53,20 +52,17 @@ public:
 
     bool isEditing() const { return isFirstResponder(); }
     bool canBecomeFirstResponder() const override;
-    bool becomeFirstResponder() override;
-    bool resignFirstResponder() override;
-
-    // A user's edits at the end of the text; typing takes focus first.
-    bool userInsertText(const std::string& text);
-    bool userPasteText(const std::string& text);
-    bool userDeleteBackward();
 
     void touchesEnded(const std::vector<Touch>& touches) override;
     void touchesBegan(const std::vector<Touch>&) override { }
 
 private:
-    bool userReplace(TextRange range, const std::string& replacement);
-    std::string m_text;
+    bool shouldBeginEditing() override;
+    void didBeginEditing() override;
+    bool shouldEndEditing() override;
+    void didEndEditing() override;
+    bool shouldChangeText(TextRange range, const std::string& replacement) override;
+    void didChangeText() override;
 };
 
 }
