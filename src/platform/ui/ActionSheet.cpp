@@ -15,17 +15,11 @@ constexpr double kRowHeight = 44;
 constexpr double kTitleHeight = 44;
 constexpr double kGap = 8;
 
-std::vector<std::shared_ptr<ActionSheet>>& sheetStack()
-{
-    static std::vector<std::shared_ptr<ActionSheet>> stack;
-    return stack;
-}
-
 }
 
 ActionSheet::ActionSheet(std::string title, std::weak_ptr<ActionSheetDelegate> delegate_, std::string cancelButtonTitle,
                          std::string destructiveButtonTitle, std::vector<std::string> otherButtonTitles)
-    : View(Screen::main().bounds())
+    : ChoiceOverlay(Screen::main().bounds(), false)
     , delegate(std::move(delegate_))
     , m_title(std::move(title))
     , m_cancelTitle(std::move(cancelButtonTitle))
@@ -73,13 +67,6 @@ int ActionSheet::addButtonWithTitle(std::string title)
     return numberOfButtons() - 1;
 }
 
-std::string ActionSheet::buttonTitleAtIndex(int index) const
-{
-    if (index < 0 || index >= numberOfButtons())
-        return {};
-    return m_buttonTitles[static_cast<size_t>(index)];
-}
-
 void ActionSheet::build()
 {
     for (auto& b : m_buttons)
@@ -97,13 +84,7 @@ void ActionSheet::build()
         button->titleLabel()->setFont(i == m_cancelIndex ? Font::boldSystem(20) : Font::system(20));
         button->setBackgroundColor(Color::rgb255(247, 247, 247));
         button->setTag(i);
-        std::weak_ptr<View> weak = weak_from_this();
-        button->addAction(
-            [weak, i](Control&) {
-                if (auto self = weak.lock())
-                    static_cast<ActionSheet&>(*self).tapButtonAtIndex(i);
-            },
-            ControlEvent::TouchUpInside);
+        tapsButtonAtIndex(*button, i);
         m_panel->addSubview(button);
         m_buttons.push_back(button);
     }
@@ -137,78 +118,31 @@ void ActionSheet::layoutSubviews()
 
 void ActionSheet::showInView(View& view)
 {
-    if (m_visible)
-        return;
-    auto self = std::static_pointer_cast<ActionSheet>(shared_from_this());
-    build();
-    m_visible = true;
-    m_clicked = false;
-    sheetStack().push_back(self);
     Window* window = view.window();
-    if (!window)
-        window = Window::keyWindow();
-    if (window) {
-        window->endEditing(true);
-        setFrame(window->bounds());
-        window->addSubview(self);
-    }
+    present(window ? window : Window::keyWindow());
 }
 
-bool ActionSheet::tapButton(const std::string& title)
+void ActionSheet::clicked(int buttonIndex)
 {
-    auto it = std::find(m_buttonTitles.begin(), m_buttonTitles.end(), title);
-    if (it == m_buttonTitles.end())
-        return false;
-    return tapButtonAtIndex(static_cast<int>(it - m_buttonTitles.begin()));
-}
-
-bool ActionSheet::tapButtonAtIndex(int index)
-{
-    if (!m_visible || m_clicked || index < 0 || index >= numberOfButtons())
-        return false;
-    dismissWithClickedButtonIndex(index, true);
-    return true;
-}
-
-void ActionSheet::dismissWithClickedButtonIndex(int index, bool)
-{
-    if (!m_visible || m_clicked)
-        return;
-    m_clicked = true;
-    auto self = std::static_pointer_cast<ActionSheet>(shared_from_this());
     if (auto d = delegate.lock())
-        d->actionSheetClickedButtonAtIndex(*this, index);
-    if (onClick) {
-        auto handler = onClick;
-        handler(*this, index);
-    }
-    m_visible = false;
-    removeFromSuperview();
-    auto& stack = sheetStack();
-    stack.erase(std::remove(stack.begin(), stack.end(), self), stack.end());
+        d->actionSheetClickedButtonAtIndex(*this, buttonIndex);
+}
+
+void ActionSheet::dismissed(int buttonIndex)
+{
     if (auto d = delegate.lock())
-        d->actionSheetDidDismissWithButtonIndex(*this, index);
+        d->actionSheetDidDismissWithButtonIndex(*this, buttonIndex);
 }
 
 std::vector<std::shared_ptr<ActionSheet>> ActionSheet::visibleSheets()
 {
-    return sheetStack();
+    return stack();
 }
 
 std::shared_ptr<ActionSheet> ActionSheet::topSheet()
 {
-    auto& stack = sheetStack();
-    return stack.empty() ? nullptr : stack.back();
-}
-
-void ActionSheet::dismissAll()
-{
-    auto stack = std::move(sheetStack());
-    sheetStack().clear();
-    for (auto& sheet : stack) {
-        sheet->m_visible = false;
-        sheet->removeFromSuperview();
-    }
+    auto& showing = stack();
+    return showing.empty() ? nullptr : showing.back();
 }
 
 }

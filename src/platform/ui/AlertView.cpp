@@ -15,17 +15,11 @@ namespace {
 constexpr double kBoxWidth = 270;
 constexpr double kButtonHeight = 44;
 
-std::vector<std::shared_ptr<AlertView>>& alertStack()
-{
-    static std::vector<std::shared_ptr<AlertView>> stack;
-    return stack;
-}
-
 }
 
 AlertView::AlertView(std::string title, std::string message, std::weak_ptr<AlertViewDelegate> delegate_,
                      std::string cancelButtonTitle, std::vector<std::string> otherButtonTitles)
-    : View(Screen::main().bounds())
+    : ChoiceOverlay(Screen::main().bounds(), true)
     , delegate(std::move(delegate_))
     , m_title(std::move(title))
     , m_message(std::move(message))
@@ -64,13 +58,6 @@ int AlertView::addButtonWithTitle(std::string title)
     return numberOfButtons() - 1;
 }
 
-std::string AlertView::buttonTitleAtIndex(int index) const
-{
-    if (index < 0 || index >= numberOfButtons())
-        return {};
-    return m_buttonTitles[static_cast<size_t>(index)];
-}
-
 int AlertView::firstOtherButtonIndex() const
 {
     int first = m_cancelIndex == 0 ? 1 : 0;
@@ -90,13 +77,7 @@ void AlertView::build()
         button->setTitleColor(Color::rgb255(0, 122, 255));
         button->titleLabel()->setFont(i == m_cancelIndex ? Font::boldSystem(17) : Font::system(17));
         button->setTag(i);
-        std::weak_ptr<View> weak = weak_from_this();
-        button->addAction(
-            [weak, i](Control&) {
-                if (auto self = weak.lock())
-                    static_cast<AlertView&>(*self).tapButtonAtIndex(i);
-            },
-            ControlEvent::TouchUpInside);
+        tapsButtonAtIndex(*button, i);
         m_box->addSubview(button);
         m_buttons.push_back(button);
     }
@@ -138,82 +119,30 @@ void AlertView::layoutSubviews()
 
 void AlertView::show()
 {
-    if (m_visible)
-        return;
-    auto self = std::static_pointer_cast<AlertView>(shared_from_this());
-    build();
-    m_visible = true;
-    m_clicked = false;
-    auto& stack = alertStack();
-    // Only the newest alert shows; the ones below come back when it goes.
-    for (auto& below : stack)
-        below->setHidden(true);
-    stack.push_back(self);
-    if (Window* window = Window::keyWindow()) {
-        window->endEditing(true);
-        setFrame(window->bounds());
-        window->addSubview(self);
-    }
+    present(Window::keyWindow());
 }
 
-bool AlertView::tapButton(const std::string& title)
+void AlertView::clicked(int buttonIndex)
 {
-    auto it = std::find(m_buttonTitles.begin(), m_buttonTitles.end(), title);
-    if (it == m_buttonTitles.end())
-        return false;
-    return tapButtonAtIndex(static_cast<int>(it - m_buttonTitles.begin()));
-}
-
-bool AlertView::tapButtonAtIndex(int index)
-{
-    if (!m_visible || m_clicked || index < 0 || index >= numberOfButtons())
-        return false;
-    dismissWithClickedButtonIndex(index, true);
-    return true;
-}
-
-void AlertView::dismissWithClickedButtonIndex(int index, bool)
-{
-    if (!m_visible || m_clicked)
-        return;
-    m_clicked = true;
-    // The callbacks may drop every other reference to this alert.
-    auto self = std::static_pointer_cast<AlertView>(shared_from_this());
     if (auto d = delegate.lock())
-        d->clickedButtonAtIndex(*this, index);
-    if (onClick) {
-        auto handler = onClick;
-        handler(*this, index);
-    }
-    m_visible = false;
-    removeFromSuperview();
-    auto& stack = alertStack();
-    stack.erase(std::remove(stack.begin(), stack.end(), self), stack.end());
-    if (!stack.empty())
-        stack.back()->setHidden(false);
+        d->clickedButtonAtIndex(*this, buttonIndex);
+}
+
+void AlertView::dismissed(int buttonIndex)
+{
     if (auto d = delegate.lock())
-        d->didDismissWithButtonIndex(*this, index);
+        d->didDismissWithButtonIndex(*this, buttonIndex);
 }
 
 std::vector<std::shared_ptr<AlertView>> AlertView::visibleAlerts()
 {
-    return alertStack();
+    return stack();
 }
 
 std::shared_ptr<AlertView> AlertView::topAlert()
 {
-    auto& stack = alertStack();
-    return stack.empty() ? nullptr : stack.back();
-}
-
-void AlertView::dismissAll()
-{
-    auto stack = std::move(alertStack());
-    alertStack().clear();
-    for (auto& alert : stack) {
-        alert->m_visible = false;
-        alert->removeFromSuperview();
-    }
+    auto& showing = stack();
+    return showing.empty() ? nullptr : showing.back();
 }
 
 }
