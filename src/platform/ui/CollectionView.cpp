@@ -42,24 +42,16 @@ std::shared_ptr<CollectionViewDelegate> CollectionView::gridDelegate() const
 
 void CollectionView::registerCell(const std::string& reuseIdentifier, CellFactory factory)
 {
-    m_factories[reuseIdentifier] = std::move(factory);
+    m_cells.registerCell(reuseIdentifier, std::move(factory));
 }
 
 std::shared_ptr<CollectionViewCell> CollectionView::dequeueReusableCell(const std::string& reuseIdentifier, const IndexPath&)
 {
-    auto& free = m_pool[reuseIdentifier];
-    if (!free.empty()) {
-        auto cell = std::move(free.back());
-        free.pop_back();
+    if (auto cell = m_cells.takeFree(reuseIdentifier))
         return cell;
-    }
-    std::shared_ptr<CollectionViewCell> cell;
-    if (auto it = m_factories.find(reuseIdentifier); it != m_factories.end() && it->second)
-        cell = it->second(reuseIdentifier);
-    if (!cell)
-        cell = std::make_shared<CollectionViewCell>(reuseIdentifier);
-    cell->m_reuseIdentifier = reuseIdentifier;
-    return cell;
+    if (auto cell = m_cells.makeRegistered(reuseIdentifier))
+        return cell;
+    return std::make_shared<CollectionViewCell>(reuseIdentifier);
 }
 
 void CollectionView::loadIfNeeded()
@@ -75,10 +67,7 @@ void CollectionView::reloadData()
     m_loaded = true;
     m_loadedSource = dataSource.lock().get();
     m_selected.clear();
-    auto visible = std::move(m_visible);
-    m_visible.clear();
-    for (auto& [path, cell] : visible)
-        recycle(cell);
+    m_cells.recycleAll();
     computeLayout();
     tile();
 }
@@ -91,15 +80,6 @@ void CollectionView::insertItems(const std::vector<IndexPath>&)
 void CollectionView::deleteItems(const std::vector<IndexPath>&)
 {
     reloadData();
-}
-
-void CollectionView::recycle(const std::shared_ptr<CollectionViewCell>& cell)
-{
-    cell->removeFromSuperview();
-    cell->setSelected(false);
-    cell->setHighlighted(false);
-    cell->prepareForReuse();
-    m_pool[cell->reuseIdentifier()].push_back(cell);
 }
 
 void CollectionView::computeLayout()
@@ -139,36 +119,15 @@ void CollectionView::tile()
         for (size_t i = 0; i < m_frames[s].size(); ++i)
             if (m_frames[s][i].intersects(visible))
                 needed.push_back({ static_cast<int>(s), static_cast<int>(i) });
-    for (auto it = m_visible.begin(); it != m_visible.end();) {
-        if (std::binary_search(needed.begin(), needed.end(), it->first)) {
-            ++it;
-            continue;
-        }
-        auto cell = it->second;
-        it = m_visible.erase(it);
-        recycle(cell);
-    }
-    for (const auto& path : needed) {
-        auto found = m_visible.find(path);
-        std::shared_ptr<CollectionViewCell> cell;
-        if (found != m_visible.end()) {
-            cell = found->second;
-        } else {
-            cell = source ? source->cellForItem(*this, path) : nullptr;
-            if (!cell)
-                continue;
-            if (!cell->m_counted) {
-                cell->m_counted = true;
-                ++m_cellsCreated;
-            }
-            m_visible[path] = cell;
-            if (cell->superview() != this)
-                insertSubview(cell, 0);
-            cell->setSelected(std::find(m_selected.begin(), m_selected.end(), path) != m_selected.end());
-        }
-        cell->setFrame(m_frames[static_cast<size_t>(path.section)][static_cast<size_t>(path.row)]);
-        cell->layoutIfNeeded();
-    }
+    m_cells.show(
+        needed,
+        [&](const IndexPath& path) { return source ? source->cellForItem(*this, path) : nullptr; },
+        [&](CollectionViewCell& cell, const IndexPath& path, bool fresh) {
+            if (fresh)
+                cell.setSelected(std::find(m_selected.begin(), m_selected.end(), path) != m_selected.end());
+            cell.setFrame(m_frames[static_cast<size_t>(path.section)][static_cast<size_t>(path.row)]);
+            cell.layoutIfNeeded();
+        });
     m_tiling = false;
 }
 
@@ -216,34 +175,24 @@ Rect CollectionView::frameForItem(const IndexPath& p)
 std::shared_ptr<CollectionViewCell> CollectionView::cellForItemAtIndexPath(const IndexPath& indexPath)
 {
     loadIfNeeded();
-    auto it = m_visible.find(indexPath);
-    return it == m_visible.end() ? nullptr : it->second;
+    return m_cells.visibleCell(indexPath);
 }
 
 std::optional<IndexPath> CollectionView::indexPathForCell(const CollectionViewCell& cell)
 {
-    for (auto& [path, visible] : m_visible)
-        if (visible.get() == &cell)
-            return path;
-    return std::nullopt;
+    return m_cells.indexPathFor(cell);
 }
 
 std::vector<std::shared_ptr<CollectionViewCell>> CollectionView::visibleCells()
 {
     loadIfNeeded();
-    std::vector<std::shared_ptr<CollectionViewCell>> cells;
-    for (auto& [path, cell] : m_visible)
-        cells.push_back(cell);
-    return cells;
+    return m_cells.visibleCells();
 }
 
 std::vector<IndexPath> CollectionView::indexPathsForVisibleItems()
 {
     loadIfNeeded();
-    std::vector<IndexPath> paths;
-    for (auto& [path, cell] : m_visible)
-        paths.push_back(path);
-    return paths;
+    return m_cells.visiblePaths();
 }
 
 std::vector<IndexPath> CollectionView::indexPathsForSelectedItems() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/CellRecycler.h"
 #include "platform/ui/CollectionViewFlowLayout.h"
 #include "platform/ui/IndexPath.h"
 #include "platform/ui/ScrollView.h"
@@ -41,7 +42,7 @@ public:
 // on screen and reuses the cells that scroll off.
 class CollectionView : public ScrollView {
 public:
-    using CellFactory = std::function<std::shared_ptr<CollectionViewCell>(const std::string& reuseIdentifier)>;
+    using CellFactory = CellRecycler<CollectionViewCell>::Factory;
 
     CollectionView(const Rect& frame, std::shared_ptr<CollectionViewFlowLayout> layout);
     ~CollectionView() override;
@@ -75,7 +76,7 @@ public:
     // As a finger does it: scrolled into view, selected, the delegate told.
     void selectItem(const IndexPath& indexPath);
 
-    int cellsCreated() const { return m_cellsCreated; }
+    int cellsCreated() const { return m_cells.created(); }
     void layoutSubviews() override;
 
 protected:
@@ -88,7 +89,6 @@ private:
     void loadIfNeeded();
     void computeLayout();
     void tile();
-    void recycle(const std::shared_ptr<CollectionViewCell>& cell);
     void userTapped(CollectionViewCell& cell);
     std::shared_ptr<CollectionViewDelegate> gridDelegate() const;
     bool valid(const IndexPath& indexPath) const;
@@ -98,11 +98,9 @@ private:
     bool m_tiling = false;
     const CollectionViewDataSource* m_loadedSource = nullptr;
     std::vector<std::vector<Rect>> m_frames;
-    std::map<IndexPath, std::shared_ptr<CollectionViewCell>> m_visible;
-    std::unordered_map<std::string, std::vector<std::shared_ptr<CollectionViewCell>>> m_pool;
-    std::unordered_map<std::string, CellFactory> m_factories;
+    // A grid reuses cells without an identifier too.
+    CellRecycler<CollectionViewCell> m_cells { *this, true };
     std::vector<IndexPath> m_selected;
-    int m_cellsCreated = 0;
 };
 
 }

@@ -5,23 +5,9 @@
 namespace ui {
 
 CollectionViewCell::CollectionViewCell(std::string reuseIdentifier)
-    : View(Rect(0, 0, 50, 50))
-    , m_reuseIdentifier(std::move(reuseIdentifier))
-    , m_contentView(std::make_shared<View>(Rect(0, 0, 50, 50)))
+    : ReusableCell(Rect(0, 0, 50, 50), std::move(reuseIdentifier))
 {
     setBackgroundColor(std::nullopt);
-    m_contentView->setBackgroundColor(std::nullopt);
-    addSubview(m_contentView);
-}
-
-void CollectionViewCell::setBackgroundView(std::shared_ptr<View> view)
-{
-    if (m_backgroundView)
-        m_backgroundView->removeFromSuperview();
-    m_backgroundView = std::move(view);
-    if (m_backgroundView)
-        insertSubview(m_backgroundView, 0);
-    setNeedsLayout();
 }
 
 void CollectionViewCell::setSelectedBackgroundView(std::shared_ptr<View> view)
@@ -64,26 +50,16 @@ void CollectionViewCell::layoutSubviews()
         m_selectedBackgroundView->setFrame(bounds());
 }
 
-void CollectionViewCell::touchesBegan(const std::vector<Touch>&)
+bool CollectionViewCell::hostAllowsSelection() const
 {
-    if (auto* grid = collectionView(); grid && grid->allowsSelection)
-        setHighlighted(true);
-}
-
-void CollectionViewCell::touchesEnded(const std::vector<Touch>& touches)
-{
-    setHighlighted(false);
     auto* grid = collectionView();
-    if (!grid)
-        return;
-    if (!touches.empty() && !pointInside(touches.front().locationIn(this)))
-        return;
-    grid->userTapped(*this);
+    return grid && grid->allowsSelection;
 }
 
-void CollectionViewCell::touchesCancelled(const std::vector<Touch>&)
+void CollectionViewCell::tellHostTapped()
 {
-    setHighlighted(false);
+    if (auto* grid = collectionView())
+        grid->userTapped(*this);
 }
 
 }

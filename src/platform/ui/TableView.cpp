@@ -44,7 +44,7 @@ void TableView::setTableHeaderView(std::shared_ptr<View> view)
         m_tableHeaderView->removeFromSuperview();
     m_tableHeaderView = std::move(view);
     if (m_tableHeaderView)
-        insertSubview(m_tableHeaderView, m_visible.size() + m_headers.size() + m_footers.size());
+        insertSubview(m_tableHeaderView, m_cells.visibleCount() + m_headers.size() + m_footers.size());
     if (m_loaded) {
         computeGeometry();
         tile();
@@ -57,7 +57,7 @@ void TableView::setTableFooterView(std::shared_ptr<View> view)
         m_tableFooterView->removeFromSuperview();
     m_tableFooterView = std::move(view);
     if (m_tableFooterView)
-        insertSubview(m_tableFooterView, m_visible.size() + m_headers.size() + m_footers.size());
+        insertSubview(m_tableFooterView, m_cells.visibleCount() + m_headers.size() + m_footers.size());
     if (m_loaded) {
         computeGeometry();
         tile();
@@ -66,30 +66,21 @@ void TableView::setTableFooterView(std::shared_ptr<View> view)
 
 void TableView::registerCell(const std::string& reuseIdentifier, CellFactory factory)
 {
-    m_factories[reuseIdentifier] = std::move(factory);
+    m_cells.registerCell(reuseIdentifier, std::move(factory));
 }
 
 std::shared_ptr<TableViewCell> TableView::dequeueReusableCell(const std::string& reuseIdentifier)
 {
-    auto it = m_pool.find(reuseIdentifier);
-    if (it == m_pool.end() || it->second.empty())
-        return nullptr;
-    auto cell = std::move(it->second.back());
-    it->second.pop_back();
-    return cell;
+    return m_cells.takeFree(reuseIdentifier);
 }
 
 std::shared_ptr<TableViewCell> TableView::dequeueReusableCell(const std::string& reuseIdentifier, const IndexPath&)
 {
     if (auto cell = dequeueReusableCell(reuseIdentifier))
         return cell;
-    auto factory = m_factories.find(reuseIdentifier);
-    if (factory != m_factories.end() && factory->second) {
-        auto cell = factory->second(reuseIdentifier);
-        if (cell)
-            cell->m_reuseIdentifier = reuseIdentifier;
-        return cell;
-    }
+    // A registered factory is trusted even when it makes no cell.
+    if (m_cells.hasFactory(reuseIdentifier))
+        return m_cells.makeRegistered(reuseIdentifier);
     return std::make_shared<TableViewCell>(TableViewCellStyle::Default, reuseIdentifier);
 }
 
@@ -134,26 +125,13 @@ void TableView::reloadSections(const std::vector<int>&, TableViewRowAnimation)
 
 void TableView::removeAllVisible()
 {
-    auto visible = std::move(m_visible);
-    m_visible.clear();
-    for (auto& [path, cell] : visible)
-        recycle(cell);
+    m_cells.recycleAll();
     for (auto& [section, view] : m_headers)
         view->removeFromSuperview();
     for (auto& [section, view] : m_footers)
         view->removeFromSuperview();
     m_headers.clear();
     m_footers.clear();
-}
-
-void TableView::recycle(const std::shared_ptr<TableViewCell>& cell)
-{
-    cell->removeFromSuperview();
-    cell->setSelected(false, false);
-    cell->setHighlighted(false, false);
-    cell->prepareForReuse();
-    if (!cell->reuseIdentifier().empty())
-        m_pool[cell->reuseIdentifier()].push_back(cell);
 }
 
 void TableView::computeGeometry()
@@ -231,42 +209,18 @@ void TableView::tile()
         }
     }
 
-    for (auto it = m_visible.begin(); it != m_visible.end();) {
-        if (std::binary_search(needed.begin(), needed.end(), it->first)) {
-            ++it;
-            continue;
-        }
-        auto cell = it->second;
-        it = m_visible.erase(it);
-        recycle(cell);
-    }
-
-    for (const auto& path : needed) {
-        auto found = m_visible.find(path);
-        std::shared_ptr<TableViewCell> cell;
-        bool fresh = found == m_visible.end();
-        if (!fresh) {
-            cell = found->second;
-        } else {
-            cell = source ? source->cellForRow(*this, path) : nullptr;
-            if (!cell)
-                continue;
-            if (!cell->m_counted) {
-                cell->m_counted = true;
-                ++m_cellsCreated;
-            }
-            m_visible[path] = cell;
-            if (cell->superview() != this)
-                insertSubview(cell, 0);
-        }
-        cell->setFrame(rowFrame(path));
-        if (fresh) {
-            cell->setSelected(m_selected == path, false);
-            cell->layoutIfNeeded();
+    m_cells.show(
+        needed,
+        [&](const IndexPath& path) { return source ? source->cellForRow(*this, path) : nullptr; },
+        [&](TableViewCell& cell, const IndexPath& path, bool fresh) {
+            cell.setFrame(rowFrame(path));
+            if (!fresh)
+                return;
+            cell.setSelected(m_selected == path, false);
+            cell.layoutIfNeeded();
             if (d)
-                d->willDisplayCell(*this, *cell, path);
-        }
-    }
+                d->willDisplayCell(*this, cell, path);
+        });
 
     std::map<int, std::shared_ptr<View>> headers, footers;
     for (auto it = first; it != m_sections.end() && it->top < visible.maxY(); ++it) {
@@ -309,7 +263,7 @@ void TableView::placeSupplementary(bool header, int section, const Rect& visible
         return;
     view->setFrame({ 0, y, bounds().width(), height });
     if (view->superview() != this)
-        insertSubview(view, m_visible.size() + placed.size());
+        insertSubview(view, m_cells.visibleCount() + placed.size());
     placed[section] = view;
 }
 
@@ -404,36 +358,24 @@ std::optional<IndexPath> TableView::indexPathForRowAtPoint(Point point)
 std::shared_ptr<TableViewCell> TableView::cellForRowAtIndexPath(const IndexPath& indexPath)
 {
     loadIfNeeded();
-    auto it = m_visible.find(indexPath);
-    return it == m_visible.end() ? nullptr : it->second;
+    return m_cells.visibleCell(indexPath);
 }
 
 std::optional<IndexPath> TableView::indexPathForCell(const TableViewCell& cell)
 {
-    for (const auto& [path, visible] : m_visible)
-        if (visible.get() == &cell)
-            return path;
-    return std::nullopt;
+    return m_cells.indexPathFor(cell);
 }
 
 std::vector<std::shared_ptr<TableViewCell>> TableView::visibleCells()
 {
     loadIfNeeded();
-    std::vector<std::shared_ptr<TableViewCell>> cells;
-    cells.reserve(m_visible.size());
-    for (const auto& [path, cell] : m_visible)
-        cells.push_back(cell);
-    return cells;
+    return m_cells.visibleCells();
 }
 
 std::vector<IndexPath> TableView::indexPathsForVisibleRows()
 {
     loadIfNeeded();
-    std::vector<IndexPath> paths;
-    paths.reserve(m_visible.size());
-    for (const auto& [path, cell] : m_visible)
-        paths.push_back(path);
-    return paths;
+    return m_cells.visiblePaths();
 }
 
 std::shared_ptr<View> TableView::headerViewForSection(int section)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/CellRecycler.h"
 #include "platform/ui/IndexPath.h"
 #include "platform/ui/ScrollView.h"
 
@@ -49,7 +50,7 @@ public:
 // they scroll off, so a table of thousands of rows holds a screenful of cells.
 class TableView : public ScrollView {
 public:
-    using CellFactory = std::function<std::shared_ptr<TableViewCell>(const std::string& reuseIdentifier)>;
+    using CellFactory = CellRecycler<TableViewCell>::Factory;
 
     explicit TableView(const Rect& frame = {}, TableViewStyle style = TableViewStyle::Plain);
     ~TableView() override;
@@ -114,7 +115,7 @@ public:
     void selectRow(const IndexPath& indexPath);
 
     // How many cells the table has made in all (reuse keeps this near a screenful).
-    int cellsCreated() const { return m_cellsCreated; }
+    int cellsCreated() const { return m_cells.created(); }
     void layoutSubviews() override;
 
 protected:
@@ -137,7 +138,6 @@ private:
     void loadIfNeeded();
     void computeGeometry();
     void tile();
-    void recycle(const std::shared_ptr<TableViewCell>& cell);
     void placeSupplementary(bool header, int section, const Rect& visible,
                             std::map<int, std::shared_ptr<View>>& views);
     void removeAllVisible();
@@ -151,15 +151,13 @@ private:
     const TableViewDataSource* m_loadedSource = nullptr;
     bool m_tiling = false;
     std::vector<SectionGeometry> m_sections;
-    std::map<IndexPath, std::shared_ptr<TableViewCell>> m_visible;
+    // A cell without a reuse identifier is not reused.
+    CellRecycler<TableViewCell> m_cells { *this, false };
     std::map<int, std::shared_ptr<View>> m_headers;
     std::map<int, std::shared_ptr<View>> m_footers;
-    std::unordered_map<std::string, std::vector<std::shared_ptr<TableViewCell>>> m_pool;
-    std::unordered_map<std::string, CellFactory> m_factories;
     std::shared_ptr<View> m_tableHeaderView;
     std::shared_ptr<View> m_tableFooterView;
     std::optional<IndexPath> m_selected;
-    int m_cellsCreated = 0;
 };
 
 }

@@ -15,14 +15,10 @@ constexpr double kAccessoryWidth = 33;
 }
 
 TableViewCell::TableViewCell(TableViewCellStyle style, std::string reuseIdentifier)
-    : View(Rect(0, 0, 320, 44))
+    : ReusableCell(Rect(0, 0, 320, 44), std::move(reuseIdentifier))
     , m_style(style)
-    , m_reuseIdentifier(std::move(reuseIdentifier))
-    , m_contentView(std::make_shared<View>(Rect(0, 0, 320, 44)))
 {
     setBackgroundColor(Color::white());
-    m_contentView->setBackgroundColor(std::nullopt);
-    addSubview(m_contentView);
 }
 
 TableViewCell::~TableViewCell() = default;
@@ -93,16 +89,6 @@ void TableViewCell::setAccessoryView(std::shared_ptr<View> view)
     if (m_accessoryView)
         addSubview(m_accessoryView);
     setAccessoryType(m_accessoryType);
-}
-
-void TableViewCell::setBackgroundView(std::shared_ptr<View> view)
-{
-    if (m_backgroundView)
-        m_backgroundView->removeFromSuperview();
-    m_backgroundView = std::move(view);
-    if (m_backgroundView)
-        insertSubview(m_backgroundView, 0);
-    setNeedsLayout();
 }
 
 void TableViewCell::setSelectedBackgroundView(std::shared_ptr<View> view)
@@ -210,28 +196,16 @@ void TableViewCell::layoutSubviews()
     }
 }
 
-void TableViewCell::touchesBegan(const std::vector<Touch>&)
+bool TableViewCell::hostAllowsSelection() const
 {
     auto* table = tableView();
-    if (table && table->allowsSelection)
-        setHighlighted(true);
+    return table && table->allowsSelection;
 }
 
-void TableViewCell::touchesEnded(const std::vector<Touch>& touches)
+void TableViewCell::tellHostTapped()
 {
-    setHighlighted(false);
-    auto* table = tableView();
-    if (!table)
-        return;
-    // Only a touch that ends on the cell is a tap on it.
-    if (!touches.empty() && !pointInside(touches.front().locationIn(this)))
-        return;
-    table->userTapped(*this);
-}
-
-void TableViewCell::touchesCancelled(const std::vector<Touch>&)
-{
-    setHighlighted(false);
+    if (auto* table = tableView())
+        table->userTapped(*this);
 }
 
 }
