@@ -149,7 +149,7 @@ public:
 // One tick of the overlay over a prepared list: the play time moves half a second per tick
 // (ageing, admission, the due-tail refilter every 5.5 s). Each tick is timed on its own so that
 // the median and the slowest ticks show.
-void runTicks(benchmark::State& state, const DanmakuTextMeasurer& measurer)
+void runTicks(benchmark::State& state, const DanmakuTextMeasurer& measurer, bool onViews = false)
 {
     long density = state.range(0);
     long count = state.range(1);
@@ -157,7 +157,7 @@ void runTicks(benchmark::State& state, const DanmakuTextMeasurer& measurer)
     loop.setClock(std::make_shared<fnd::VirtualClock>());
     auto configuration = std::make_shared<DanmakuConfiguration>(playerConfiguration());
     auto view = std::make_shared<DanmakuView>(ui::Rect { 0, 30, 375, 300 }, configuration,
-                                              std::make_unique<DanmakuRecordingCanvas>(), &measurer);
+                                              onViews ? nullptr : std::make_unique<DanmakuRecordingCanvas>(), &measurer);
     view->setBackgroundForTesting([](DanmakuView::Job job) { job()(); });
     auto player = std::make_shared<ClockPlayer>();
     view->setDelegate(player);
@@ -169,9 +169,10 @@ void runTicks(benchmark::State& state, const DanmakuTextMeasurer& measurer)
     for (int i = 0; i < 120; ++i) {
         view->onTimeCount();
         player->playTime += 0.5f;
+        if (onViews)
+            loop.advance(0.5);
     }
-    auto& canvas = static_cast<DanmakuRecordingCanvas&>(view->canvas());
-    std::size_t labelsBefore = canvas.counts().labelsMade;
+    std::size_t labelsBefore = view->renderer().labelsCreated();
     std::vector<double> micros;
     double drawn = 0;
     for (auto _ : state) {
@@ -183,11 +184,17 @@ void runTicks(benchmark::State& state, const DanmakuTextMeasurer& measurer)
         player->playTime += 0.5f;
         if (player->playTime > length - 2)
             player->playTime = 1;
+        if (onViews) {
+            // The view animations run on the loop's clock between ticks.
+            state.PauseTiming();
+            loop.advance(0.5);
+            state.ResumeTiming();
+        }
     }
     std::sort(micros.begin(), micros.end());
     state.counters["median_us"] = micros[micros.size() / 2];
     state.counters["p99_us"] = micros[micros.size() * 99 / 100];
-    state.counters["new_labels"] = static_cast<double>(canvas.counts().labelsMade - labelsBefore);
+    state.counters["new_labels"] = static_cast<double>(view->renderer().labelsCreated() - labelsBefore);
     state.counters["drawn"] = drawn / static_cast<double>(micros.size());
 }
 
@@ -200,12 +207,22 @@ BENCHMARK(BM_Tick)->ArgsProduct({ { 10, 100, 1000 }, { 100000, 1000000 } })->Uni
 
 void BM_TickMeasuringText(benchmark::State& state)
 {
-    // A fresh measurer: every distinct text is laid out once, as in a new process.
-    static DanmakuTextMetricsMeasurer measurer;
+    // A fresh measurer: every distinct text is laid out once, as in a new process; the warm-up
+    // minute is not counted.
+    DanmakuTextMetricsMeasurer measurer;
     runTicks(state, measurer);
     state.counters["layouts"] = static_cast<double>(measurer.layouts());
+    state.counters["cache_hits"] = static_cast<double>(measurer.hits());
 }
 BENCHMARK(BM_TickMeasuringText)->ArgsProduct({ { 10, 100, 1000 }, { 100000, 1000000 } })->Unit(benchmark::kMicrosecond);
+
+// The same on the overlay's own label views with view animations, for comparison.
+void BM_TickOnViews(benchmark::State& state)
+{
+    static DanmakuFixedWidthMeasurer measurer(14);
+    runTicks(state, measurer, true);
+}
+BENCHMARK(BM_TickOnViews)->Args({ 1000, 100000 })->Iterations(2000)->Unit(benchmark::kMicrosecond);
 
 // 10^4 comments at one instant in the middle of a list: the ticks while they are due.
 void BM_Burst(benchmark::State& state)

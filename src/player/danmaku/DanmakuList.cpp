@@ -27,7 +27,7 @@ DanmakuList::DanmakuList(std::vector<std::shared_ptr<DanmakuBaseModel>> models)
 {
     m_keys.reserve(m_models.size());
     for (const auto& model : m_models)
-        m_keys.push_back({ model->time, model->isSelfID });
+        m_keys.push_back({ model->time, model->isSelfID, model->danmakuType == 0 });
 }
 
 namespace {

@@ -11,12 +11,13 @@ class DanmakuSource;
 // The comments of a video sorted by time, immutable once built: threads share it, and a change
 // builds a new list. Beside the models it keeps each comment's time and own-comment flag in one
 // compact array, so the renderer can walk the past part of the list without touching models.
-// A model's time and isSelfID must not change while it is in a list.
+// A model's time, type and isSelfID must not change while it is in a list.
 class DanmakuList {
 public:
     struct Key {
         float time;
         bool isSelf;
+        bool isScrolling;
     };
 
     // The part of a list from `start` to its end; an empty tail has no list.

@@ -115,9 +115,10 @@ void DanmakuRenderer::drawDanmakus(const DanmakuList::Tail& danmakus, DanmakuTim
     if (isBuffering || danmakus.empty() || !m_configuration)
         return;
 
-    // Admission. The compact keys answer "more than a second ahead", "own" and "past" without
-    // touching the models, so a walk over the past part of the tail stays cheap. Past and
-    // showing comments are both skipped, so testing the time first changes nothing.
+    // Admission. The compact keys answer "more than a second ahead", "own", "past" and "type"
+    // without touching the models, so a walk over the past part of the tail stays cheap. Past,
+    // showing and over-limit comments are all skipped, so the order of those tests changes
+    // nothing.
     const double maxShowCount = m_configuration->maxShowCount;
     const double maxLRShowCount = m_configuration->maxLRShowCount;
     const DanmakuList& list = *danmakus.list;
@@ -130,14 +131,16 @@ void DanmakuRenderer::drawDanmakus(const DanmakuList::Tail& danmakus, DanmakuTim
             break;
         if (!(key.time >= t))
             continue;
+        // A scrolling comment over the scrolling limit is skipped whether it shows or not, so
+        // a burst of them is passed over without touching their models either.
+        bool overScrollingLimit = key.isScrolling && static_cast<double>(scrolling) > maxLRShowCount && !key.isSelf;
+        if (overScrollingLimit)
+            continue;
         const auto& danmaku = list[i];
         if (danmaku->isShowing)
             continue;
-        if (isScrolling(*danmaku)) {
-            if (static_cast<double>(scrolling) > maxLRShowCount && !key.isSelf)
-                continue;
+        if (key.isScrolling)
             ++scrolling;
-        }
         createLabelForDanmaku(*danmaku);
         rendererDanmakuLabel(*danmaku);
         m_drawArray.push_back(danmaku);
