@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace {
 
 vt::AppHarness::Options firstLaunch()
@@ -175,6 +177,7 @@ TEST_P(LaunchEnterTest, EnterMakesTheChooserOrTheTabBarTheRoot)
 INSTANTIATE_TEST_SUITE_P(, LaunchEnterTest,
                          ::testing::Values(EnterCase { std::nullopt, "NavigationController", "VDChooseLoginOrRegisterViewController" },
                                            EnterCase { std::string("0"), "NavigationController", "VDChooseLoginOrRegisterViewController" },
-                                           EnterCase { std::string("1"), "VDTabBarViewController", "VDMainViewController" }));
+                                           EnterCase { std::string("1"), "VDTabBarViewController", "VDMainViewController" }),
+                         [](const auto& info) { return "case" + std::to_string(info.index); });
 
 }

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace {
 
 vt::AppHarness::Options app()
@@ -47,7 +49,8 @@ TEST_P(LaunchSecondTest, TheRootComesAtOnceAsTheSignInFlagSays)
 
 INSTANTIATE_TEST_SUITE_P(, LaunchSecondTest,
                          ::testing::Values(SecondLaunchCase { "1", "VDTabBarViewController", "VDMainViewController" },
-                                           SecondLaunchCase { "0", "NavigationController", "VDChooseLoginOrRegisterViewController" }));
+                                           SecondLaunchCase { "0", "NavigationController", "VDChooseLoginOrRegisterViewController" }),
+                         [](const auto& info) { return "case" + std::to_string(info.index); });
 
 TEST(LaunchAgainTest, AfterTheGuideTheNextLaunchGoesStraightToTheChooserWithItsSplash)
 {

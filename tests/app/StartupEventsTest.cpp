@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace {
 
 vt::AppHarness::Options app(const std::string& version = "1.0.0")
@@ -81,7 +83,11 @@ INSTANTIATE_TEST_SUITE_P(, UpdateAlertTest,
                          ::testing::Values(VersionCase { "1.0.0", "1.2.0", true },
                                            VersionCase { "1.0.9", "1.0.10", true },
                                            VersionCase { "1.0.0", "0.9.9", false },
-                                           VersionCase { "1.0.0", "1.0.0", false }));
+                                           VersionCase { "1.0.0", "1.0.0", false },
+                                           VersionCase { "1.9.9", "2.0", true },
+                                           VersionCase { "1.2.1", "1.3", true },
+                                           VersionCase { "1.3", "1.2.1", false }),
+                         [](const auto& info) { return "case" + std::to_string(info.index); });
 
 TEST(StartupEventsTest, GoingToUpdateOpensTheStorePageAndLaterDoesNot)
 {
@@ -135,7 +141,8 @@ TEST_P(RemoteNotificationTest, ShowsTheNoticeResetsTheBadgeAndVibratesOnlyWhenAc
 INSTANTIATE_TEST_SUITE_P(, RemoteNotificationTest,
                          ::testing::Values(NotificationCase { ui::ApplicationState::Active, 1 },
                                            NotificationCase { ui::ApplicationState::Inactive, 0 },
-                                           NotificationCase { ui::ApplicationState::Background, 0 }));
+                                           NotificationCase { ui::ApplicationState::Background, 0 }),
+                         [](const auto& info) { return "case" + std::to_string(info.index); });
 
 }
 
