@@ -17,25 +17,6 @@
 
 #include <any>
 
-namespace {
-
-std::shared_ptr<ui::TextField> makeField(const ui::Rect& frame, const std::string& id, const std::string& placeholder)
-{
-    auto field = std::make_shared<ui::TextField>(frame);
-    field->setAccessibilityIdentifier(id);
-    field->setPlaceholder(placeholder);
-    field->setBackgroundColor(colorWithHexString("f0f0f0"));
-    return field;
-}
-
-bool isOffline()
-{
-    const auto& netState = AppDelegate::shared()->netState;
-    return netState && *netState == "0";
-}
-
-}
-
 void ForgetPswViewController::viewDidLoad()
 {
     XXBasicViewController::viewDidLoad();
@@ -43,21 +24,12 @@ void ForgetPswViewController::viewDidLoad()
 
     setTitle("忘记密码");
     view()->setBackgroundColor(ui::Color::white());
-    for (auto& field : { phoneTF, codeTF, passwordTF }) {
-        field->borderStyle = ui::TextBorderStyle::None;
-        field->clearButtonMode = ui::TextFieldViewMode::WhileEditing;
-    }
     std::weak_ptr<ForgetPswViewController> weak = self<ForgetPswViewController>();
     textObserver = fnd::NotificationCenter::defaultCenter().addObserver(ui::TextField::textDidChangeNotification,
         [weak](const fnd::Notification& note) {
             if (auto screen = weak.lock())
                 screen->textFieldTextDidChangeOneCI(note);
         });
-    passwordTF->secureTextEntry = true;
-    phoneTF->keyboardType = ui::KeyboardType::NumberPad;
-    codeTF->keyboardType = ui::KeyboardType::NumberPad;
-    passwordTF->keyboardType = ui::KeyboardType::ASCIICapable;
-    getCodeButton->setBackgroundColor(colorWithHexString("f14b83"));
     callBtn->setTitleColor(colorWithHexString("f14b83"));
     setResetButtonState();
     resetPswnBtn->setClipsToBounds(true);
@@ -67,13 +39,11 @@ void ForgetPswViewController::viewDidLoad()
 void ForgetPswViewController::createUI()
 {
     double width = ui::Screen::main().bounds().width();
-    phoneTF = makeField({ 30, 100, width - 60, 44 }, "phoneTF", "请输入注册时的手机号码");
-    codeTF = makeField({ 30, 154, width - 170, 44 }, "codeTF", "请输入验证码");
-    getCodeButton = std::make_shared<ui::Button>(ui::Rect(width - 130, 154, 100, 44));
-    getCodeButton->setAccessibilityIdentifier("getCodeButton");
-    getCodeButton->setTitle(VDVerifyCodeCountdown::getCodeTitle);
-    getCodeButton->setTitleColor(ui::Color::white());
-    passwordTF = makeField({ 30, 208, width - 60, 44 }, "passwordTF", "请设置6-16位新密码");
+    auto fields = VDVerifyCodeCountdown::makeFields(width, "请输入注册时的手机号码", "请设置6-16位新密码");
+    phoneTF = fields.phoneTF;
+    codeTF = fields.codeTF;
+    getCodeButton = fields.getCodeButton;
+    passwordTF = fields.passwordTF;
 
     resetPswnBtn = std::make_shared<ui::Button>(ui::Rect(30, 280, width - 60, 44));
     resetPswnBtn->setAccessibilityIdentifier("resetPswnBtn");
@@ -88,7 +58,7 @@ void ForgetPswViewController::createUI()
              phoneTF, codeTF, getCodeButton, passwordTF, resetPswnBtn, callBtn })
         view()->addSubview(part);
 
-    m_countdown = VDVerifyCodeCountdown::create({ phoneTF, codeTF, passwordTF, getCodeButton });
+    m_countdown = VDVerifyCodeCountdown::create(fields);
 
     auto me = self<ForgetPswViewController>();
     getCodeButton->addTarget(me, &ForgetPswViewController::getCodeButtonClick, ui::ControlEvent::TouchUpInside);
@@ -112,51 +82,25 @@ void ForgetPswViewController::setResetButtonState()
 
 void ForgetPswViewController::getCodeButtonClick(ui::Control&)
 {
-    view()->endEditing(true);
-    if (auto problem = m_countdown->phoneProblem()) {
-        showAlert("提示", *problem);
-        return;
-    }
-    if (!m_countdown->mayRequestCode())
-        return;
-    if (isOffline()) {
-        KelTools::showMessageInBottom("暂无可用网络");
-        return;
-    }
-    getCodeButton->setEnabled(false);
-    std::string phone = phoneTF->text();
     std::weak_ptr<ForgetPswViewController> weak = self<ForgetPswViewController>();
-    KelHttpRequest::get(
-        accountQuery("user/forgetpwd", { { "phone", phone } }), fnd::Value(),
-        [weak, phone](const fnd::Value& reply) {
-            if (auto screen = weak.lock())
-                screen->codeReplied(phone, reply);
-        },
-        [weak](const http::Error&) {
-            if (auto screen = weak.lock())
-                screen->codeFailed();
-        });
-}
-
-void ForgetPswViewController::codeReplied(const std::string& phone, const fnd::Value& reply)
-{
-    getCodeButton->setEnabled(true);
-    std::string code = ReplyEnvelope::errorcode(reply);
-    if (code == ErrorCode::Ok) {
-        outside::ProgressHUD::showSuccess("发送成功");
-        m_countdown->codeSent(phone);
-        setResetButtonState();
-    } else if (code == ErrorCode::NoSuchUser) {
-        showAlert("提示", "用户不存在");
-    } else {
-        KelTools::showMessageInBottom("发送失败");
-    }
-}
-
-void ForgetPswViewController::codeFailed()
-{
-    getCodeButton->setEnabled(true);
-    KelTools::showMessageInBottom("发送失败");
+    m_countdown->requestCode(*view(),
+        { .path = "user/forgetpwd",
+          .refusal = ErrorCode::NoSuchUser,
+          .showRefusal =
+              [weak] {
+                  if (auto screen = weak.lock())
+                      screen->showAlert("提示", "用户不存在");
+              },
+          .showAlert =
+              [weak](const std::string& title, const std::string& message) {
+                  if (auto screen = weak.lock())
+                      screen->showAlert(title, message);
+              },
+          .codeSent =
+              [weak] {
+                  if (auto screen = weak.lock())
+                      screen->setResetButtonState();
+              } });
 }
 
 void ForgetPswViewController::resetPasswordButtonClick(ui::Control&)
@@ -165,7 +109,7 @@ void ForgetPswViewController::resetPasswordButtonClick(ui::Control&)
     // The button is enabled only while the form is complete; a tap that slips through does nothing.
     if (!m_countdown->isFormComplete())
         return;
-    if (isOffline()) {
+    if (AppDelegate::isOffline()) {
         KelTools::showMessageInBottom("暂无可用网络");
         return;
     }
@@ -227,9 +171,4 @@ void ForgetPswViewController::callCustomerServiceButtonClick(ui::Control&)
 {
     view()->endEditing(true);
     ui::Application::shared().openURL(std::string("tel://") + customerServicePhone);
-}
-
-void ForgetPswViewController::showAlert(const std::string& title, const std::string& message)
-{
-    showAlertViewWithTitle(title, message, {}, "知道了", std::nullopt, 0);
 }

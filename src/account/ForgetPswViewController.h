@@ -38,10 +38,7 @@ private:
     void textFieldTextDidChangeOneCI(const fnd::Notification& note);
     void setResetButtonState();
     void getCodeButtonClick(ui::Control& sender);
-    void codeReplied(const std::string& phone, const fnd::Value& reply);
-    void codeFailed();
     void resetPasswordButtonClick(ui::Control& sender);
     void resetReplied(const fnd::Value& reply);
     void callCustomerServiceButtonClick(ui::Control& sender);
-    void showAlert(const std::string& title, const std::string& message);
 };

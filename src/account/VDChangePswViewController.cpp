@@ -205,8 +205,3 @@ void VDChangePswViewController::changeReplied(const fnd::Value& reply)
             KelTools::showMessageInBottom("修改失败");
     });
 }
-
-void VDChangePswViewController::showAlert(const std::string& title, const std::string& message)
-{
-    showAlertViewWithTitle(title, message, {}, "知道了", std::nullopt, 0);
-}

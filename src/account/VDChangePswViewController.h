@@ -45,5 +45,4 @@ private:
     void certainPasswordTextFieldTextDidChangeOneCI(const fnd::Notification& note);
     void certainChangeButtonClick(ui::Control& sender);
     void changeReplied(const fnd::Value& reply);
-    void showAlert(const std::string& title, const std::string& message);
 };

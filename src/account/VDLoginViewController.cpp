@@ -1,5 +1,6 @@
 #include "account/VDLoginViewController.h"
 
+#include "account/AccountField.h"
 #include "account/AccountQuery.h"
 #include "account/AccountText.h"
 #include "account/ForgetPswViewController.h"
@@ -20,19 +21,6 @@
 #include "platform/ui/Window.h"
 
 #include <any>
-
-namespace {
-
-std::shared_ptr<ui::TextField> makeField(const ui::Rect& frame, const std::string& id, const std::string& placeholder)
-{
-    auto field = std::make_shared<ui::TextField>(frame);
-    field->setAccessibilityIdentifier(id);
-    field->setPlaceholder(placeholder);
-    field->setBackgroundColor(colorWithHexString("f0f0f0"));
-    return field;
-}
-
-}
 
 void VDLoginViewController::viewDidLoad()
 {
@@ -72,8 +60,8 @@ void VDLoginViewController::viewDidLoad()
 void VDLoginViewController::createUI()
 {
     double width = ui::Screen::main().bounds().width();
-    phoneNumTF = makeField({ 30, 100, width - 60, 44 }, "phoneNumTF", "请输入手机号码");
-    passwordTF = makeField({ 30, 154, width - 60, 44 }, "passwordTF", "请输入密码");
+    phoneNumTF = makeAccountField({ 30, 100, width - 60, 44 }, "phoneNumTF", "请输入手机号码");
+    passwordTF = makeAccountField({ 30, 154, width - 60, 44 }, "passwordTF", "请输入密码");
 
     forgetPswButton = std::make_shared<ui::Button>(ui::Rect(width - 130, 204, 100, 30));
     forgetPswButton->setAccessibilityIdentifier("forgetPswButton");
@@ -159,8 +147,7 @@ void VDLoginViewController::loginButtonClick(ui::Control&)
     if (check.outcome != Check::Outcome::Send)
         return;
 
-    const auto& netState = AppDelegate::shared()->netState;
-    if (netState && *netState == "0") {
+    if (AppDelegate::isOffline()) {
         KelTools::showMessageInBottom("暂无可用网络");
         return;
     }
@@ -227,9 +214,4 @@ void VDLoginViewController::registerButtonClick(ui::Control&)
     view()->endEditing(true);
     if (auto navigation = navigationController())
         navigation->pushViewController(std::make_shared<VDRegisterViewController>(), true);
-}
-
-void VDLoginViewController::showAlert(const std::string& title, const std::string& message)
-{
-    showAlertViewWithTitle(title, message, {}, "知道了", std::nullopt, 0);
 }

@@ -54,5 +54,4 @@ private:
     void registerButtonClick(ui::Control& sender);
     void loginReplied(const fnd::Value& reply);
     void loginFailed(const http::Error& error);
-    void showAlert(const std::string& title, const std::string& message);
 };

@@ -19,25 +19,6 @@
 
 #include <any>
 
-namespace {
-
-std::shared_ptr<ui::TextField> makeField(const ui::Rect& frame, const std::string& id, const std::string& placeholder)
-{
-    auto field = std::make_shared<ui::TextField>(frame);
-    field->setAccessibilityIdentifier(id);
-    field->setPlaceholder(placeholder);
-    field->setBackgroundColor(colorWithHexString("f0f0f0"));
-    return field;
-}
-
-bool isOffline()
-{
-    const auto& netState = AppDelegate::shared()->netState;
-    return netState && *netState == "0";
-}
-
-}
-
 void VDRegisterViewController::viewDidLoad()
 {
     XXBasicViewController::viewDidLoad();
@@ -45,22 +26,13 @@ void VDRegisterViewController::viewDidLoad()
 
     setTitle("注册");
     view()->setBackgroundColor(ui::Color::white());
-    for (auto& field : { phoneTF, codeTF, passwordTF }) {
-        field->borderStyle = ui::TextBorderStyle::None;
-        field->clearButtonMode = ui::TextFieldViewMode::WhileEditing;
-    }
     std::weak_ptr<VDRegisterViewController> weak = self<VDRegisterViewController>();
     textObserver = fnd::NotificationCenter::defaultCenter().addObserver(ui::TextField::textDidChangeNotification,
         [weak](const fnd::Notification& note) {
             if (auto screen = weak.lock())
                 screen->textFieldTextDidChangeOneCI(note);
         });
-    passwordTF->secureTextEntry = true;
-    phoneTF->keyboardType = ui::KeyboardType::NumberPad;
-    codeTF->keyboardType = ui::KeyboardType::NumberPad;
-    passwordTF->keyboardType = ui::KeyboardType::ASCIICapable;
     setRegisterAndLoginButtonState();
-    getCodeButton->setBackgroundColor(colorWithHexString("f14b83"));
     agreementButton->setTitleColor(colorWithHexString("f14b83"));
     registerAndLoginBtn->setClipsToBounds(true);
     registerAndLoginBtn->layer()->cornerRadius = 5;
@@ -69,13 +41,11 @@ void VDRegisterViewController::viewDidLoad()
 void VDRegisterViewController::createUI()
 {
     double width = ui::Screen::main().bounds().width();
-    phoneTF = makeField({ 30, 100, width - 60, 44 }, "phoneTF", "请输入手机号码");
-    codeTF = makeField({ 30, 154, width - 170, 44 }, "codeTF", "请输入验证码");
-    getCodeButton = std::make_shared<ui::Button>(ui::Rect(width - 130, 154, 100, 44));
-    getCodeButton->setAccessibilityIdentifier("getCodeButton");
-    getCodeButton->setTitle(VDVerifyCodeCountdown::getCodeTitle);
-    getCodeButton->setTitleColor(ui::Color::white());
-    passwordTF = makeField({ 30, 208, width - 60, 44 }, "passwordTF", "请设置6-16位密码");
+    auto fields = VDVerifyCodeCountdown::makeFields(width, "请输入手机号码", "请设置6-16位密码");
+    phoneTF = fields.phoneTF;
+    codeTF = fields.codeTF;
+    getCodeButton = fields.getCodeButton;
+    passwordTF = fields.passwordTF;
 
     registerAndLoginBtn = std::make_shared<ui::Button>(ui::Rect(30, 280, width - 60, 44));
     registerAndLoginBtn->setAccessibilityIdentifier("registerAndLoginBtn");
@@ -90,7 +60,7 @@ void VDRegisterViewController::createUI()
              phoneTF, codeTF, getCodeButton, passwordTF, registerAndLoginBtn, agreementButton })
         view()->addSubview(part);
 
-    m_countdown = VDVerifyCodeCountdown::create({ phoneTF, codeTF, passwordTF, getCodeButton });
+    m_countdown = VDVerifyCodeCountdown::create(fields);
 
     auto me = self<VDRegisterViewController>();
     getCodeButton->addTarget(me, &VDRegisterViewController::getCodeButtonClick, ui::ControlEvent::TouchUpInside);
@@ -117,51 +87,21 @@ void VDRegisterViewController::setRegisterAndLoginButtonState()
 
 void VDRegisterViewController::getCodeButtonClick(ui::Control&)
 {
-    view()->endEditing(true);
-    if (auto problem = m_countdown->phoneProblem()) {
-        showAlert("提示", *problem);
-        return;
-    }
-    if (!m_countdown->mayRequestCode())
-        return;
-    if (isOffline()) {
-        KelTools::showMessageInBottom("暂无可用网络");
-        return;
-    }
-    getCodeButton->setEnabled(false);
-    std::string phone = phoneTF->text();
     std::weak_ptr<VDRegisterViewController> weak = self<VDRegisterViewController>();
-    KelHttpRequest::get(
-        accountQuery("user/sendcode", { { "phone", phone } }), fnd::Value(),
-        [weak, phone](const fnd::Value& reply) {
-            if (auto screen = weak.lock())
-                screen->codeReplied(phone, reply);
-        },
-        [weak](const http::Error&) {
-            if (auto screen = weak.lock())
-                screen->codeFailed();
-        });
-}
-
-void VDRegisterViewController::codeReplied(const std::string& phone, const fnd::Value& reply)
-{
-    getCodeButton->setEnabled(true);
-    std::string code = ReplyEnvelope::errorcode(reply);
-    if (code == ErrorCode::Ok) {
-        outside::ProgressHUD::showSuccess("发送成功");
-        m_countdown->codeSent(phone);
-        setRegisterAndLoginButtonState();
-    } else if (code == ErrorCode::UserExists) {
-        KelTools::showMessageInCentre("用户已存在");
-    } else {
-        KelTools::showMessageInBottom("发送失败");
-    }
-}
-
-void VDRegisterViewController::codeFailed()
-{
-    getCodeButton->setEnabled(true);
-    KelTools::showMessageInBottom("发送失败");
+    m_countdown->requestCode(*view(),
+        { .path = "user/sendcode",
+          .refusal = ErrorCode::UserExists,
+          .showRefusal = [] { KelTools::showMessageInCentre("用户已存在"); },
+          .showAlert =
+              [weak](const std::string& title, const std::string& message) {
+                  if (auto screen = weak.lock())
+                      screen->showAlert(title, message);
+              },
+          .codeSent =
+              [weak] {
+                  if (auto screen = weak.lock())
+                      screen->setRegisterAndLoginButtonState();
+              } });
 }
 
 VDRegisterViewController::Check VDRegisterViewController::checkRegistration(const std::string& phone,
@@ -190,7 +130,7 @@ void VDRegisterViewController::registerAndLoginButtonClick(ui::Control&)
         showAlert("提示！", check.message);
     if (check.outcome != Check::Outcome::Send)
         return;
-    if (isOffline()) {
+    if (AppDelegate::isOffline()) {
         KelTools::showMessageInBottom("暂无可用网络");
         return;
     }
@@ -242,9 +182,4 @@ void VDRegisterViewController::agreementButtonClick(ui::Control&)
 {
     if (auto navigation = navigationController())
         navigation->pushViewController(std::make_shared<VDUserAgreementViewController>(), true);
-}
-
-void VDRegisterViewController::showAlert(const std::string& title, const std::string& message)
-{
-    showAlertViewWithTitle(title, message, {}, "知道了", std::nullopt, 0);
 }

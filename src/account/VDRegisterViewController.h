@@ -44,10 +44,7 @@ private:
     void textFieldTextDidChangeOneCI(const fnd::Notification& note);
     void setRegisterAndLoginButtonState();
     void getCodeButtonClick(ui::Control& sender);
-    void codeReplied(const std::string& phone, const fnd::Value& reply);
-    void codeFailed();
     void registerAndLoginButtonClick(ui::Control& sender);
     void registerReplied(const fnd::Value& reply);
     void agreementButtonClick(ui::Control& sender);
-    void showAlert(const std::string& title, const std::string& message);
 };

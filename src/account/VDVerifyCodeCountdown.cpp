@@ -1,8 +1,40 @@
 #include "account/VDVerifyCodeCountdown.h"
 
+#include "account/AccountField.h"
+#include "account/AccountQuery.h"
 #include "account/AccountText.h"
+#include "app/AppDelegate.h"
 #include "common/ColorAddition.h"
+#include "common/KelTools.h"
 #include "common/StringAddition.h"
+#include "net/KelHttpRequest.h"
+#include "net/ReplyEnvelope.h"
+
+#include "platform/outside/ProgressHUD.h"
+
+VDVerifyCodeCountdown::Fields VDVerifyCodeCountdown::makeFields(double width, const std::string& phonePlaceholder,
+                                                                 const std::string& passwordPlaceholder)
+{
+    Fields fields;
+    fields.phoneTF = makeAccountField({ 30, 100, width - 60, 44 }, "phoneTF", phonePlaceholder);
+    fields.codeTF = makeAccountField({ 30, 154, width - 170, 44 }, "codeTF", "请输入验证码");
+    fields.passwordTF = makeAccountField({ 30, 208, width - 60, 44 }, "passwordTF", passwordPlaceholder);
+    for (auto& field : { fields.phoneTF, fields.codeTF, fields.passwordTF }) {
+        field->borderStyle = ui::TextBorderStyle::None;
+        field->clearButtonMode = ui::TextFieldViewMode::WhileEditing;
+    }
+    fields.phoneTF->keyboardType = ui::KeyboardType::NumberPad;
+    fields.codeTF->keyboardType = ui::KeyboardType::NumberPad;
+    fields.passwordTF->secureTextEntry = true;
+    fields.passwordTF->keyboardType = ui::KeyboardType::ASCIICapable;
+
+    fields.getCodeButton = std::make_shared<ui::Button>(ui::Rect(width - 130, 154, 100, 44));
+    fields.getCodeButton->setAccessibilityIdentifier("getCodeButton");
+    fields.getCodeButton->setTitle(getCodeTitle);
+    fields.getCodeButton->setTitleColor(ui::Color::white());
+    fields.getCodeButton->setBackgroundColor(colorWithHexString("f14b83"));
+    return fields;
+}
 
 std::shared_ptr<VDVerifyCodeCountdown> VDVerifyCodeCountdown::create(const Fields& fields)
 {
@@ -83,6 +115,58 @@ std::optional<std::string> VDVerifyCodeCountdown::phoneProblem() const
 bool VDVerifyCodeCountdown::mayRequestCode() const
 {
     return !(isCounting() && m_pastPhone && *m_pastPhone == phoneText());
+}
+
+void VDVerifyCodeCountdown::requestCode(ui::View& view, const CodeRequest& request)
+{
+    view.endEditing(true);
+    if (auto problem = phoneProblem()) {
+        request.showAlert("提示", *problem);
+        return;
+    }
+    if (!mayRequestCode())
+        return;
+    if (AppDelegate::isOffline()) {
+        KelTools::showMessageInBottom("暂无可用网络");
+        return;
+    }
+    if (auto button = m_getCodeButton.lock())
+        button->setEnabled(false);
+    std::string phone = phoneText();
+    std::weak_ptr<VDVerifyCodeCountdown> weak = weak_from_this();
+    KelHttpRequest::get(
+        accountQuery(request.path, { { "phone", phone } }), fnd::Value(),
+        [weak, phone, request](const fnd::Value& reply) {
+            if (auto countdown = weak.lock())
+                countdown->codeReplied(phone, reply, request);
+        },
+        [weak](const http::Error&) {
+            if (auto countdown = weak.lock())
+                countdown->codeFailed();
+        });
+}
+
+void VDVerifyCodeCountdown::codeReplied(const std::string& phone, const fnd::Value& reply, const CodeRequest& request)
+{
+    if (auto button = m_getCodeButton.lock())
+        button->setEnabled(true);
+    std::string code = ReplyEnvelope::errorcode(reply);
+    if (code == ErrorCode::Ok) {
+        outside::ProgressHUD::showSuccess("发送成功");
+        codeSent(phone);
+        request.codeSent();
+    } else if (code == request.refusal) {
+        request.showRefusal();
+    } else {
+        KelTools::showMessageInBottom("发送失败");
+    }
+}
+
+void VDVerifyCodeCountdown::codeFailed()
+{
+    if (auto button = m_getCodeButton.lock())
+        button->setEnabled(true);
+    KelTools::showMessageInBottom("发送失败");
 }
 
 void VDVerifyCodeCountdown::codeSent(const std::string& phone)

@@ -1,5 +1,6 @@
 #include "app/AppDelegate.h"
 
+#include "account/AccountQuery.h"
 #include "account/VDUserModel.h"
 #include "common/KelTools.h"
 #include "net/KelHttpRequest.h"
@@ -15,7 +16,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdio>
 #include <vector>
 
 namespace {
@@ -31,23 +31,6 @@ std::string lowerCase(std::string text)
     std::transform(text.begin(), text.end(), text.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return text;
-}
-
-// The registration id is the push service's text, not ours: escape it so that it stays one
-// query value whatever it holds.
-std::string escapeQueryValue(const std::string& text)
-{
-    std::string escaped;
-    for (unsigned char c : text) {
-        if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~') {
-            escaped += static_cast<char>(c);
-        } else {
-            char hex[4];
-            std::snprintf(hex, sizeof hex, "%%%02X", c);
-            escaped += hex;
-        }
-    }
-    return escaped;
 }
 
 // The dot-separated parts of a version, each read as its leading digits (none reads as 0).
@@ -94,6 +77,12 @@ void AppDelegate::restoreUserModel()
     // Nothing stored, or nothing readable: the app starts signed out.
     if (auto user = VDUserModel::restoreFromUserDefaults())
         userModel = std::move(user);
+}
+
+bool AppDelegate::isOffline()
+{
+    const auto& state = shared()->netState;
+    return state && *state == "0";
 }
 
 std::optional<std::string> AppDelegate::netStateForStatus(http::ReachabilityStatus status)
@@ -242,6 +231,7 @@ void AppDelegate::BellcastGetRegistrationID()
         uid = userModel->uid;
     fnd::debugLog("registerID -------->> %@  %@", registrationId, uid);
 
+    // The registration id is the push service's text, not ours: escaped, it stays one query value.
     const std::string path = "user/getVersion?uId=" + (uid && !uid->empty() ? *uid : std::string("0"))
         + "&device=ios&phoneCode=" + escapeQueryValue(registrationId);
     std::weak_ptr<AppDelegate> weak = weak_from_this();

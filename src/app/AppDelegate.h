@@ -40,6 +40,8 @@ public:
     // Network state: unset until the first reachability report, then "wifi", "移动网络" or "0".
     // Screens test only for "0"; unset counts as online.
     std::optional<std::string> netState;
+    // The last report said the network is gone ("0"); unset counts as online.
+    static bool isOffline();
 
     // The signed-in user; null when signed out.
     std::shared_ptr<VDUserModel> userModel;

@@ -22,9 +22,8 @@ void VDWebPageViewController::viewDidLoad()
     XXBasicViewController::viewDidLoad();
     setTitle(pageTitle());
 
-    const auto& netState = AppDelegate::shared()->netState;
-    if (m_traits.checksNetworkFirst && netState && *netState == "0") {
-        showAlertViewWithTitle("温馨提示", "暂无可用网络，请检查后重试！", {}, "知道了", std::nullopt, 0);
+    if (m_traits.checksNetworkFirst && AppDelegate::isOffline()) {
+        showAlert("温馨提示", "暂无可用网络，请检查后重试！");
         return;
     }
 

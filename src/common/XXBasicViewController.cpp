@@ -29,8 +29,7 @@ void XXBasicViewController::viewDidLoad()
 void XXBasicViewController::viewWillAppear(bool animated)
 {
     ui::ViewController::viewWillAppear(animated);
-    const auto& netState = AppDelegate::shared()->netState;
-    if (!netState || *netState != "0")
+    if (!AppDelegate::isOffline())
         VDNoNetworkView::shareNoNetWorkView()->removeFromSuperview();
 }
 
@@ -104,4 +103,9 @@ std::shared_ptr<ui::AlertView> XXBasicViewController::showAlertViewWithTitle(
     alert->setTag(tag);
     alert->show();
     return alert;
+}
+
+void XXBasicViewController::showAlert(const std::string& title, const std::string& message)
+{
+    showAlertViewWithTitle(title, message, {}, "知道了", std::nullopt, 0);
 }

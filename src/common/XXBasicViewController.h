@@ -38,4 +38,8 @@ public:
                                                           std::weak_ptr<ui::AlertViewDelegate> delegate,
                                                           const std::string& cancel,
                                                           const std::optional<std::string>& other, int tag);
+
+protected:
+    // The plain alert: the message under the title, and "知道了" to close it.
+    void showAlert(const std::string& title, const std::string& message);
 };
