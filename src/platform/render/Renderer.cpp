@@ -18,6 +18,7 @@
 #include "platform/ui/TextMetrics.h"
 #include "platform/ui/Utf16.h"
 #include "platform/ui/View.h"
+#include "platform/ui/WebView.h"
 #include "platform/ui/Window.h"
 
 #include <cairo.h>
@@ -421,6 +422,32 @@ void drawTextView(cairo_t* cr, const ui::TextView& view, const Size& size)
     cairo_restore(cr);
 }
 
+// A page shows as a reader would: its text wrapped in the system font inside a small margin.
+void drawWebView(cairo_t* cr, const ui::WebView& view, const Size& size)
+{
+    constexpr double padding = 10;
+    if (view.pageText().empty())
+        return;
+    Rect box { padding, padding, size.width - 2 * padding, size.height - 2 * padding };
+    if (box.width() <= 0 || box.height() <= 0)
+        return;
+    Font font = Font::system(15);
+    Color color = Color::rgb255(0x33, 0x33, 0x33);
+    auto lines = ui::TextMetrics::lines(view.pageText(), font, { box.width(), 0 }, ui::LineBreakMode::WordWrap);
+    cairo_save(cr);
+    cairo_rectangle(cr, 0, 0, size.width, size.height);
+    cairo_clip(cr);
+    double lineHeight = ui::TextMetrics::lineHeight(font);
+    double y = box.y();
+    for (const auto& line : lines) {
+        if (y > size.height)
+            break;
+        showLine(cr, line, font, color, box.x(), y);
+        y += lineHeight;
+    }
+    cairo_restore(cr);
+}
+
 void drawSwitch(cairo_t* cr, const ui::Switch& toggle, const Size& size)
 {
     Rect track { 0, 0, std::min(size.width, 51.0), std::min(size.height, 31.0) };
@@ -702,6 +729,8 @@ void Painter::drawContent(const ui::View& view, const Size& size)
         drawPageDots(m_cr, *dots, size);
     } else if (auto spinner = dynamic_cast<const ui::ActivityIndicatorView*>(&view)) {
         drawSpinner(m_cr, *spinner, size);
+    } else if (auto web = dynamic_cast<const ui::WebView*>(&view)) {
+        drawWebView(m_cr, *web, size);
     }
 }
 

@@ -19,6 +19,7 @@
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextView.h"
 #include "platform/ui/ViewController.h"
+#include "platform/ui/WebView.h"
 #include "platform/ui/Window.h"
 
 #include <algorithm>
@@ -558,6 +559,12 @@ std::vector<ScreenText> Driver::visibleTexts() const
     walkAllVisible([&](const std::shared_ptr<View>& v) {
         if (auto t = ownText(*v); t && isVisible(*v))
             list.push_back({ *t, visibleRect(*v), v });
+        // A page's text reads line by line, in its order (the sort below is stable).
+        if (auto* web = dynamic_cast<const ui::WebView*>(v.get()); web && !web->pageText().empty() && isVisible(*v)) {
+            std::istringstream lines(web->pageText());
+            for (std::string line; std::getline(lines, line);)
+                list.push_back({ line, visibleRect(*v), v });
+        }
     });
     // Reading order: lines from the top, left to right within a line. Texts whose middles fall
     // in the same band of a few points share a line (bands keep the order a strict one).

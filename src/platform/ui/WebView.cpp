@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
+#include <optional>
 
 namespace ui {
 
@@ -34,6 +36,51 @@ std::string trimmed(const std::string& text)
     return text.substr(begin, end - begin + 1);
 }
 
+void appendUtf8(std::string& out, uint32_t code)
+{
+    if (code == 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+        code = 0xFFFD;
+    else if (code < 0x20 || code == 0x7F)
+        code = ' ';   // a control character from the page must not break or garble the lines
+    if (code < 0x80) {
+        out += static_cast<char>(code);
+    } else if (code < 0x800) {
+        out += static_cast<char>(0xC0 | (code >> 6));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    } else if (code < 0x10000) {
+        out += static_cast<char>(0xE0 | (code >> 12));
+        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (code >> 18));
+        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    }
+}
+
+// "&#123;" or "&#x7B;" at `at`: the code point and the length of the reference.
+std::optional<std::pair<uint32_t, size_t>> numericEntity(const std::string& text, size_t at)
+{
+    if (text.compare(at, 2, "&#") != 0)
+        return std::nullopt;
+    size_t i = at + 2;
+    bool hex = i < text.size() && (text[i] == 'x' || text[i] == 'X');
+    if (hex)
+        ++i;
+    size_t digits = i;
+    uint64_t code = 0;
+    while (i < text.size() && i - digits < 8
+           && (hex ? std::isxdigit(static_cast<unsigned char>(text[i])) : std::isdigit(static_cast<unsigned char>(text[i])))) {
+        char d = static_cast<char>(std::tolower(static_cast<unsigned char>(text[i])));
+        code = code * (hex ? 16 : 10) + static_cast<uint64_t>(d <= '9' ? d - '0' : d - 'a' + 10);
+        ++i;
+    }
+    if (i == digits || i >= text.size() || text[i] != ';')
+        return std::nullopt;
+    return std::make_pair(static_cast<uint32_t>(std::min<uint64_t>(code, 0x110000)), i + 1 - at);
+}
+
 std::string decodeEntities(const std::string& text)
 {
     static const std::pair<const char*, const char*> entities[] = {
@@ -52,10 +99,73 @@ std::string decodeEntities(const std::string& text)
                     break;
                 }
             }
+            if (!replaced) {
+                if (auto numeric = numericEntity(text, i)) {
+                    appendUtf8(out, numeric->first);
+                    i += numeric->second;
+                    replaced = true;
+                }
+            }
         }
         if (!replaced)
             out += text[i++];
     }
+    return out;
+}
+
+bool isBlockTag(const std::string& name)
+{
+    static const char* const blocks[] = { "p", "div", "br", "h1", "h2", "h3", "h4", "h5", "h6",
+                                          "li", "tr", "section", "article" };
+    return std::find_if(std::begin(blocks), std::end(blocks), [&](const char* b) { return name == b; }) != std::end(blocks);
+}
+
+// The end of the tag opened at `open` (just past its '>'), quoted attribute values skipped.
+size_t tagEnd(const std::string& html, size_t open)
+{
+    char quote = 0;
+    for (size_t i = open + 1; i < html.size(); ++i) {
+        char c = html[i];
+        if (quote) {
+            if (c == quote)
+                quote = 0;
+        } else if (c == '"' || c == '\'') {
+            quote = c;
+        } else if (c == '>') {
+            return i + 1;
+        }
+    }
+    return html.size();
+}
+
+// Every line trimmed, blanks inside collapsed to one space, empty lines dropped.
+std::string collapsed(const std::string& text)
+{
+    std::string out;
+    std::string line;
+    bool blank = false;
+    auto endLine = [&] {
+        if (!line.empty()) {
+            if (!out.empty())
+                out += '\n';
+            out += line;
+        }
+        line.clear();
+        blank = false;
+    };
+    for (char c : text) {
+        if (c == '\n') {
+            endLine();
+        } else if (c == ' ' || c == '\t' || c == '\r' || c == '\f') {
+            blank = !line.empty();
+        } else {
+            if (blank)
+                line += ' ';
+            blank = false;
+            line += c;
+        }
+    }
+    endLine();
     return out;
 }
 
@@ -116,10 +226,58 @@ std::string WebView::titleOf(const std::string& html)
     return trimmed(decodeEntities(html.substr(start, end - start)));
 }
 
+std::string WebView::textOf(const std::string& html)
+{
+    std::string lower = lowered(html);
+    size_t begin = 0, end = html.size();
+    if (size_t body = lower.find("<body"); body != std::string::npos) {
+        begin = tagEnd(lower, body);
+        end = std::min(end, lower.find("</body", begin));
+    }
+    // Tags go, text stays with its line breaks turned into blanks; block tags end lines.
+    std::string raw;
+    for (size_t i = begin; i < end;) {
+        char c = html[i];
+        if (c != '<') {
+            raw += (c == '\n' || c == '\r' || c == '\t' || c == '\f') ? ' ' : c;
+            ++i;
+            continue;
+        }
+        if (lower.compare(i, 4, "<!--") == 0) {
+            size_t close = lower.find("-->", i + 4);
+            i = close == std::string::npos ? end : close + 3;
+            continue;
+        }
+        size_t nameStart = i + 1;
+        bool closing = nameStart < end && html[nameStart] == '/';
+        if (closing)
+            ++nameStart;
+        size_t nameEnd = nameStart;
+        while (nameEnd < end && std::isalnum(static_cast<unsigned char>(lower[nameEnd])))
+            ++nameEnd;
+        if (nameEnd == nameStart && !(nameStart < end && lower[nameStart] == '!')) {
+            raw += c;   // a lone "<" is text
+            ++i;
+            continue;
+        }
+        std::string name = lower.substr(nameStart, nameEnd - nameStart);
+        i = std::min(tagEnd(lower, i), end);
+        if (!closing && (name == "script" || name == "style" || name == "head")) {
+            size_t close = lower.find("</" + name, i);
+            i = close == std::string::npos || close >= end ? end : std::min(tagEnd(lower, close), end);
+            continue;
+        }
+        if (isBlockTag(name))
+            raw += '\n';
+    }
+    return collapsed(decodeEntities(raw));
+}
+
 void WebView::loadRequest(const std::string& url)
 {
     unsigned load = ++m_load;
     m_url = url;
+    m_text.clear();
     if (auto d = delegate.lock(); d && !d->shouldStartLoadWithRequest(*this, url))
         return;
     std::weak_ptr<View> weak = weak_from_this();
@@ -162,6 +320,7 @@ void WebView::loadRequest(const std::string& url)
         view.m_status = status;
         view.m_html = std::move(body);
         view.m_title = titleOf(view.m_html);
+        view.m_text = textOf(view.m_html);
         if (auto d = view.delegate.lock())
             d->webViewDidFinishLoad(view);
     });
@@ -172,6 +331,7 @@ void WebView::fail(unsigned load, WebError error)
     if (m_load != load)
         return;
     m_loading = false;
+    m_text.clear();
     if (auto d = delegate.lock())
         d->didFailLoadWithError(*this, error);
 }

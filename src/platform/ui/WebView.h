@@ -27,8 +27,9 @@ public:
     virtual void didFailLoadWithError(WebView&, const WebError&) { }
 };
 
-// A page loaded over HTTP(S) through the app's HTTP client. The page is not rendered: its
-// address, title and text are kept for the screen and the tests. Only http and https load; any
+// A page loaded over HTTP(S) through the app's HTTP client. The page is not laid out as a browser
+// would: its address, title and readable text are kept, and the text is drawn as a reader shows
+// it. Nothing from the page is ever run. Only http and https load; any
 // other scheme fails, so a page can never open local files or other apps' addresses.
 class WebView : public View {
 public:
@@ -55,6 +56,8 @@ public:
     // The page's <title>, "" before a page loaded.
     const std::string& pageTitle() const { return m_title; }
     const std::string& html() const { return m_html; }
+    // The page's readable text, one block per line; "" before a page loaded or after a failure.
+    const std::string& pageText() const { return m_text; }
     int statusCode() const { return m_status; }
 
     const std::shared_ptr<ScrollView>& scrollView() const { return m_scroll; }
@@ -62,6 +65,9 @@ public:
 
     // The text between <title> and </title>, entities decoded and blanks trimmed.
     static std::string titleOf(const std::string& html);
+    // The readable text of the <body> (of the whole page without one): scripts, styles and the
+    // head dropped, tags removed, block tags ending lines, blanks collapsed, entities decoded.
+    static std::string textOf(const std::string& html);
 
 private:
     void setUp();
@@ -70,6 +76,7 @@ private:
     std::string m_url;
     std::string m_title;
     std::string m_html;
+    std::string m_text;
     int m_status = 0;
     bool m_loading = false;
     unsigned m_load = 0;   // loads started; a reply of an older load is dropped

@@ -1,5 +1,7 @@
 #include "platform/render/Renderer.h"
 
+#include "platform/ui/PageServer.h"
+
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/AlertView.h"
@@ -13,6 +15,7 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/TextField.h"
+#include "platform/ui/WebView.h"
 #include "platform/ui/Window.h"
 
 #include <gtest/gtest.h>
@@ -471,4 +474,32 @@ TEST_F(RendererTest, AnAnimatingImageViewShowsTheFrameItsCycleReached)
     expectColor(at(*render::Renderer().imageOfView(*view), 5, 5), 255, 0, 0);
     fnd::RunLoop::main().advance(0.5);
     expectColor(at(*render::Renderer().imageOfView(*view), 5, 5), 0, 0, 255);
+}
+
+TEST_F(RendererTest, AWebViewShowsItsPageTextInsideItsBounds)
+{
+    auto web = std::make_shared<WebView>(Rect(0, 64, 375, 100));
+    root->addSubview(web);
+    auto blank = shot();
+    EXPECT_TRUE(uniform(*blank, { 0, 64, 375, 100 })) << "nothing is drawn before a page loaded";
+
+    std::string words;
+    for (int i = 0; i < 60; ++i)
+        words += "word" + std::to_string(i) + " ";
+    PageServer server("<html><head><title>T</title><script>x()</script></head><body><h1>Terms</h1><p>" + words
+                      + "</p></body></html>");
+    web->loadRequest(server.url());
+    fnd::RunLoop::main().settle(10);
+    ASSERT_FALSE(web->pageText().empty());
+    auto image = shot();
+    EXPECT_FALSE(uniform(*image, { 10, 74, 355, 20 })) << "the first line was not drawn";
+    EXPECT_FALSE(uniform(*image, { 10, 140, 355, 20 })) << "the long paragraph was not wrapped onto later lines";
+    EXPECT_TRUE(uniform(*image, { 0, 64, 9, 100 })) << "the left margin stays clear";
+    EXPECT_TRUE(uniform(*image, { 0, 165, 375, 100 })) << "text below the view is clipped";
+    // The text is dark grey: the darkest pixel is close to it, never black.
+    int darkest = 255;
+    for (int y = 74 * 2; y < 160 * 2; ++y)
+        for (int x = 20; x < 700; ++x)
+            darkest = std::min(darkest, pixelAt(*image, x, y).r);
+    EXPECT_NEAR(darkest, 0x33, 12);
 }
