@@ -1,12 +1,8 @@
+#include "PageServer.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/WebView.h"
 
 #include <gtest/gtest.h>
-
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <string>
 #include <thread>
@@ -26,50 +22,6 @@ struct Events : WebViewDelegate {
         log.push_back("fail");
         error = e;
     }
-};
-
-// Answers one HTTP request on 127.0.0.1 with `reply`.
-class OneShotServer {
-public:
-    explicit OneShotServer(std::string reply)
-    {
-        m_fd = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in addr {};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        bind(m_fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-        listen(m_fd, 1);
-        socklen_t len = sizeof addr;
-        getsockname(m_fd, reinterpret_cast<sockaddr*>(&addr), &len);
-        m_port = ntohs(addr.sin_port);
-        m_thread = std::thread([this, reply = std::move(reply)] {
-            int client = accept(m_fd, nullptr, nullptr);
-            if (client < 0)
-                return;
-            char buffer[4096];
-            std::string request;
-            while (request.find("\r\n\r\n") == std::string::npos) {
-                ssize_t n = read(client, buffer, sizeof buffer);
-                if (n <= 0)
-                    break;
-                request.append(buffer, static_cast<size_t>(n));
-            }
-            (void)!write(client, reply.data(), reply.size());
-            close(client);
-        });
-    }
-    ~OneShotServer()
-    {
-        shutdown(m_fd, SHUT_RDWR);
-        close(m_fd);
-        m_thread.join();
-    }
-    std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(m_port) + path; }
-
-private:
-    int m_fd = -1;
-    int m_port = 0;
-    std::thread m_thread;
 };
 
 class CtlWebViewTest : public ::testing::Test {
@@ -116,8 +68,7 @@ TEST_F(CtlWebViewTest, OnlyHttpAndHttpsLoad)
 TEST_F(CtlWebViewTest, PageLoadsWithItsTitle)
 {
     std::string page = "<html><head><TITLE> 版权声明 &amp; 条款 </TITLE></head><body>hi</body></html>";
-    OneShotServer server("HTTP/1.1 200 OK\r\nContent-Type: text/html; charset=utf-8\r\nContent-Length: "
-                         + std::to_string(page.size()) + "\r\nConnection: close\r\n\r\n" + page);
+    PageServer server(page);
     web->loadRequest(server.url("/h5/copyright.html"));
     EXPECT_TRUE(web->isLoading());
     loop.settle(10);

@@ -8,13 +8,20 @@
 #include <string>
 #include <thread>
 
-// Serves one HTML page, once, on 127.0.0.1 (a free port), so a web view loads it over real HTTP.
+// Answers one HTTP request on 127.0.0.1 (a free port), so a web view loads over real HTTP.
 class PageServer {
 public:
+    // A 200 reply carrying an HTML page.
+    static std::string htmlReply(const std::string& html)
+    {
+        return "HTTP/1.1 200 OK\r\nContent-Type: text/html; charset=utf-8\r\nContent-Length: "
+            + std::to_string(html.size()) + "\r\nConnection: close\r\n\r\n" + html;
+    }
+
+    // Serves `html` as a page.
     explicit PageServer(const std::string& html)
     {
-        std::string reply = "HTTP/1.1 200 OK\r\nContent-Type: text/html; charset=utf-8\r\nContent-Length: "
-            + std::to_string(html.size()) + "\r\nConnection: close\r\n\r\n" + html;
+        std::string reply = htmlReply(html);
         m_fd = socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in addr {};
         addr.sin_family = AF_INET;
@@ -49,7 +56,10 @@ public:
     PageServer(const PageServer&) = delete;
     PageServer& operator=(const PageServer&) = delete;
 
-    std::string url() const { return "http://127.0.0.1:" + std::to_string(m_port) + "/page.html"; }
+    std::string url(const std::string& path = "/page.html") const
+    {
+        return "http://127.0.0.1:" + std::to_string(m_port) + path;
+    }
 
 private:
     int m_fd = -1;
