@@ -1,4 +1,4 @@
-#include "TestVideo.h"
+#include "support/TestVideo.h"
 
 #include "common/KelTools.h"
 #include "platform/foundation/Logger.h"

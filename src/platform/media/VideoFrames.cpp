@@ -1,11 +1,10 @@
 #include "platform/media/VideoFrames.h"
 
+#include "platform/media/MediaInput.h"
+
 extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
 #include <libavutil/display.h>
 #include <libavutil/imgutils.h>
-#include <libswscale/swscale.h>
 }
 
 #include <cmath>
@@ -18,63 +17,6 @@ namespace {
 // A first frame needs only the first few packets; a file that gives none within this many is
 // treated as having no readable picture rather than read to its end.
 constexpr int maxPacketsForFirstFrame = 4096;
-
-struct FormatCloser {
-    void operator()(AVFormatContext* context) const { avformat_close_input(&context); }
-};
-struct CodecFreer {
-    void operator()(AVCodecContext* context) const { avcodec_free_context(&context); }
-};
-struct FrameFreer {
-    void operator()(AVFrame* frame) const { av_frame_free(&frame); }
-};
-struct PacketFreer {
-    void operator()(AVPacket* packet) const { av_packet_free(&packet); }
-};
-struct ScaleFreer {
-    void operator()(SwsContext* context) const { sws_freeContext(context); }
-};
-using FormatPtr = std::unique_ptr<AVFormatContext, FormatCloser>;
-using CodecPtr = std::unique_ptr<AVCodecContext, CodecFreer>;
-using FramePtr = std::unique_ptr<AVFrame, FrameFreer>;
-using PacketPtr = std::unique_ptr<AVPacket, PacketFreer>;
-using ScalePtr = std::unique_ptr<SwsContext, ScaleFreer>;
-
-// Only local files: a picked or exported video never needs the network, and a name must not be
-// able to make the demuxer open sockets or other protocols.
-FormatPtr openLocal(const std::string& path)
-{
-    if (path.empty())
-        return nullptr;
-    AVDictionary* options = nullptr;
-    av_dict_set(&options, "protocol_whitelist", "file", 0);
-    AVFormatContext* raw = nullptr;
-    int status = avformat_open_input(&raw, path.c_str(), nullptr, &options);
-    av_dict_free(&options);
-    if (status < 0)
-        return nullptr;
-    FormatPtr context(raw);
-    if (avformat_find_stream_info(context.get(), nullptr) < 0)
-        return nullptr;
-    return context;
-}
-
-int videoStreamIndex(AVFormatContext* context)
-{
-    int best = av_find_best_stream(context, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
-    auto usable = [&](int index) {
-        const AVStream* stream = context->streams[index];
-        return stream->codecpar->codec_type == AVMEDIA_TYPE_VIDEO
-            && !(stream->disposition & AV_DISPOSITION_ATTACHED_PIC);
-    };
-    if (best >= 0 && usable(best))
-        return best;
-    for (unsigned i = 0; i < context->nb_streams; ++i) {
-        if (usable(static_cast<int>(i)))
-            return static_cast<int>(i);
-    }
-    return -1;
-}
 
 // Clockwise quarter turns that make the stored picture show the way it was shot.
 int quarterTurns(const AVStream* stream)
@@ -186,19 +128,15 @@ std::string VideoFrames::localPath(const std::string& pathOrUrl)
 
 std::shared_ptr<ui::Image> VideoFrames::firstFrame(const std::string& path)
 {
-    FormatPtr format = openLocal(localPath(path));
+    FormatPtr format = MediaInput::openLocal(localPath(path));
     if (!format)
         return nullptr;
-    int index = videoStreamIndex(format.get());
+    int index = MediaInput::videoStreamIndex(format.get());
     if (index < 0)
         return nullptr;
     AVStream* stream = format->streams[index];
-    const AVCodec* decoder = avcodec_find_decoder(stream->codecpar->codec_id);
-    if (!decoder)
-        return nullptr;
-    CodecPtr codec(avcodec_alloc_context3(decoder));
-    if (!codec || avcodec_parameters_to_context(codec.get(), stream->codecpar) < 0
-        || avcodec_open2(codec.get(), decoder, nullptr) < 0)
+    CodecPtr codec = MediaInput::openDecoder(stream);
+    if (!codec)
         return nullptr;
 
     PacketPtr packet(av_packet_alloc());
@@ -236,7 +174,7 @@ std::shared_ptr<ui::Image> VideoFrames::firstFrame(const std::string& path)
 
 double VideoFrames::duration(const std::string& pathOrUrl)
 {
-    FormatPtr format = openLocal(localPath(pathOrUrl));
+    FormatPtr format = MediaInput::openLocal(localPath(pathOrUrl));
     if (!format)
         return -1;
     if (format->duration != AV_NOPTS_VALUE && format->duration > 0)
