@@ -1,0 +1,210 @@
+#include "platforms/VDMyLiveDetailViewController.h"
+
+#include "account/AccountQuery.h"
+#include "account/VDUserModel.h"
+#include "app/AppDelegate.h"
+#include "common/ColorAddition.h"
+#include "common/KelTools.h"
+#include "common/VDNoDataTableViewCell.h"
+#include "common/VDNoNetworkView.h"
+#include "net/KelHttpRequest.h"
+#include "platforms/VDLiveDetailTableViewCell.h"
+
+#include "platform/foundation/RunLoop.h"
+#include "platform/outside/ProgressHUD.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Screen.h"
+
+namespace {
+
+constexpr double recordHeight = 100;
+
+}
+
+VDMyLiveDetailViewController::~VDMyLiveDetailViewController()
+{
+    if (head)
+        head->free();
+    if (foot)
+        foot->free();
+}
+
+void VDMyLiveDetailViewController::viewDidLoad()
+{
+    XXBasicViewController::viewDidLoad();
+    setTitle("直播记录");
+    loadIncomeAndOutMoneyData(dataArr.reload());
+}
+
+void VDMyLiveDetailViewController::loadIncomeAndOutMoneyData(Records::Request request)
+{
+    lastRequest = request;
+    if (AppDelegate::isOffline()) {
+        endRefreshing();
+        auto noNetwork = VDNoNetworkView::shareNoNetWorkView();
+        noNetwork->reloadButton->addTarget(self<VDMyLiveDetailViewController>(),
+            &VDMyLiveDetailViewController::reloadDataButtonClick, ui::ControlEvent::TouchUpInside);
+        view()->addSubview(noNetwork);
+        return;
+    }
+    outside::ProgressHUD::dismiss();
+    auto user = AppDelegate::shared()->userModel;
+    const std::string uid = user ? user->uid.value_or("") : "";
+    const std::string path = accountQuery("platform/myLiveIncome",
+        { { "uId", uid }, { "platId", platId }, { "num", std::to_string(request.page) } });
+    std::weak_ptr<VDMyLiveDetailViewController> weak = self<VDMyLiveDetailViewController>();
+    KelHttpRequest::get(
+        path, fnd::Value(),
+        [weak, request](const fnd::Value& reply) {
+            if (auto screen = weak.lock())
+                screen->incomeReplied(request, reply);
+        },
+        [weak](const http::Error&) {
+            if (auto screen = weak.lock())
+                screen->incomeFailed();
+        });
+}
+
+void VDMyLiveDetailViewController::incomeReplied(Records::Request request, const fnd::Value& reply)
+{
+    auto make = [](const fnd::Value& element) {
+        auto record = std::make_shared<VDPlatformIncomeModel>();
+        record->setValuesForKeysWithDictionary(element);
+        return record;
+    };
+    switch (dataArr.take(request, reply, make)) {
+    case Records::Outcome::Stale:
+        return;
+    case Records::Outcome::Filled:
+        if (!tableView) {
+            creatUI();
+            return;
+        }
+        {
+            std::weak_ptr<VDMyLiveDetailViewController> weak = self<VDMyLiveDetailViewController>();
+            fnd::RunLoop::main().after(0.5, [weak] {
+                if (auto screen = weak.lock()) {
+                    screen->endRefreshing();
+                    screen->tableView->reloadData();
+                }
+            });
+        }
+        return;
+    case Records::Outcome::NothingStored:
+        if (!tableView) {
+            creatUI();
+            return;
+        }
+        endRefreshing();
+        tableView->reloadData();
+        return;
+    case Records::Outcome::Refused:
+        outside::ProgressHUD::showFailure("获取失败");
+        endRefreshing();
+        return;
+    }
+}
+
+void VDMyLiveDetailViewController::incomeFailed()
+{
+    endRefreshing();
+    outside::ProgressHUD::showFailure("获取失败");
+}
+
+void VDMyLiveDetailViewController::endRefreshing()
+{
+    if (head)
+        head->endRefreshing();
+    if (foot)
+        foot->endRefreshing();
+}
+
+void VDMyLiveDetailViewController::reloadDataButtonClick(ui::Control&)
+{
+    if (AppDelegate::isOffline())
+        return;
+    loadIncomeAndOutMoneyData(dataArr.again(lastRequest));
+    VDNoNetworkView::shareNoNetWorkView()->removeFromSuperview();
+}
+
+void VDMyLiveDetailViewController::creatUI()
+{
+    const ui::Rect screen = ui::Screen::main().bounds();
+    tableView = std::make_shared<ui::TableView>(ui::Rect(0, 64, screen.width(), screen.height() - 64),
+                                                ui::TableViewStyle::Grouped);
+    tableView->setAccessibilityIdentifier("tableView");
+    tableView->setBackgroundColor(ui::Color::clear());
+    tableView->separatorStyle = ui::TableViewCellSeparatorStyle::None;
+    auto me = self<VDMyLiveDetailViewController>();
+    tableView->dataSource = me;
+    tableView->delegate = me;
+    view()->addSubview(tableView);
+
+    head = outside::RefreshHeader::header();
+    head->delegate = me;
+    head->setScrollView(tableView);
+    foot = outside::RefreshFooter::footer();
+    foot->delegate = me;
+    foot->setScrollView(tableView);
+}
+
+void VDMyLiveDetailViewController::refreshViewBeginRefreshing(outside::RefreshControl& control)
+{
+    if (&control == head.get()) {
+        loadIncomeAndOutMoneyData(dataArr.reload());
+        return;
+    }
+    if (!dataArr.hasMore()) {
+        foot->endRefreshing();
+        KelTools::showMessageInBottom("已全部加载");
+        return;
+    }
+    loadIncomeAndOutMoneyData(dataArr.nextPage());
+}
+
+int VDMyLiveDetailViewController::numberOfSections(ui::TableView&)
+{
+    return dataArr.empty() ? 1 : static_cast<int>(dataArr.size());
+}
+
+int VDMyLiveDetailViewController::numberOfRows(ui::TableView&, int)
+{
+    return 1;
+}
+
+std::shared_ptr<ui::TableViewCell> VDMyLiveDetailViewController::cellForRow(ui::TableView& table,
+                                                                             const ui::IndexPath& indexPath)
+{
+    if (dataArr.empty()) {
+        auto cell = VDNoDataTableViewCell::fromNib();
+        cell->contentLabel->setText("亲，此平台暂无数据记录哦~");
+        cell->topImageView->setImage(ui::Image::named("noplatform"));
+        return cell;
+    }
+    auto cell = std::dynamic_pointer_cast<VDLiveDetailTableViewCell>(table.dequeueReusableCell("livedetailCell"));
+    if (!cell) {
+        cell = VDLiveDetailTableViewCell::fromNib();
+        cell->selectionStyle = ui::TableViewCellSelectionStyle::None;
+    }
+    // Between a reply and the table's delayed reload the table may still ask for rows of the
+    // list it last loaded.
+    const auto section = static_cast<size_t>(indexPath.section);
+    if (section < dataArr.size())
+        cell->show(*dataArr.items()[section]);
+    return cell;
+}
+
+double VDMyLiveDetailViewController::heightForHeader(ui::TableView&, int)
+{
+    return dataArr.empty() ? 0.1 : 10;
+}
+
+double VDMyLiveDetailViewController::heightForFooter(ui::TableView&, int)
+{
+    return 0.1;
+}
+
+double VDMyLiveDetailViewController::heightForRow(ui::TableView&, const ui::IndexPath&)
+{
+    return dataArr.empty() ? ui::Screen::main().bounds().height() - 64 : recordHeight;
+}
