@@ -33,3 +33,8 @@ double stringSizeHeightWithBoldFontSize(const std::string& text, double fontSize
 bool stringIsRightPasswordFormat(const std::string& text);
 // Exactly one English letter.
 bool stringIsEnglishLetter(const std::string& text);
+// The number at the start of the text, as the phone reads a text's integer and decimal value:
+// leading white space, a sign, then digits (and for the decimal value a fraction and an
+// exponent); 0 when the text does not start with a number.
+long long stringIntegerValue(const std::string& text);
+double stringDoubleValue(const std::string& text);

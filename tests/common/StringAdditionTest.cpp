@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 
 struct Check {
@@ -210,4 +212,34 @@ TEST(StringAddition, TextSizes)
     double bold = stringSizeHeightWithBoldFontSize(longText, 15, 100);
     EXPECT_GT(bold, 4 * line15 - 1);
     EXPECT_EQ(bold, ui::TextMetrics::measure(longText, ui::Font::boldSystem(15), { 100, 0 }).height);
+}
+
+TEST(StringAddition, NumbersAtTheStartOfATextAsThePhoneReadsThem)
+{
+    struct Case {
+        std::string text;
+        long long integer;
+        double decimal;
+    };
+    const Case cases[] = {
+        { "5", 5, 5 },
+        { "1234.5", 1234, 1234.5 },
+        { "  -12abc", -12, -12 },
+        { "+7", 7, 7 },
+        { "0.50", 0, 0.5 },
+        { ".5", 0, 0.5 },
+        { "1e3", 1, 1000 },
+        { "1e", 1, 1 },
+        { "abc", 0, 0 },
+        { "", 0, 0 },
+        { "-", 0, 0 },
+        { "0x1A", 0, 0 },
+        { "inf", 0, 0 },
+        { "99999999999999999999", std::numeric_limits<long long>::max(), 1e20 },
+        { "-99999999999999999999", std::numeric_limits<long long>::min(), -1e20 },
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(stringIntegerValue(c.text), c.integer) << c.text;
+        EXPECT_DOUBLE_EQ(stringDoubleValue(c.text), c.decimal) << c.text;
+    }
 }

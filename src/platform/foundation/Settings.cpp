@@ -49,6 +49,7 @@ void Settings::applyJson(const std::string& jsonText)
     take(json, "web_host", web_host);
     take(json, "date_server", date_server);
     take(json, "app_store_url", app_store_url);
+    take(json, "app_store_review_url", app_store_review_url);
     take(json, "sign_prefix", sign_prefix);
     take(json, "sign_suffix", sign_suffix);
     take(json, "debug", debug);

@@ -12,6 +12,8 @@ struct Settings {
     std::string web_host;
     std::string date_server;
     std::string app_store_url;
+    // The store's page for writing a review of the app.
+    std::string app_store_review_url;
     std::string sign_prefix;
     std::string sign_suffix;
     bool debug = false;

@@ -1,10 +1,26 @@
 #include "platform/ui/TableView.h"
 
+#include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/TableViewCell.h"
 
 #include <algorithm>
 
 namespace ui {
+
+namespace {
+
+// A horizontal swipe that begins only where the table says so, so that a table inside a pager
+// still lets sideways swipes through to the pager everywhere else.
+class RowSwipeGestureRecognizer : public SwipeGestureRecognizer {
+public:
+    std::function<bool(Point)> allow;
+    const char* className() const override { return "RowSwipeGestureRecognizer"; }
+
+protected:
+    bool shouldBeginAt(Point windowPoint) const override { return allow && allow(windowPoint); }
+};
+
+}
 
 double TableViewDelegate::heightForRow(TableView& table, const IndexPath&)
 {
@@ -29,6 +45,69 @@ TableView::TableView(const Rect& frame, TableViewStyle style)
 {
     alwaysBounceVertical = true;
     setBackgroundColor(style == TableViewStyle::Grouped ? Color::rgb255(239, 239, 244) : Color::white());
+    addRowSwipes();
+}
+
+void TableView::addRowSwipes()
+{
+    auto left = std::make_shared<RowSwipeGestureRecognizer>();
+    left->direction = SwipeDirection::Left;
+    left->priority = 1;
+    left->allow = [this](Point windowPoint) { return canSwipeRowAt(windowPoint); };
+    left->addAction([this](GestureRecognizer& recognizer) { rowSwipedLeft(recognizer.locationInView(nullptr)); });
+    addGestureRecognizer(left);
+
+    auto right = std::make_shared<RowSwipeGestureRecognizer>();
+    right->direction = SwipeDirection::Right;
+    right->priority = 1;
+    right->allow = [this](Point) { return m_deleteRow.has_value(); };
+    right->addAction([this](GestureRecognizer&) { hideDeleteConfirmation(); });
+    addGestureRecognizer(right);
+}
+
+bool TableView::canSwipeRowAt(Point windowPoint)
+{
+    auto source = dataSource.lock();
+    if (!source || !m_loaded)
+        return false;
+    auto path = indexPathForRowAtPoint(convertFromRoot(windowPoint));
+    return path && source->canEditRow(*this, *path);
+}
+
+void TableView::rowSwipedLeft(Point windowPoint)
+{
+    // The swipe ends where the finger left; only its height tells the row.
+    Point start = convertFromRoot(windowPoint);
+    auto path = indexPathForRowAtPoint({ bounds().x() + 1, start.y });
+    hideDeleteConfirmation();
+    auto source = dataSource.lock();
+    if (!path || !source || !source->canEditRow(*this, *path))
+        return;
+    auto cell = cellForRowAtIndexPath(*path);
+    if (!cell)
+        return;
+    m_deleteRow = path;
+    std::weak_ptr<TableViewCell> weakCell = cell;
+    cell->showDeleteConfirmation([this, weakCell] {
+        auto shown = weakCell.lock();
+        if (!shown)
+            return;
+        auto row = indexPathForCell(*shown);
+        hideDeleteConfirmation();
+        auto source = dataSource.lock();
+        if (row && source)
+            source->commitEditingStyle(*this, TableViewCellEditingStyle::Delete, *row);
+    });
+}
+
+void TableView::hideDeleteConfirmation()
+{
+    if (!m_deleteRow)
+        return;
+    auto path = *m_deleteRow;
+    m_deleteRow.reset();
+    if (auto cell = cellForRowAtIndexPath(path))
+        cell->hideDeleteConfirmation();
 }
 
 TableView::~TableView() = default;
@@ -98,6 +177,7 @@ void TableView::reloadData()
     m_loaded = true;
     m_loadedSource = dataSource.lock().get();
     m_selected.reset();
+    hideDeleteConfirmation();
     removeAllVisible();
     computeGeometry();
     tile();
@@ -275,6 +355,8 @@ void TableView::layoutSubviews()
 
 void TableView::contentOffsetDidChange()
 {
+    // Scrolling puts a delete button away, before its row can leave the screen.
+    hideDeleteConfirmation();
     loadIfNeeded();
     tile();
 }
@@ -473,6 +555,11 @@ void TableView::selectRow(const IndexPath& indexPath)
 
 void TableView::userTapped(TableViewCell& cell)
 {
+    // A tap while a delete button shows only puts the button away.
+    if (m_deleteRow) {
+        hideDeleteConfirmation();
+        return;
+    }
     if (auto path = indexPathForCell(cell))
         selectRow(*path);
 }

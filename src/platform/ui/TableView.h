@@ -21,6 +21,7 @@ enum class TableViewStyle { Plain, Grouped };
 enum class TableViewScrollPosition { None, Top, Middle, Bottom };
 enum class TableViewRowAnimation { Fade, Right, Left, Top, Bottom, None, Middle, Automatic };
 enum class TableViewCellSeparatorStyle { None, SingleLine };
+enum class TableViewCellEditingStyle { None, Delete, Insert };
 
 // What a table shows. Only numberOfRows and cellForRow must be answered.
 class TableViewDataSource {
@@ -29,6 +30,10 @@ public:
     virtual int numberOfSections(TableView&) { return 1; }
     virtual int numberOfRows(TableView&, int section) = 0;
     virtual std::shared_ptr<TableViewCell> cellForRow(TableView&, const IndexPath&) = 0;
+    // Rows the user may delete: a left swipe on one brings up its delete button.
+    virtual bool canEditRow(TableView&, const IndexPath&) { return false; }
+    // The user tapped the delete button of the row.
+    virtual void commitEditingStyle(TableView&, TableViewCellEditingStyle, const IndexPath&) { }
 };
 
 // How a table lays out and what a tap does. The table's delegate is also its scroll delegate:
@@ -114,6 +119,9 @@ public:
     // selected, and the delegate hears didSelectRow (after didDeselectRow of the previous row).
     void selectRow(const IndexPath& indexPath);
 
+    // The row whose delete button shows, if any.
+    std::optional<IndexPath> indexPathForDeleteConfirmation() const { return m_deleteRow; }
+
     // How many cells the table has made in all (reuse keeps this near a screenful).
     int cellsCreated() const { return m_cells.created(); }
     void layoutSubviews() override;
@@ -142,6 +150,12 @@ private:
                             std::map<int, std::shared_ptr<View>>& views);
     void removeAllVisible();
     void userTapped(TableViewCell& cell);
+    // Swipes on rows: left on a row the data source lets go shows its delete button, right (or a
+    // tap elsewhere) hides it again.
+    void addRowSwipes();
+    bool canSwipeRowAt(Point windowPoint);
+    void rowSwipedLeft(Point windowPoint);
+    void hideDeleteConfirmation();
     std::shared_ptr<TableViewDelegate> tableDelegate() const;
     Rect rowFrame(const IndexPath& indexPath) const;
     bool validIndexPath(const IndexPath& indexPath) const;
@@ -158,6 +172,7 @@ private:
     std::shared_ptr<View> m_tableHeaderView;
     std::shared_ptr<View> m_tableFooterView;
     std::optional<IndexPath> m_selected;
+    std::optional<IndexPath> m_deleteRow;
 };
 
 }

@@ -1,5 +1,6 @@
 #include "platform/ui/TableViewCell.h"
 
+#include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -11,6 +12,7 @@ namespace {
 
 constexpr double kMargin = 15;
 constexpr double kAccessoryWidth = 33;
+constexpr double kDeleteButtonWidth = 74;
 
 }
 
@@ -194,6 +196,35 @@ void TableViewCell::layoutSubviews()
             m_detailTextLabel->setFrame({ x + 86, 0, std::max(0.0, width - 86), b.height() });
         break;
     }
+    if (m_deleteButton) {
+        m_deleteButton->setFrame({ b.width() - kDeleteButtonWidth, 0, kDeleteButtonWidth, b.height() });
+        bringSubviewToFront(m_deleteButton.get());
+    }
+}
+
+void TableViewCell::showDeleteConfirmation(std::function<void()> onDelete)
+{
+    hideDeleteConfirmation();
+    m_deleteButton = std::make_shared<Button>();
+    m_deleteButton->setAccessibilityIdentifier("deleteButton");
+    m_deleteButton->setBackgroundColor(Color::rgb255(255, 59, 48));
+    m_deleteButton->setTitle("删除");
+    m_deleteButton->setTitleColor(Color::white());
+    m_deleteButton->addAction([onDelete = std::move(onDelete)](Control&) {
+        if (onDelete)
+            onDelete();
+    }, ControlEvent::TouchUpInside);
+    addSubview(m_deleteButton);
+    setNeedsLayout();
+}
+
+void TableViewCell::hideDeleteConfirmation()
+{
+    if (!m_deleteButton)
+        return;
+    auto button = std::move(m_deleteButton);
+    button->removeFromSuperview();
+    setNeedsLayout();
 }
 
 bool TableViewCell::hostAllowsSelection() const

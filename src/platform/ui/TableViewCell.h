@@ -2,11 +2,13 @@
 
 #include "platform/ui/ReusableCell.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
 namespace ui {
 
+class Button;
 class ImageView;
 class Label;
 class TableView;
@@ -43,6 +45,12 @@ public:
     // The table showing this cell, if any.
     TableView* tableView() const;
 
+    // The delete button a left swipe brings up on a row its table lets the user delete; the
+    // table runs `onDelete` when it is tapped.
+    void showDeleteConfirmation(std::function<void()> onDelete);
+    void hideDeleteConfirmation();
+    bool showingDeleteConfirmation() const { return m_deleteButton != nullptr; }
+
     void layoutSubviews() override;
 
 private:
@@ -57,6 +65,7 @@ private:
     TableViewCellAccessoryType m_accessoryType = TableViewCellAccessoryType::None;
     std::shared_ptr<View> m_accessoryView;
     std::shared_ptr<View> m_accessoryMark;   // the drawn mark of a standard accessory
+    std::shared_ptr<Button> m_deleteButton;
 };
 
 }

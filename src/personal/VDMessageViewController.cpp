@@ -1,0 +1,306 @@
+#include "personal/VDMessageViewController.h"
+
+#include "account/AccountQuery.h"
+#include "account/VDUserModel.h"
+#include "app/AppDelegate.h"
+#include "common/KelTools.h"
+#include "common/VDNoDataTableViewCell.h"
+#include "common/VDNoNetworkView.h"
+#include "net/KelHttpRequest.h"
+#include "net/ReplyEnvelope.h"
+#include "personal/VDNewsDetailViewController.h"
+#include "personal/VDNewsListTableViewCell.h"
+
+#include "platform/ui/Image.h"
+#include "platform/foundation/Logger.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/outside/ProgressHUD.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/TableViewCell.h"
+
+#include <algorithm>
+
+namespace {
+
+std::string userId()
+{
+    auto user = AppDelegate::shared()->userModel;
+    return user ? user->uid.value_or("") : "";
+}
+
+}
+
+VDMessageViewController::~VDMessageViewController()
+{
+    if (head)
+        head->free();
+    if (foot)
+        foot->free();
+}
+
+void VDMessageViewController::viewDidLoad()
+{
+    XXBasicViewController::viewDidLoad();
+    setTitle("消息");
+    dataArr.clear();
+    loadNewsData(pages.reload());
+}
+
+void VDMessageViewController::viewWillAppear(bool animated)
+{
+    XXBasicViewController::viewWillAppear(animated);
+    // A message opened in the detail shows as read on return.
+    if (tableView)
+        tableView->reloadData();
+}
+
+void VDMessageViewController::loadNewsData(PagedList::Request request)
+{
+    if (AppDelegate::isOffline()) {
+        endRefreshing();
+        showNoNetworkView();
+        return;
+    }
+    if (!tableView)
+        outside::ProgressHUD::hideHUDForView(*view(), false);
+    std::string path = accountQuery("user/messageList",
+        { { "uId", userId() }, { "num", std::to_string(request.page) } });
+    std::weak_ptr<VDMessageViewController> weak = self<VDMessageViewController>();
+    KelHttpRequest::get(
+        path, fnd::Value(),
+        [weak, request](const fnd::Value& reply) {
+            if (auto screen = weak.lock())
+                screen->pageReplied(request, reply, false);
+        },
+        [weak, request](const http::Error&) {
+            if (auto screen = weak.lock())
+                screen->pageReplied(request, fnd::Value(), true);
+        });
+}
+
+void VDMessageViewController::pageReplied(PagedList::Request request, const fnd::Value& reply, bool failed)
+{
+    PagedList::Page page = pages.take(request, reply);
+    std::weak_ptr<VDMessageViewController> weak = self<VDMessageViewController>();
+    auto later = [weak](auto step) {
+        fnd::RunLoop::main().post([weak, step] {
+            if (auto screen = weak.lock())
+                step(*screen);
+        });
+    };
+    switch (page.outcome) {
+    case PagedList::Outcome::Stale:
+        return;
+    case PagedList::Outcome::Items:
+        if (page.replace)
+            dataArr.clear();
+        for (const auto& element : page.items) {
+            if (auto news = VDNewsModel::fromReply(element))
+                dataArr.push_back(std::move(news));
+        }
+        later([](VDMessageViewController& screen) {
+            outside::ProgressHUD::hideHUDForView(*screen.view(), false);
+            if (!screen.tableView) {
+                screen.creatTableView();
+                return;
+            }
+            std::weak_ptr<VDMessageViewController> again = screen.self<VDMessageViewController>();
+            fnd::RunLoop::main().after(reloadDelay, [again] {
+                if (auto delayed = again.lock()) {
+                    delayed->endRefreshing();
+                    delayed->tableView->reloadData();
+                }
+            });
+        });
+        return;
+    case PagedList::Outcome::End:
+        // Nothing (more) stored: what the list holds stays; a first load shows the empty row.
+        later([](VDMessageViewController& screen) {
+            outside::ProgressHUD::hideHUDForView(*screen.view(), false);
+            if (!screen.tableView)
+                screen.creatTableView();
+            else
+                screen.endRefreshing();
+            screen.tableView->reloadData();
+        });
+        return;
+    case PagedList::Outcome::Error:
+        break;
+    }
+    if (failed) {
+        later([](VDMessageViewController& screen) {
+            outside::ProgressHUD::hideHUDForView(*screen.view(), false);
+            if (!screen.head)
+                screen.showNoNetworkView();
+            else
+                screen.endRefreshing();
+        });
+        return;
+    }
+    outside::ProgressHUD::hideHUDForView(*view(), false);
+    if (!tableView) {
+        // A first load that the server refused still leaves a list to pull down again.
+        creatTableView();
+        KelTools::showMessageInBottom("加载失败");
+        return;
+    }
+    endRefreshing();
+}
+
+void VDMessageViewController::creatTableView()
+{
+    const ui::Rect screen = ui::Screen::main().bounds();
+    tableView = std::make_shared<ui::TableView>(ui::Rect(0, 64, screen.width(), screen.height() - 64),
+                                                ui::TableViewStyle::Grouped);
+    tableView->setAccessibilityIdentifier("tableView");
+    auto me = self<VDMessageViewController>();
+    tableView->dataSource = me;
+    tableView->delegate = me;
+    view()->addSubview(tableView);
+    head = outside::RefreshHeader::header();
+    head->delegate = me;
+    head->setScrollView(tableView);
+    foot = outside::RefreshFooter::footer();
+    foot->delegate = me;
+    foot->setScrollView(tableView);
+}
+
+void VDMessageViewController::endRefreshing()
+{
+    if (head)
+        head->endRefreshing();
+    if (foot)
+        foot->endRefreshing();
+}
+
+void VDMessageViewController::showNoNetworkView()
+{
+    auto noNetwork = VDNoNetworkView::shareNoNetWorkView();
+    noNetwork->reloadButton->removeAllTargets();
+    noNetwork->reloadButton->addTarget(self<VDMessageViewController>(),
+        &VDMessageViewController::reloadDataButtonClick, ui::ControlEvent::TouchUpInside);
+    view()->addSubview(noNetwork);
+}
+
+void VDMessageViewController::reloadDataButtonClick(ui::Control&)
+{
+    if (AppDelegate::isOffline())
+        return;
+    loadNewsData(pages.reload());
+    VDNoNetworkView::shareNoNetWorkView()->removeFromSuperview();
+}
+
+void VDMessageViewController::refreshViewBeginRefreshing(outside::RefreshControl& control)
+{
+    if (&control == head.get()) {
+        loadNewsData(pages.reload());
+        return;
+    }
+    auto next = pages.next(dataArr.size());
+    if (!next) {
+        control.endRefreshing();
+        KelTools::showMessageInBottom("已全部加载");
+        return;
+    }
+    loadNewsData(*next);
+}
+
+// --- table ---
+
+int VDMessageViewController::numberOfRows(ui::TableView&, int)
+{
+    return dataArr.empty() ? 1 : static_cast<int>(dataArr.size());
+}
+
+double VDMessageViewController::heightForRow(ui::TableView&, const ui::IndexPath&)
+{
+    return dataArr.empty() ? ui::Screen::main().bounds().height() - 64 : 60;
+}
+
+double VDMessageViewController::heightForHeader(ui::TableView&, int)
+{
+    return dataArr.empty() ? 0.1 : 10;
+}
+
+std::shared_ptr<ui::TableViewCell> VDMessageViewController::cellForRow(ui::TableView& table,
+                                                                       const ui::IndexPath& indexPath)
+{
+    if (dataArr.empty()) {
+        auto cell = std::dynamic_pointer_cast<VDNoDataTableViewCell>(table.dequeueReusableCell("VDNoDataTableViewCell"));
+        if (!cell)
+            cell = VDNoDataTableViewCell::fromNib();
+        cell->contentLabel->setText(emptyText);
+        cell->topImageView->setImage(ui::Image::named("nonews"));
+        return cell;
+    }
+    auto cell = std::dynamic_pointer_cast<VDNewsListTableViewCell>(table.dequeueReusableCell("newsListCell"));
+    if (!cell)
+        cell = VDNewsListTableViewCell::fromNib();
+    const auto& news = *dataArr.at(static_cast<size_t>(indexPath.row));
+    cell->setAccessoryType(ui::TableViewCellAccessoryType::DisclosureIndicator);
+    cell->titleLab->setText(news.title.value_or(""));
+    cell->dateLabel->setText(news.addTime.value_or(""));
+    cell->noReadLabel->setHidden(!news.unread());
+    return cell;
+}
+
+void VDMessageViewController::didSelectRow(ui::TableView& table, const ui::IndexPath& indexPath)
+{
+    table.deselectRowAtIndexPath(indexPath, true);
+    if (dataArr.empty())
+        return;
+    auto news = dataArr.at(static_cast<size_t>(indexPath.row));
+    if (news->unread())
+        news->isRead = "1";
+    auto detail = std::make_shared<VDNewsDetailViewController>();
+    detail->newsModel = news;
+    if (auto navigation = navigationController())
+        navigation->pushViewController(detail, true);
+}
+
+bool VDMessageViewController::canEditRow(ui::TableView&, const ui::IndexPath&)
+{
+    return !dataArr.empty();
+}
+
+void VDMessageViewController::commitEditingStyle(ui::TableView&, ui::TableViewCellEditingStyle style,
+                                                 const ui::IndexPath& indexPath)
+{
+    if (style != ui::TableViewCellEditingStyle::Delete || indexPath.row >= static_cast<int>(dataArr.size()))
+        return;
+    requestForDeleteANewsWithANews(dataArr.at(static_cast<size_t>(indexPath.row)));
+}
+
+void VDMessageViewController::requestForDeleteANewsWithANews(const std::shared_ptr<VDNewsModel>& news)
+{
+    if (AppDelegate::isOffline()) {
+        showAlertViewWithTitle("温馨提示！", "无可用网络，请检查后重试~", {}, "好的", std::nullopt, 0);
+        return;
+    }
+    // The message is named by its identifier from here on: the list may change before the
+    // reply, and only this message may leave it.
+    const std::string identifier = news->ID.value_or("");
+    std::weak_ptr<VDMessageViewController> weak = self<VDMessageViewController>();
+    KelHttpRequest::get(
+        accountQuery("user/removeMessage", { { "uId", userId() }, { "Id", identifier } }), fnd::Value(),
+        [weak, identifier](const fnd::Value& reply) {
+            if (auto screen = weak.lock())
+                screen->deleteReplied(identifier, reply);
+        },
+        [](const http::Error&) {});
+}
+
+void VDMessageViewController::deleteReplied(const std::string& identifier, const fnd::Value& reply)
+{
+    fnd::debugLog("json == %@", reply);
+    if (!ReplyEnvelope::isOk(reply))
+        return;
+    auto gone = std::remove_if(dataArr.begin(), dataArr.end(),
+        [&](const std::shared_ptr<VDNewsModel>& news) { return news->ID.value_or("") == identifier; });
+    if (gone == dataArr.end())
+        return;
+    dataArr.erase(gone, dataArr.end());
+    if (tableView)
+        tableView->reloadData();
+}

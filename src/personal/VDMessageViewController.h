@@ -1,0 +1,61 @@
+#pragma once
+
+#include "common/PagedList.h"
+#include "common/XXBasicViewController.h"
+#include "personal/VDNewsModel.h"
+
+#include "platform/foundation/Value.h"
+#include "platform/outside/RefreshFooter.h"
+#include "platform/outside/RefreshHeader.h"
+#include "platform/ui/TableView.h"
+
+#include <memory>
+#include <vector>
+
+// The host's messages, page by page: pull down to reload, pull up for more, swipe a message
+// away to delete it, tap one to read it.
+class VDMessageViewController : public XXBasicViewController,
+                                public ui::TableViewDataSource,
+                                public ui::TableViewDelegate,
+                                public outside::RefreshDelegate {
+public:
+    const char* className() const override { return "VDMessageViewController"; }
+    ~VDMessageViewController() override;
+
+    static constexpr const char* emptyText = "您现在还没有可读消息哦~";
+    // Seconds between a page's arrival and the list showing it.
+    static constexpr double reloadDelay = 0.5;
+
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+
+    const std::vector<std::shared_ptr<VDNewsModel>>& messages() const { return dataArr; }
+
+    int numberOfRows(ui::TableView&, int) override;
+    std::shared_ptr<ui::TableViewCell> cellForRow(ui::TableView&, const ui::IndexPath&) override;
+    bool canEditRow(ui::TableView&, const ui::IndexPath&) override;
+    void commitEditingStyle(ui::TableView&, ui::TableViewCellEditingStyle, const ui::IndexPath&) override;
+    double heightForRow(ui::TableView&, const ui::IndexPath&) override;
+    double heightForHeader(ui::TableView&, int) override;
+    double heightForFooter(ui::TableView&, int) override { return 0.1; }
+    void didSelectRow(ui::TableView&, const ui::IndexPath&) override;
+
+    void refreshViewBeginRefreshing(outside::RefreshControl& control) override;
+
+private:
+    std::shared_ptr<ui::TableView> tableView;
+    std::vector<std::shared_ptr<VDNewsModel>> dataArr;
+    // Page numbers, the server's total and the end of the list.
+    PagedList pages;
+    std::shared_ptr<outside::RefreshHeader> head;
+    std::shared_ptr<outside::RefreshFooter> foot;
+
+    void loadNewsData(PagedList::Request request);
+    void pageReplied(PagedList::Request request, const fnd::Value& reply, bool failed);
+    void creatTableView();
+    void endRefreshing();
+    void showNoNetworkView();
+    void reloadDataButtonClick(ui::Control&);
+    void requestForDeleteANewsWithANews(const std::shared_ptr<VDNewsModel>& news);
+    void deleteReplied(const std::string& identifier, const fnd::Value& reply);
+};
