@@ -43,8 +43,7 @@ void VDMessageViewController::viewDidLoad()
 {
     XXBasicViewController::viewDidLoad();
     setTitle("消息");
-    dataArr.clear();
-    loadNewsData(pages.reload());
+    loadNewsData(dataArr.reload());
 }
 
 void VDMessageViewController::viewWillAppear(bool animated)
@@ -55,7 +54,7 @@ void VDMessageViewController::viewWillAppear(bool animated)
         tableView->reloadData();
 }
 
-void VDMessageViewController::loadNewsData(PagedList::Request request)
+void VDMessageViewController::loadNewsData(Request request)
 {
     if (AppDelegate::isOffline()) {
         endRefreshing();
@@ -79,9 +78,12 @@ void VDMessageViewController::loadNewsData(PagedList::Request request)
         });
 }
 
-void VDMessageViewController::pageReplied(PagedList::Request request, const fnd::Value& reply, bool failed)
+void VDMessageViewController::pageReplied(Request request, const fnd::Value& reply, bool failed)
 {
-    PagedList::Page page = pages.take(request, reply);
+    using Outcome = PagedList<std::shared_ptr<VDNewsModel>>::Outcome;
+    const Outcome outcome = dataArr.take(request, reply, [](const fnd::Value& element) {
+        return VDNewsModel::fromReply(element);
+    });
     std::weak_ptr<VDMessageViewController> weak = self<VDMessageViewController>();
     auto later = [weak](auto step) {
         fnd::RunLoop::main().post([weak, step] {
@@ -89,16 +91,10 @@ void VDMessageViewController::pageReplied(PagedList::Request request, const fnd:
                 step(*screen);
         });
     };
-    switch (page.outcome) {
-    case PagedList::Outcome::Stale:
+    switch (outcome) {
+    case Outcome::Stale:
         return;
-    case PagedList::Outcome::Items:
-        if (page.replace)
-            dataArr.clear();
-        for (const auto& element : page.items) {
-            if (auto news = VDNewsModel::fromReply(element))
-                dataArr.push_back(std::move(news));
-        }
+    case Outcome::Filled:
         later([](VDMessageViewController& screen) {
             outside::ProgressHUD::hideHUDForView(*screen.view(), false);
             if (!screen.tableView) {
@@ -114,8 +110,9 @@ void VDMessageViewController::pageReplied(PagedList::Request request, const fnd:
             });
         });
         return;
-    case PagedList::Outcome::End:
-        // Nothing (more) stored: what the list holds stays; a first load shows the empty row.
+    case Outcome::NothingStored:
+        // Nothing (more) stored: a later page leaves the list as it is, a first load shows the
+        // empty row.
         later([](VDMessageViewController& screen) {
             outside::ProgressHUD::hideHUDForView(*screen.view(), false);
             if (!screen.tableView)
@@ -125,7 +122,7 @@ void VDMessageViewController::pageReplied(PagedList::Request request, const fnd:
             screen.tableView->reloadData();
         });
         return;
-    case PagedList::Outcome::Error:
+    case Outcome::Refused:
         break;
     }
     if (failed) {
@@ -187,23 +184,22 @@ void VDMessageViewController::reloadDataButtonClick(ui::Control&)
 {
     if (AppDelegate::isOffline())
         return;
-    loadNewsData(pages.reload());
+    loadNewsData(dataArr.reload());
     VDNoNetworkView::shareNoNetWorkView()->removeFromSuperview();
 }
 
 void VDMessageViewController::refreshViewBeginRefreshing(outside::RefreshControl& control)
 {
     if (&control == head.get()) {
-        loadNewsData(pages.reload());
+        loadNewsData(dataArr.reload());
         return;
     }
-    auto next = pages.next(dataArr.size());
-    if (!next) {
+    if (!dataArr.hasMore()) {
         control.endRefreshing();
         KelTools::showMessageInBottom("已全部加载");
         return;
     }
-    loadNewsData(*next);
+    loadNewsData(dataArr.nextPage());
 }
 
 // --- table ---
@@ -237,7 +233,7 @@ std::shared_ptr<ui::TableViewCell> VDMessageViewController::cellForRow(ui::Table
     auto cell = std::dynamic_pointer_cast<VDNewsListTableViewCell>(table.dequeueReusableCell("newsListCell"));
     if (!cell)
         cell = VDNewsListTableViewCell::fromNib();
-    const auto& news = *dataArr.at(static_cast<size_t>(indexPath.row));
+    const auto& news = *dataArr.items().at(static_cast<size_t>(indexPath.row));
     cell->setAccessoryType(ui::TableViewCellAccessoryType::DisclosureIndicator);
     cell->titleLab->setText(news.title.value_or(""));
     cell->dateLabel->setText(news.addTime.value_or(""));
@@ -250,7 +246,7 @@ void VDMessageViewController::didSelectRow(ui::TableView& table, const ui::Index
     table.deselectRowAtIndexPath(indexPath, true);
     if (dataArr.empty())
         return;
-    auto news = dataArr.at(static_cast<size_t>(indexPath.row));
+    auto news = dataArr.items().at(static_cast<size_t>(indexPath.row));
     if (news->unread())
         news->isRead = "1";
     auto detail = std::make_shared<VDNewsDetailViewController>();
@@ -269,7 +265,7 @@ void VDMessageViewController::commitEditingStyle(ui::TableView&, ui::TableViewCe
 {
     if (style != ui::TableViewCellEditingStyle::Delete || indexPath.row >= static_cast<int>(dataArr.size()))
         return;
-    requestForDeleteANewsWithANews(dataArr.at(static_cast<size_t>(indexPath.row)));
+    requestForDeleteANewsWithANews(dataArr.items().at(static_cast<size_t>(indexPath.row)));
 }
 
 void VDMessageViewController::requestForDeleteANewsWithANews(const std::shared_ptr<VDNewsModel>& news)
@@ -296,11 +292,12 @@ void VDMessageViewController::deleteReplied(const std::string& identifier, const
     fnd::debugLog("json == %@", reply);
     if (!ReplyEnvelope::isOk(reply))
         return;
-    auto gone = std::remove_if(dataArr.begin(), dataArr.end(),
+    auto& list = dataArr.items();
+    auto gone = std::remove_if(list.begin(), list.end(),
         [&](const std::shared_ptr<VDNewsModel>& news) { return news->ID.value_or("") == identifier; });
-    if (gone == dataArr.end())
+    if (gone == list.end())
         return;
-    dataArr.erase(gone, dataArr.end());
+    list.erase(gone, list.end());
     if (tableView)
         tableView->reloadData();
 }

@@ -29,7 +29,7 @@ public:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
 
-    const std::vector<std::shared_ptr<VDNewsModel>>& messages() const { return dataArr; }
+    const std::vector<std::shared_ptr<VDNewsModel>>& messages() const { return dataArr.items(); }
 
     int numberOfRows(ui::TableView&, int) override;
     std::shared_ptr<ui::TableViewCell> cellForRow(ui::TableView&, const ui::IndexPath&) override;
@@ -44,14 +44,14 @@ public:
 
 private:
     std::shared_ptr<ui::TableView> tableView;
-    std::vector<std::shared_ptr<VDNewsModel>> dataArr;
-    // Page numbers, the server's total and the end of the list.
-    PagedList pages;
+    // The messages in list order, with the page numbers and the server's total.
+    PagedList<std::shared_ptr<VDNewsModel>> dataArr;
     std::shared_ptr<outside::RefreshHeader> head;
     std::shared_ptr<outside::RefreshFooter> foot;
 
-    void loadNewsData(PagedList::Request request);
-    void pageReplied(PagedList::Request request, const fnd::Value& reply, bool failed);
+    using Request = PagedList<std::shared_ptr<VDNewsModel>>::Request;
+    void loadNewsData(Request request);
+    void pageReplied(Request request, const fnd::Value& reply, bool failed);
     void creatTableView();
     void endRefreshing();
     void showNoNetworkView();

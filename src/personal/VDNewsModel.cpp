@@ -16,7 +16,7 @@ std::shared_ptr<VDNewsModel> VDNewsModel::fromReply(const fnd::Value& element)
 {
     auto model = std::make_shared<VDNewsModel>();
     if (!model->setValuesForKeysWithDictionary(element))
-        return nullptr;
+        return model;
     // "id" has no property of its name; it is taken on its own.
     if (element.contains("id") && !element["id"].is_null() && !element["id"].is_structured())
         model->ID = fnd::describe(element["id"]);

@@ -17,7 +17,7 @@ public:
     static const std::array<StringProperty<VDNewsModel>, 4> properties;
     StringValue* stringPropertyForKey(std::string_view key) override;
 
-    // A message from one element of a list reply; nullptr when the element is not an object.
+    // A message from one element of a list reply (an element that is no object gives an empty one).
     static std::shared_ptr<VDNewsModel> fromReply(const fnd::Value& element);
     bool unread() const { return isRead.value_or("") == "0"; }
 };
