@@ -39,6 +39,7 @@ void VDAboutViewController::loadFromNib()
     iconImageView = std::make_shared<ui::ImageView>(ui::Rect((width - 80) / 2, 104, 80, 80));
     iconImageView->setAccessibilityIdentifier("iconImageView");
     iconImageView->setImage(ui::Image::named("Vardly"));
+    iconImageView->setContentMode(ui::ContentMode::ScaleAspectFit);
     view()->addSubview(iconImageView);
     versionLabel = centred(194, 20, 14, "versionLabel");
     label1 = centred(234, 24, 17, "label1");
