@@ -430,6 +430,94 @@ Canvas scoreBubble()
     return canvas;
 }
 
+
+// The personal centre: the header picture, small icons, the grid entries and the choice marks.
+Canvas personalHeader()
+{
+    Canvas canvas(375, 188);
+    cairo_t* cr = canvas.cr();
+    verticalGradient(cr, 375, 188, hex(0xf66c9b), hex(0xf14b83));
+    circle(cr, 330, 10, 80, hex(0xffffff, 0.12));
+    circle(cr, 260, 170, 30, hex(0xffffff, 0.10));
+    return canvas;
+}
+
+Canvas avatarPlaceholder()
+{
+    Canvas canvas(65, 65);
+    cairo_t* cr = canvas.cr();
+    circle(cr, 32.5, 32.5, 32.5, hex(0xf3d0dc));
+    circle(cr, 32.5, 26, 11, white);
+    cairo_new_path(cr);
+    cairo_arc(cr, 32.5, 64, 21, pi, 2 * pi);
+    cairo_fill(cr);
+    return canvas;
+}
+
+Canvas phoneIcon()
+{
+    Canvas canvas(13, 13);
+    cairo_t* cr = canvas.cr();
+    strokeStyle(cr, white, 1.2);
+    roundedRect(cr, 3.5, 1, 6, 11, 1.5);
+    cairo_stroke(cr);
+    circle(cr, 6.5, 10, 0.8, white);
+    return canvas;
+}
+
+Canvas gearIcon()
+{
+    Canvas canvas(24, 24);
+    cairo_t* cr = canvas.cr();
+    strokeStyle(cr, white, 2.5);
+    for (int i = 0; i < 8; ++i) {
+        const double a = i * pi / 4;
+        cairo_move_to(cr, 12 + 6 * std::cos(a), 12 + 6 * std::sin(a));
+        cairo_line_to(cr, 12 + 9 * std::cos(a), 12 + 9 * std::sin(a));
+    }
+    cairo_stroke(cr);
+    strokeStyle(cr, white, 2);
+    cairo_arc(cr, 12, 12, 6, 0, 2 * pi);
+    cairo_stroke(cr);
+    return canvas;
+}
+
+Canvas choiceMark(int size, bool chosen)
+{
+    Canvas canvas(size, size);
+    cairo_t* cr = canvas.cr();
+    const double c = size / 2.0;
+    if (!chosen) {
+        strokeStyle(cr, hex(0xcccccc), size / 12.0);
+        cairo_arc(cr, c, c, c - size / 10.0, 0, 2 * pi);
+        cairo_stroke(cr);
+        return canvas;
+    }
+    circle(cr, c, c, c - 1, accent);
+    strokeStyle(cr, white, size / 10.0);
+    cairo_move_to(cr, size * 0.28, size * 0.52);
+    cairo_line_to(cr, size * 0.44, size * 0.67);
+    cairo_line_to(cr, size * 0.72, size * 0.36);
+    cairo_stroke(cr);
+    return canvas;
+}
+
+Canvas noNews()
+{
+    Canvas canvas(120, 120);
+    cairo_t* cr = canvas.cr();
+    const Color grey = hex(0xd6d6d6);
+    roundedRect(cr, 20, 30, 80, 55, 9);
+    setColor(cr, grey);
+    cairo_fill(cr);
+    cairo_move_to(cr, 40, 84);
+    cairo_line_to(cr, 35, 100);
+    cairo_line_to(cr, 55, 84);
+    cairo_fill(cr);
+    for (double x : { 42.5, 60.0, 77.5 })
+        circle(cr, x, 57.5, 4.5, white);
+    return canvas;
+}
 }
 
 int main(int argc, char** argv)
@@ -492,6 +580,26 @@ int main(int argc, char** argv)
     png("qqlogoimage", letterBadge(40, hex(0x12b7f5), "Q"));
     png("qqzonelogoimage", letterBadge(40, hex(0xf5c400), "Z"));
     png("xlwblogoimage", letterBadge(40, hex(0xe6162d), "S"));
+
+    if (!saveJpeg(personalHeader(), folder / "12.jpg", 88)) {
+        std::fprintf(stderr, "cannot write 12.jpg\n");
+        ++failures;
+    }
+    png("头像", avatarPlaceholder());
+    png("电话", phoneIcon());
+    png("设置", gearIcon());
+    png("消息", letterBadge(22, hex(0x4fa8f0), "信"));
+    png("余额", letterBadge(22, hex(0xf5a623), "¥"));
+    png("主播申请", letterBadge(36, accent, "申"));
+    png("我的直播", letterBadge(36, hex(0x9b6cf0), "播"));
+    png("申请资料", letterBadge(36, hex(0x3cc08f), "资"));
+    png("支付宝", letterBadge(36, hex(0x1e9ff2), "支"));
+    png("联系我们", letterBadge(36, hex(0xf5a623), "联"));
+    png("nonews", noNews());
+    png("点击", choiceMark(18, true));
+    png("未点击", choiceMark(18, false));
+    png("性别选中", choiceMark(24, true));
+    png("性别未选", choiceMark(24, false));
 
     return failures == 0 ? 0 : 1;
 }
