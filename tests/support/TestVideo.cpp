@@ -23,6 +23,10 @@ bool drain(AVCodecContext* codec, AVFormatContext* format, AVStream* stream, AVP
             return true;
         if (status < 0)
             return false;
+        // Each picture lasts one frame, the last one too, so a file of n frames at f per second
+        // is n / f seconds long.
+        if (packet->duration <= 0 && codec->codec_type == AVMEDIA_TYPE_VIDEO)
+            packet->duration = 1;
         av_packet_rescale_ts(packet, codec->time_base, stream->time_base);
         packet->stream_index = stream->index;
         if (av_interleaved_write_frame(format, packet) < 0)

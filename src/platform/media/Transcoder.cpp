@@ -404,6 +404,10 @@ bool Transcoder::drain(AVCodecContext* encoder, AVStream* stream, const AVFrame*
             return true;
         if (status < 0)
             return fail("the encoder failed: " + describe(status));
+        // A picture lasts until the next; the last one for one frame's time, so the file is as
+        // long as its source.
+        if (packet->duration <= 0 && encoder->codec_type == AVMEDIA_TYPE_VIDEO)
+            packet->duration = av_rescale_q(1, av_inv_q(encoder->framerate), encoder->time_base);
         av_packet_rescale_ts(packet.get(), encoder->time_base, stream->time_base);
         packet->stream_index = stream->index;
         status = av_interleaved_write_frame(m_output, packet.get());
