@@ -22,6 +22,19 @@ public:
 
     std::shared_ptr<ui::Button> reloadButton;
 
+    // Shows the view on `host` with `method` of `target` as the reload button's only action and
+    // `tag` as the button's tag, so that a tap reloads the screen that showed it last and no
+    // other.
+    template<class T>
+    void showIn(const std::shared_ptr<ui::View>& host, const std::shared_ptr<T>& target,
+                void (T::*method)(ui::Control&), int tag = 0)
+    {
+        reloadButton->removeAllTargets();
+        reloadButton->setTag(tag);
+        reloadButton->addTarget(target, method, ui::ControlEvent::TouchUpInside);
+        host->addSubview(shared_from_this());
+    }
+
 private:
     VDNoNetworkView();
 };

@@ -24,9 +24,14 @@ const fnd::Value& ReplyEnvelope::result(const fnd::Value& reply)
 
 long long ReplyEnvelope::total(const fnd::Value& reply)
 {
+    return integerMember(reply, "total");
+}
+
+long long ReplyEnvelope::integerMember(const fnd::Value& reply, const std::string& key)
+{
     if (!reply.is_object())
         return 0;
-    auto it = reply.find("total");
+    auto it = reply.find(key);
     if (it == reply.end())
         return 0;
     if (it->is_number_integer())

@@ -29,4 +29,6 @@ public:
     static const fnd::Value& result(const fnd::Value& reply);
     // "total" read as an integer from a number or a numeric string; 0 when absent or not numeric.
     static long long total(const fnd::Value& reply);
+    // Any member read as "total" is ("count", "goodNum", "isHeart").
+    static long long integerMember(const fnd::Value& reply, const std::string& key);
 };

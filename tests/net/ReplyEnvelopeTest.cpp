@@ -18,6 +18,12 @@ TEST(ReplyEnvelope, ReadsCodeResultAndTotal)
     };
     for (const auto& [json, total] : totals)
         EXPECT_EQ(ReplyEnvelope::total(fnd::Value::parse(json)), total) << json;
+    // Other counts are read the same way, each by its own name.
+    auto counts = fnd::Value::parse(R"({"count":"5","goodNum":12,"isHeart":"1","total":"9"})");
+    EXPECT_EQ(ReplyEnvelope::integerMember(counts, "count"), 5);
+    EXPECT_EQ(ReplyEnvelope::integerMember(counts, "goodNum"), 12);
+    EXPECT_EQ(ReplyEnvelope::integerMember(counts, "isHeart"), 1);
+    EXPECT_EQ(ReplyEnvelope::integerMember(counts, "missing"), 0);
 }
 
 TEST(ReplyEnvelope, ErrorCodeIsComparedAsText)

@@ -3,6 +3,8 @@
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/Label.h"
 
+#include <algorithm>
+
 namespace outside {
 
 RefreshControl::RefreshControl()
@@ -137,11 +139,11 @@ void RefreshControl::endRefreshing()
         return;
     m_insetAdded = false;
     addInset(*scroll, -stripHeight);
-    // Slide the strip out of view when it still shows.
+    // Slide the strip out of view when it still shows, or is still sliding in.
     ui::Point low = scroll->minimumContentOffset(), high = scroll->maximumContentOffset();
     ui::Point offset = scroll->contentOffset();
-    if (!scroll->isTracking() && (offset.y < low.y || offset.y > high.y))
-        scroll->setContentOffset({ offset.x, offset.y < low.y ? low.y : high.y }, true);
+    if (!scroll->isTracking() && (offset.y < low.y || offset.y > high.y || scroll->isScrollAnimating()))
+        scroll->setContentOffset({ offset.x, std::clamp(offset.y, low.y, std::max(low.y, high.y)) }, true);
 }
 
 }

@@ -97,6 +97,11 @@ public:
     const char* className() const override { return "PanGestureRecognizer"; }
     bool acceptsDrag() const override { return true; }
 
+    // Whether a drag that has moved by `delta` (window coordinates) so far is one this
+    // recognizer takes; a scroll view leaves the drags it cannot follow to the views around it.
+    // Empty: every drag.
+    std::function<bool(Point delta)> acceptsMovement;
+
     // Movement since the gesture began (or since the last setTranslation), in `view`'s
     // coordinates (nullptr: the window). Only scale is taken into account.
     Point translationInView(const View* view) const;

@@ -48,6 +48,15 @@ void ScrollView::setUp()
 {
     setClipsToBounds(true);
     m_pan = std::make_shared<PanGestureRecognizer>();
+    // A drag mostly across a direction this view cannot scroll in goes to an enclosing scroll
+    // view (a vertical list inside a horizontal pager).
+    m_pan->acceptsMovement = [this](Point delta) {
+        if (std::abs(delta.x) > std::abs(delta.y))
+            return canScrollHorizontally();
+        if (std::abs(delta.y) > std::abs(delta.x))
+            return canScrollVertically();
+        return true;
+    };
     // The recognizer belongs to this view, so it never outlives `this`.
     m_pan->addAction([this](GestureRecognizer& recognizer) {
         auto& pan = static_cast<PanGestureRecognizer&>(recognizer);

@@ -199,7 +199,7 @@ void Window::touchMove(Point point)
                 return;
             }
             auto pan = std::dynamic_pointer_cast<PanGestureRecognizer>(r);
-            if (!pan || !pan->mayBegin(startTouch))
+            if (!pan || (pan->acceptsMovement && !pan->acceptsMovement(delta)) || !pan->mayBegin(startTouch))
                 continue;
             g->active = r;
             if (r->cancelsTouchesInView && !g->touchesCancelled) {

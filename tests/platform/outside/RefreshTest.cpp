@@ -121,6 +121,16 @@ TEST_F(RefreshTest, RefreshingFromCodeRevealsTheHeaderAndCallsBack)
     EXPECT_EQ(listener->began.size(), 1u) << "already refreshing";
 }
 
+TEST_F(RefreshTest, RefreshingThatEndsBeforeTheStripShowsLeavesTheListAtRest)
+{
+    // A reply that comes back at once: the strip's slide into view must not go on without it.
+    head->beginRefreshing();
+    head->endRefreshing();
+    loop.advance(0.5);
+    EXPECT_EQ(scroll->contentInset().top, 0);
+    EXPECT_EQ(scroll->contentOffset().y, 0);
+}
+
 TEST_F(RefreshTest, FreedControlsLeaveTheScrollView)
 {
     std::weak_ptr<RefreshHeader> weak = head;

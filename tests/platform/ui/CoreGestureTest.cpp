@@ -2,6 +2,7 @@
 
 #include "platform/ui/Control.h"
 #include "platform/ui/GestureRecognizer.h"
+#include "platform/ui/ScrollView.h"
 
 using namespace ui;
 
@@ -165,4 +166,30 @@ TEST_F(CoreUiTest, UnhandledTouchesTravelUpToTheOwnerResponder)
     root->addSubview(control);
     window->sendTap({ 20, 110 });
     EXPECT_EQ(owner->began, 2);
+}
+
+TEST_F(CoreUiTest, ADragAcrossAListThatOnlyScrollsDownwardsMovesThePagerAroundIt)
+{
+    auto pager = std::make_shared<ScrollView>(Rect(0, 64, 375, 554));
+    pager->setContentSize({ 750, 554 });
+    pager->pagingEnabled = true;
+    window->addSubview(pager);
+    auto list = std::make_shared<ScrollView>(Rect(0, 0, 375, 554));
+    list->setContentSize({ 375, 2000 });
+    pager->addSubview(list);
+
+    // Sideways: the list cannot follow, the pager takes it and settles on the next page.
+    window->sendPan({ 300, 300 }, { 60, 305 }, 10, 0.25);
+    fnd::RunLoop::main().advance(1);
+    EXPECT_EQ(pager->contentOffset().x, 375);
+    EXPECT_EQ(list->contentOffset().y, 0);
+
+    // Up and down: the list scrolls, the pager stays.
+    auto second = std::make_shared<ScrollView>(Rect(375, 0, 375, 554));
+    second->setContentSize({ 375, 2000 });
+    pager->addSubview(second);
+    window->sendPan({ 200, 500 }, { 205, 300 }, 10, 0.5);
+    fnd::RunLoop::main().advance(1);
+    EXPECT_EQ(pager->contentOffset().x, 375);
+    EXPECT_GT(second->contentOffset().y, 100);
 }

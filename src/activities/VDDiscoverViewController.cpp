@@ -1,0 +1,432 @@
+#include "activities/VDDiscoverViewController.h"
+
+#include "activities/VDCollectVideoTableViewCell.h"
+#include "activities/VDPlayAVideoViewController.h"
+#include "activities/VDVideoListCollectionViewCell.h"
+#include "app/AppDelegate.h"
+#include "common/ColorAddition.h"
+#include "common/KelTools.h"
+#include "common/VDNoNetworkView.h"
+#include "net/KelHttpRequest.h"
+#include "net/ReplyEnvelope.h"
+
+#include "platform/outside/ImageLoader.h"
+#include "platform/outside/ProgressHUD.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/NavigationItem.h"
+#include "platform/ui/Screen.h"
+
+#include <string>
+
+namespace {
+
+constexpr int videoPane = 1;
+constexpr int activityPane = 2;
+constexpr double titleButtonWidth = 70;
+
+std::string pagePath(const char* path, int page)
+{
+    return std::string(path) + "?num=" + std::to_string(page);
+}
+
+ui::Size screenSize()
+{
+    return ui::Screen::main().bounds().size;
+}
+
+}
+
+VDDiscoverViewController::~VDDiscoverViewController()
+{
+    for (outside::RefreshControl* control : { static_cast<outside::RefreshControl*>(headA.get()),
+             static_cast<outside::RefreshControl*>(footA.get()), static_cast<outside::RefreshControl*>(headC.get()),
+             static_cast<outside::RefreshControl*>(footC.get()) }) {
+        if (control)
+            control->free();
+    }
+}
+
+void VDDiscoverViewController::viewDidLoad()
+{
+    XXBasicViewController::viewDidLoad();
+    const ui::Size screen = screenSize();
+    setTitle("发现");
+    setNavLeftBar(nullptr);
+
+    auto titleView = std::make_shared<ui::View>(ui::Rect(0, 20, 2 * titleButtonWidth, 44));
+    titleView->setBackgroundColor(std::nullopt);
+    auto me = self<VDDiscoverViewController>();
+    auto titleButton = [&](const char* title, int tag) {
+        auto button = std::make_shared<ui::Button>(ui::Rect((tag - 1) * titleButtonWidth, 0, titleButtonWidth, 44));
+        button->setTitle(title);
+        button->titleLabel()->setFont(ui::Font::system(17));
+        button->setTag(tag);
+        button->setAccessibilityIdentifier(tag == videoPane ? "navButt1" : "navButt2");
+        button->addTarget(me, &VDDiscoverViewController::chooseNavButtonClick, ui::ControlEvent::TouchUpInside);
+        titleView->addSubview(button);
+        return button;
+    };
+    navButt1 = titleButton("动态", videoPane);
+    navButt2 = titleButton("活动", activityPane);
+    navButt1->setTitleColor(colorWithHexString("f14b83"));
+    navButt2->setTitleColor(colorWithHexString("f14b83", 0.5));
+    navLine = std::make_shared<ui::Label>(ui::Rect(10, 43, 50, 1));
+    navLine->setBackgroundColor(colorWithHexString("f14b83"));
+    titleView->addSubview(navLine);
+    navigationItem()->setTitleView(titleView);
+
+    const double paneHeight = screen.height - 64 - 49;
+    bgScroll = std::make_shared<ui::ScrollView>(ui::Rect(0, 64, screen.width, paneHeight));
+    bgScroll->setAccessibilityIdentifier("bgScroll");
+    bgScroll->setContentSize({ 2 * screen.width, paneHeight });
+    bgScroll->pagingEnabled = true;
+    bgScroll->showsHorizontalScrollIndicator = false;
+    bgScroll->delegate = me;
+    view()->addSubview(bgScroll);
+
+    creatCollectionView();
+}
+
+void VDDiscoverViewController::chooseNavButtonClick(ui::Control& sender)
+{
+    const int pane = sender.tag() == activityPane ? activityPane : videoPane;
+    navButt1->setTitleColor(colorWithHexString("f14b83", pane == videoPane ? 1 : 0.5));
+    navButt2->setTitleColor(colorWithHexString("f14b83", pane == activityPane ? 1 : 0.5));
+    if (pane == activityPane && !tableViewA)
+        creatTableView();
+    bgScroll->setContentOffset({ screenSize().width * (pane - 1), 0 }, true);
+    std::weak_ptr<ui::Label> line = navLine;
+    ui::View::animate(0.2, [line, pane] {
+        if (auto bar = line.lock())
+            bar->setCenter({ pane * titleButtonWidth - titleButtonWidth / 2, 43.5 });
+    });
+}
+
+void VDDiscoverViewController::scrollViewDidEndDecelerating(ui::ScrollView& scrollView)
+{
+    if (&scrollView != bgScroll.get())
+        return;
+    const double width = screenSize().width;
+    const int page = width > 0 ? static_cast<int>(scrollView.contentOffset().x / width) : 0;
+    chooseNavButtonClick(page == 1 ? *navButt2 : *navButt1);
+}
+
+// --- the video grid ---
+
+void VDDiscoverViewController::creatCollectionView()
+{
+    const ui::Size screen = screenSize();
+    auto layout = std::make_shared<ui::CollectionViewFlowLayout>();
+    layout->minimumInteritemSpacing = 1;
+    layout->minimumLineSpacing = 10;
+    layout->sectionInset = { 5, 10, 10, 10 };
+    const double side = (screen.width - 24) / 2;
+    layout->itemSize = { side, side + 43 };
+
+    collectionView = std::make_shared<ui::CollectionView>(ui::Rect(0, 0, screen.width, screen.height - 64 - 49), layout);
+    collectionView->setAccessibilityIdentifier("collectionView");
+    collectionView->setBackgroundColor(ui::Color::clear());
+    collectionView->alwaysBounceVertical = true;
+    collectionView->showsVerticalScrollIndicator = false;
+    auto me = self<VDDiscoverViewController>();
+    collectionView->dataSource = me;
+    collectionView->delegate = me;
+    collectionView->registerCell("videoCollectionCell", [](const std::string&) { return VDVideoListCollectionViewCell::fromNib(); });
+    bgScroll->addSubview(collectionView);
+
+    headC = outside::RefreshHeader::header();
+    footC = outside::RefreshFooter::footer();
+    for (outside::RefreshControl* control : { static_cast<outside::RefreshControl*>(headC.get()), static_cast<outside::RefreshControl*>(footC.get()) }) {
+        control->setScrollView(collectionView);
+        control->delegate = me;
+    }
+    headC->beginRefreshing();
+}
+
+int VDDiscoverViewController::numberOfItems(ui::CollectionView&, int)
+{
+    return static_cast<int>(videos.items.size());
+}
+
+std::shared_ptr<ui::CollectionViewCell> VDDiscoverViewController::cellForItem(ui::CollectionView& grid, const ui::IndexPath& indexPath)
+{
+    auto cell = std::dynamic_pointer_cast<VDVideoListCollectionViewCell>(grid.dequeueReusableCell("videoCollectionCell", indexPath));
+    auto video = videos.at(indexPath.item());
+    if (!cell || !video)
+        return cell;
+    cell->setType(indexPath.item() % 6);
+    cell->likeButton->setTag(indexPath.item());
+    auto& loader = outside::ImageLoader::shared();
+    loader.setImage(cell->videoImageView, video->imageUrl.value_or(""), ui::Image::named("newVideoListImage"));
+    loader.setImage(cell->headImageView, video->userHead.value_or(""), ui::Image::named("activity默认头像"));
+    cell->nameLabel->setText(video->nickName.value_or(""));
+    cell->titleLabel->setText(video->title.value_or(""));
+    return cell;
+}
+
+ui::Size VDDiscoverViewController::sizeForItem(ui::CollectionView&, const ui::IndexPath&)
+{
+    const double side = (screenSize().width - 24) / 2;
+    return { side, side + 43 };
+}
+
+ui::EdgeInsets VDDiscoverViewController::insetForSection(ui::CollectionView&, int)
+{
+    return { 5, 10, 10, 10 };
+}
+
+double VDDiscoverViewController::minimumLineSpacingForSection(ui::CollectionView&, int)
+{
+    return 10;
+}
+
+double VDDiscoverViewController::minimumInteritemSpacingForSection(ui::CollectionView&, int)
+{
+    return 1;
+}
+
+void VDDiscoverViewController::didSelectItem(ui::CollectionView&, const ui::IndexPath& indexPath)
+{
+    auto video = videos.at(indexPath.item());
+    auto navigation = navigationController();
+    if (!video || !navigation)
+        return;
+    auto player = std::make_shared<VDPlayAVideoViewController>();
+    player->type = indexPath.item() % 6;
+    player->videoInfo = video;
+    navigation->pushViewController(player, true);
+}
+
+void VDDiscoverViewController::loadVideoListData()
+{
+    if (AppDelegate::isOffline()) {
+        if (headC) {
+            headC->endRefreshing();
+            footC->endRefreshing();
+        }
+        videos.pageNum = 0;
+        VDNoNetworkView::shareNoNetWorkView()->showIn(collectionView, self<VDDiscoverViewController>(),
+            &VDDiscoverViewController::reloadDataButtonClick, videoPane);
+        return;
+    }
+    if (videos.items.empty())
+        videos.pageNum = 0;
+    std::weak_ptr<VDDiscoverViewController> weak = self<VDDiscoverViewController>();
+    const auto request = videos.request();
+    KelHttpRequest::get(
+        pagePath("activity/allvideoList", request.page), fnd::Value(),
+        [weak, request](const fnd::Value& reply) {
+            if (auto screen = weak.lock(); screen && screen->videos.isCurrent(request))
+                screen->videoListReplied(request, reply);
+        },
+        [weak, request](const http::Error&) {
+            if (auto screen = weak.lock(); screen && screen->videos.isCurrent(request))
+                screen->videoListFailed();
+        });
+}
+
+void VDDiscoverViewController::videoListReplied(const VideoPaging::Request& request, const fnd::Value& reply)
+{
+    const std::string code = ReplyEnvelope::errorcode(reply);
+    if (code == ErrorCode::Ok) {
+        videos.applyOkReply(request, reply);
+        collectionView->reloadData();
+    } else {
+        if (footC->isRefreshing())
+            videos.rollBack();
+        if (code == ErrorCode::NothingStored)
+            outside::ProgressHUD::showInfo("暂无数据");
+        else
+            outside::ProgressHUD::showFailure("加载失败");
+    }
+    headC->endRefreshing();
+    footC->endRefreshing();
+}
+
+void VDDiscoverViewController::videoListFailed()
+{
+    if (footC->isRefreshing())
+        videos.rollBack();
+    outside::ProgressHUD::showFailure("未知错误");
+    headC->endRefreshing();
+    footC->endRefreshing();
+}
+
+// --- the activity list ---
+
+void VDDiscoverViewController::creatTableView()
+{
+    const ui::Size screen = screenSize();
+    tableViewA = std::make_shared<ui::TableView>(ui::Rect(screen.width, -64, screen.width, screen.height - 49), ui::TableViewStyle::Plain);
+    tableViewA->setAccessibilityIdentifier("tableViewA");
+    tableViewA->setBackgroundColor(colorWithHexString("f0f0f0"));
+    tableViewA->separatorStyle = ui::TableViewCellSeparatorStyle::None;
+    tableViewA->setTag(1);
+    // The table starts 64 above the pane; its first row shows under the bar.
+    tableViewA->setContentInset({ 64, 0, 0, 0 });
+    tableViewA->setContentOffset({ 0, -64 });
+    auto me = self<VDDiscoverViewController>();
+    tableViewA->dataSource = me;
+    tableViewA->delegate = me;
+    bgScroll->addSubview(tableViewA);
+
+    headA = outside::RefreshHeader::header();
+    footA = outside::RefreshFooter::footer();
+    for (outside::RefreshControl* control : { static_cast<outside::RefreshControl*>(headA.get()), static_cast<outside::RefreshControl*>(footA.get()) }) {
+        control->setScrollView(tableViewA);
+        control->delegate = me;
+    }
+    headA->beginRefreshing();
+}
+
+int VDDiscoverViewController::numberOfRows(ui::TableView& table, int)
+{
+    return table.tag() == 1 ? static_cast<int>(activities.items.size()) : 0;
+}
+
+std::shared_ptr<ui::TableViewCell> VDDiscoverViewController::cellForRow(ui::TableView& table, const ui::IndexPath& indexPath)
+{
+    auto activity = activities.at(indexPath.row);
+    if (table.tag() != 1 || !activity)
+        return nullptr;
+    auto cell = std::dynamic_pointer_cast<VDCollectVideoTableViewCell>(table.dequeueReusableCell("collectVideoCell"));
+    if (!cell) {
+        cell = VDCollectVideoTableViewCell::fromNib();
+        cell->selectionStyle = ui::TableViewCellSelectionStyle::None;
+        cell->lookClickButt->addTarget(self<VDDiscoverViewController>(), &VDDiscoverViewController::lookButtonClick,
+            ui::ControlEvent::TouchUpInside);
+    }
+    cell->lookClickButt->setTag(indexPath.row);
+    auto& loader = outside::ImageLoader::shared();
+    loader.setImage(cell->headImage, activity->headurl.value_or(""), ui::Image::named("activity默认头像"));
+    cell->nameLabel->setText(activity->author.value_or(""));
+    cell->titleLabel->setText(activity->title.value_or(""));
+    cell->moneyLabel->setText("¥" + activity->money.value_or(""));
+    loader.setImage(cell->bgImageView, activity->showUrl.value_or(""), ui::Image::named("activityListBG"));
+    cell->timeLabel->setText(activity->overtime.value_or(""));
+    return cell;
+}
+
+double VDDiscoverViewController::heightForRow(ui::TableView& table, const ui::IndexPath& indexPath)
+{
+    auto activity = activities.at(indexPath.row);
+    if (table.tag() != 1 || !activity)
+        return 0;
+    return VDCollectVideoTableViewCell::heightForTitle(activity->title.value_or(""), screenSize().width);
+}
+
+double VDDiscoverViewController::heightForHeader(ui::TableView&, int)
+{
+    return 0;
+}
+
+double VDDiscoverViewController::heightForFooter(ui::TableView& table, int)
+{
+    return table.tag() == 1 ? 5 : 0;
+}
+
+void VDDiscoverViewController::lookButtonClick(ui::Control& sender)
+{
+    auto activity = activities.at(sender.tag());
+    if (!activity)
+        return;
+    // The activity's own screen opens here with activity->Id.
+}
+
+void VDDiscoverViewController::loadActivityListData()
+{
+    if (AppDelegate::isOffline()) {
+        if (headA) {
+            headA->endRefreshing();
+            footA->endRefreshing();
+        }
+        activities.pageNum = 0;
+        VDNoNetworkView::shareNoNetWorkView()->showIn(tableViewA, self<VDDiscoverViewController>(),
+            &VDDiscoverViewController::reloadDataButtonClick, activityPane);
+        return;
+    }
+    if (activities.items.empty())
+        outside::ProgressHUD::showHUDAddedTo(tableViewA, true);
+    std::weak_ptr<VDDiscoverViewController> weak = self<VDDiscoverViewController>();
+    const auto request = activities.request();
+    KelHttpRequest::get(
+        pagePath("activity/ActivityList", request.page), fnd::Value(),
+        [weak, request](const fnd::Value& reply) {
+            if (auto screen = weak.lock(); screen && screen->activities.isCurrent(request))
+                screen->activityListReplied(request, reply);
+        },
+        [weak, request](const http::Error&) {
+            if (auto screen = weak.lock(); screen && screen->activities.isCurrent(request))
+                screen->activityListFailed();
+        });
+}
+
+void VDDiscoverViewController::activityListReplied(const ActivityPaging::Request& request, const fnd::Value& reply)
+{
+    outside::ProgressHUD::hideHUDForView(*tableViewA, true);
+    const std::string code = ReplyEnvelope::errorcode(reply);
+    if (code == ErrorCode::Ok) {
+        // Replaced and reloaded in one go: the table never reads a list that has changed
+        // under it.
+        activities.applyOkReply(request, reply);
+        tableViewA->reloadData();
+    } else {
+        if (code == ErrorCode::NothingStored)
+            outside::ProgressHUD::showInfo("暂无数据");
+        else
+            outside::ProgressHUD::showFailure("加载失败");
+        if (footA->isRefreshing())
+            activities.rollBack();
+    }
+    headA->endRefreshing();
+    footA->endRefreshing();
+}
+
+void VDDiscoverViewController::activityListFailed()
+{
+    outside::ProgressHUD::hideHUDForView(*tableViewA, true);
+    if (footA->isRefreshing())
+        activities.rollBack();
+    headA->endRefreshing();
+    footA->endRefreshing();
+    outside::ProgressHUD::showFailure("未知错误");
+}
+
+// --- both ---
+
+void VDDiscoverViewController::refreshViewBeginRefreshing(outside::RefreshControl& control)
+{
+    if (&control == headA.get()) {
+        activities.restart();
+        loadActivityListData();
+    } else if (&control == footA.get()) {
+        if (activities.advance()) {
+            loadActivityListData();
+        } else {
+            footA->endRefreshing();
+            KelTools::showMessageInBottom("已全部加载");
+        }
+    } else if (&control == headC.get()) {
+        videos.restart();
+        loadVideoListData();
+    } else if (&control == footC.get()) {
+        if (videos.advance()) {
+            loadVideoListData();
+        } else {
+            footC->endRefreshing();
+            KelTools::showMessageInBottom("已全部加载");
+        }
+    }
+}
+
+void VDDiscoverViewController::reloadDataButtonClick(ui::Control& sender)
+{
+    if (AppDelegate::isOffline())
+        return;
+    if (sender.tag() != videoPane)
+        loadActivityListData();
+    else
+        loadVideoListData();
+    VDNoNetworkView::shareNoNetWorkView()->removeFromSuperview();
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "activities/VDVideoCommentModel.h"
+
+#include "platform/foundation/Value.h"
+#include "player/danmaku/DanmakuSource.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+// A video's comments as its screen shows them: the rows of the list and, for each, a bullet
+// comment timed where it was posted. Also the bullet comment of a comment the user posts.
+struct VideoComments {
+    // Longest comment in UTF-16 units.
+    static constexpr size_t maxCommentLength = 30;
+
+    std::vector<std::shared_ptr<VDVideoCommentModel>> comments;
+    std::vector<std::shared_ptr<DanmakuSource>> danmakus;
+    int islike = 0;       // "isHeart": 1 when the user likes the video
+    int likeCount = 0;    // "goodNum"
+
+    // An ok or "nothing stored" reply of the comment list. The list is read only when "total"
+    // is at least 1 and "result" is a list; elements that are no objects are skipped.
+    static VideoComments fromReply(const fnd::Value& reply);
+
+    // "time-ms,0,0,colour,id" of a listed comment: its "showTime" in seconds (the leading number
+    // of the text, 0 without one) times 1000 in single precision, cut to an integer.
+    static std::string listedCommentAttributes(const fnd::Value& element);
+    // "time-ms,1,1,fe4b83,0111" of the user's own comment posted at `current` seconds of a video of
+    // `total` seconds: a large fixed comment at the top one second later, or at once within the
+    // last 1.2 s.
+    static std::string ownCommentAttributes(double current, double total);
+    // The text cut to its first maxCommentLength UTF-16 units, never inside a character.
+    static std::string cutComment(const std::string& text);
+};

@@ -1,0 +1,86 @@
+#include "activities/VideoComments.h"
+
+#include "platform/ui/Utf16.h"
+
+#include <gtest/gtest.h>
+
+using fnd::Value;
+
+TEST(VideoCommentsTest, ListedCommentsBecomeTimedBulletComments)
+{
+    struct Case {
+        Value showTime;
+        const char* p;
+    };
+    const Case cases[] = {
+        { "12.5", "12500,0,0,ff0000,7" },
+        { "1.5", "1500,0,0,ff0000,7" },
+        { 3, "3000,0,0,ff0000,7" },
+        { 0.25, "250,0,0,ff0000,7" },
+        { "", "0,0,0,ff0000,7" },
+        { "abc", "0,0,0,ff0000,7" },
+        { "7s", "7000,0,0,ff0000,7" },
+    };
+    for (const auto& c : cases) {
+        Value element = { { "Id", 7 }, { "color", "ff0000" }, { "showTime", c.showTime } };
+        EXPECT_EQ(VideoComments::listedCommentAttributes(element), c.p) << c.showTime.dump();
+    }
+}
+
+TEST(VideoCommentsTest, OwnCommentAppearsASecondLaterExceptNearTheEnd)
+{
+    EXPECT_EQ(VideoComments::ownCommentAttributes(12.3, 60), "13300,1,1,fe4b83,0111");
+    EXPECT_EQ(VideoComments::ownCommentAttributes(59.0, 60), "59000,1,1,fe4b83,0111");
+    EXPECT_EQ(VideoComments::ownCommentAttributes(58.7, 60), "59700,1,1,fe4b83,0111");
+    EXPECT_EQ(VideoComments::ownCommentAttributes(0.05, 60), "1050,1,1,fe4b83,0111");
+}
+
+TEST(VideoCommentsTest, ReplyGivesRowsBulletCommentsAndLikes)
+{
+    Value reply = {
+        { "errorcode", "00000:ok" },
+        { "total", "3" },
+        { "isHeart", "1" },
+        { "goodNum", 12 },
+        { "result", Value::array({
+            { { "Id", "101" }, { "comment", "太好听了！" }, { "nickName", "路人甲" }, { "color", "ffffff" }, { "showTime", "1.5" } },
+            "not a comment",
+            { { "Id", "102" }, { "comment", "主播加油" }, { "color", "ffcc00" }, { "showTime", "3" } },
+        }) },
+    };
+    VideoComments list = VideoComments::fromReply(reply);
+    EXPECT_EQ(list.islike, 1);
+    EXPECT_EQ(list.likeCount, 12);
+    ASSERT_EQ(list.comments.size(), 2u);
+    ASSERT_EQ(list.danmakus.size(), 2u);
+    EXPECT_EQ(list.comments[0]->nickName, "路人甲");
+    EXPECT_EQ(*list.danmakus[0]->p, "1500,0,0,ffffff,101");
+    EXPECT_EQ(*list.danmakus[0]->m, "太好听了！");
+    EXPECT_EQ(*list.danmakus[1]->p, "3000,0,0,ffcc00,102");
+
+    // Without a positive total, or with "nothing stored", only the likes count.
+    for (const Value& other : {
+             Value { { "errorcode", "00000:ok" }, { "total", "0" }, { "goodNum", "4" }, { "result", reply["result"] } },
+             Value { { "errorcode", "10008" }, { "goodNum", "4" }, { "isHeart", "0" } },
+             Value { { "errorcode", "00000:ok" }, { "total", "2" }, { "goodNum", "4" }, { "result", "none" } } }) {
+        VideoComments none = VideoComments::fromReply(other);
+        EXPECT_TRUE(none.comments.empty()) << other.dump();
+        EXPECT_TRUE(none.danmakus.empty()) << other.dump();
+        EXPECT_EQ(none.likeCount, 4) << other.dump();
+    }
+}
+
+TEST(VideoCommentsTest, CommentsAreCutAtThirtyUnitsOnACharacterBoundary)
+{
+    const std::string thirty(30, 'a');
+    EXPECT_EQ(VideoComments::cutComment(thirty), thirty);
+    EXPECT_EQ(VideoComments::cutComment(thirty + "b"), thirty);
+    // 29 letters then a character of two units: cutting at 30 would split it, so it goes whole.
+    const std::string emoji = "\xF0\x9F\x98\x80";   // U+1F600
+    EXPECT_EQ(VideoComments::cutComment(std::string(29, 'a') + emoji + "b"), std::string(29, 'a'));
+    EXPECT_EQ(VideoComments::cutComment(std::string(28, 'a') + emoji + "b"), std::string(28, 'a') + emoji);
+    std::string chinese;
+    for (int i = 0; i < 31; ++i)
+        chinese += "好";
+    EXPECT_EQ(ui::utf16::length(VideoComments::cutComment(chinese)), 30u);
+}
