@@ -1,5 +1,6 @@
 #include "activities/VDAVideoInfoTableViewCell.h"
 
+#include "activities/PulseAnimation.h"
 #include "activities/VDVideoListCollectionViewCell.h"
 #include "common/ColorAddition.h"
 
@@ -91,16 +92,7 @@ void VDAVideoInfoTableViewCell::setIsLike(int isLike)
     likeImageView->setImage(ui::Image::named(isLike ? "likevideo_sel" : "likevideo_nor"));
     if (!isLike)
         return;
-    std::weak_ptr<ui::ImageView> heart = likeImageView;
-    ui::View::animate(0.2, [heart] {
-        if (auto view = heart.lock())
-            view->setBounds({ 0, 0, 25, 25 });
-    }, [heart](bool) {
-        ui::View::animate(0.2, [heart] {
-            if (auto view = heart.lock())
-                view->setBounds({ 0, 0, 15, 15 });
-        });
-    });
+    pulseBounds(likeImageView, { 25, 25 }, { 15, 15 });
 }
 
 void VDAVideoInfoTableViewCell::layoutSubviews()

@@ -1,5 +1,6 @@
 #include "activities/VDVideoListCollectionViewCell.h"
 
+#include "activities/PulseAnimation.h"
 #include "common/ColorAddition.h"
 
 #include "platform/ui/Image.h"
@@ -88,16 +89,7 @@ void VDVideoListCollectionViewCell::setIsLiked(bool liked)
 {
     m_isLiked = liked;
     heartButt->setBackgroundImage(ui::Image::named(liked ? "点赞" : "未点赞"), ui::ControlState::Normal);
-    std::weak_ptr<ui::Button> weak = likeButton;
-    ui::View::animate(0.2, [weak] {
-        if (auto button = weak.lock())
-            button->setBounds({ 0, 0, 45, 45 });
-    }, [weak](bool) {
-        ui::View::animate(0.2, [weak] {
-            if (auto button = weak.lock())
-                button->setBounds({ 0, 0, 35, 35 });
-        });
-    });
+    pulseBounds(likeButton, { 45, 45 }, { 35, 35 });
 }
 
 void VDVideoListCollectionViewCell::layoutSubviews()

@@ -1,82 +1,25 @@
 #pragma once
 
-#include "account/VDUserModel.h"
-#include "app/AppMain.h"
-#include "devserver/DevServer.h"
+#include "../platforms/SignedInFixture.h"
 
-#include "platform/foundation/UserDefaults.h"
-#include "platform/outside/ProgressHUD.h"
-#include "platform/testing/AppHarness.h"
-#include "platform/testing/Driver.h"
-#include "platform/ui/AlertView.h"
 #include "platform/ui/ScrollView.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
-#include <memory>
 #include <string>
+#include <vector>
 
-// The app launched signed in as user 7 against the development server, on the home tab, the
-// launch picture gone.
-class SignedInTest : public ::testing::Test {
+// Signed in, for the activity and news screens: lists found by their identifier, the pages
+// asked for and the toasts shown.
+class ActivitiesTest : public SignedInTest {
 protected:
-    static vt::AppHarness::Options options()
+    std::shared_ptr<ui::ScrollView> list(const std::string& target)
     {
-        vt::AppHarness::Options options;
-        options.launch = [] {
-            auto& defaults = fnd::UserDefaults::standard();
-            defaults.setObject("1.0.0", "isNewDownlod");
-            defaults.setObject("1", "isLogin");
-            VDUserModel user;
-            user.uid = "7";
-            user.nickname = "小美";
-            user.phone = "13800138000";
-            user.archiveToUserDefaults();
-            AppMain::launch(nullptr);
-        };
-        options.shutdown = [] { AppMain::shutdown(); };
-        options.bundleVersion = "1.0.0";
-        options.launchNow = false;
-        return options;
+        auto found = driver.findAs<ui::ScrollView>(target);
+        EXPECT_TRUE(found) << target;
+        return found;
     }
-
-    void SetUp() override
-    {
-        harness.launch();
-        driver.advance(3.5);
-        driver.settle();
-        server().clearRequests();
-    }
-    void TearDown() override { ui::AlertView::dismissAll(); }
-
-    devserver::DevServer& server() { return harness.server(); }
-
-    // A tap, then the reply and what follows it.
-    void tapAndSettle(const std::string& target)
-    {
-        driver.tap(target);
-        settle();
-    }
-    void settle()
-    {
-        driver.settle();
-        driver.advance(0.6);
-        driver.settle();
-    }
-    void pullDown(const std::string& target)
-    {
-        driver.pullToRefresh(driver.findAs<ui::ScrollView>(target));
-        settle();
-    }
-    // Drags the list 100 points past its end and lets go.
-    void pullUp(const std::string& target)
-    {
-        auto list = driver.findAs<ui::ScrollView>(target);
-        ASSERT_TRUE(list) << target;
-        driver.scroll(list, { list->contentOffset().x, list->maximumContentOffset().y + 100 });
-        settle();
-    }
+    void pullUp(const std::string& target) { SignedInTest::pullUp(list(target)); }
+    void pullDown(const std::string& target) { SignedInTest::pullDown(list(target)); }
 
     // The "num" of every request to `path` so far, in order.
     std::vector<std::string> pagesAsked(const std::string& path)
@@ -91,22 +34,6 @@ protected:
         auto toasts = driver.toasts();
         return std::find(toasts.begin(), toasts.end(), text) != toasts.end();
     }
-    // The overlay's message showing now, as "info: text" or "failure: text"; "" when none.
-    static std::string hudMessage()
-    {
-        auto message = outside::ProgressHUD::currentMessage();
-        if (!message || !message->superview())
-            return "";
-        switch (message->kind()) {
-        case outside::ProgressHUD::Kind::Success: return "success: " + message->text();
-        case outside::ProgressHUD::Kind::Failure: return "failure: " + message->text();
-        case outside::ProgressHUD::Kind::Info: return "info: " + message->text();
-        default: return "other: " + message->text();
-        }
-    }
-
-    vt::AppHarness harness { options() };
-    vt::Driver& driver = harness.driver();
 };
 
 // A list reply of `count` videos numbered from `first`, with "total".

@@ -19,11 +19,11 @@ using fnd::Value;
 
 namespace {
 
-class DiscoverTest : public SignedInTest {
+class DiscoverTest : public ActivitiesTest {
 protected:
     void SetUp() override
     {
-        SignedInTest::SetUp();
+        ActivitiesTest::SetUp();
         prepareServer();
         tapAndSettle("发现");
     }

@@ -15,11 +15,11 @@ using fnd::Value;
 
 namespace {
 
-class EntriesTest : public SignedInTest {
+class EntriesTest : public ActivitiesTest {
 protected:
     void SetUp() override
     {
-        SignedInTest::SetUp();
+        ActivitiesTest::SetUp();
         tapAndSettle("发现");
         server().clearRequests();
         prepareServer();

@@ -31,11 +31,11 @@ Value newsReply(const std::vector<std::string>& days, int count, int perDay = 4)
     return { { "errorcode", "00000:ok" }, { "result", result }, { "count", std::to_string(count) } };
 }
 
-class NewsTest : public SignedInTest {
+class NewsTest : public ActivitiesTest {
 protected:
     void SetUp() override
     {
-        SignedInTest::SetUp();
+        ActivitiesTest::SetUp();
         prepareServer();
         tapAndSettle("主播圈");
     }

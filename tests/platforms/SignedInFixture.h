@@ -99,13 +99,13 @@ protected:
     }
 
     // Pulls the list up 100 points past its end and lets go (the footer's "load more").
-    void pullUp(const std::shared_ptr<ui::TableView>& table)
+    void pullUp(const std::shared_ptr<ui::ScrollView>& table)
     {
         ASSERT_TRUE(table);
         driver.scroll(table, { table->contentOffset().x, table->maximumContentOffset().y + 100 });
         settle();
     }
-    void pullDown(const std::shared_ptr<ui::TableView>& table)
+    void pullDown(const std::shared_ptr<ui::ScrollView>& table)
     {
         ASSERT_TRUE(table);
         driver.pullToRefresh(table);
