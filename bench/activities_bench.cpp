@@ -1,12 +1,17 @@
 // Activities and news: the news list of 10^4 items grouped into days as the news tab receives
-// it.
+// it, and a video's list of 10^4 comments turned into rows and bullet comments and prepared for
+// the overlay, as the video screen does when its comment list arrives.
 
+#include "activities/VideoComments.h"
 #include "news/VDZhuboNewsModel.h"
 
 #include "platform/foundation/Value.h"
+#include "player/danmaku/DanmakuConfiguration.h"
+#include "player/danmaku/DanmakuList.h"
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <string>
 
 namespace {
@@ -52,6 +57,53 @@ void BM_NewsItemsGroupedIntoDays(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_NewsItemsGroupedIntoDays)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// A "activity/commentList" reply of `count` comments spread over ten minutes of video.
+std::string commentReplyText(int count)
+{
+    static const char* const texts[] = { "太好听了！", "主播加油", "哈哈哈哈", "前排围观", "这个厉害了", "666", "声音好好听", "再来一首" };
+    fnd::Value result = fnd::Value::array();
+    for (int i = 0; i < count; ++i) {
+        char showTime[32];
+        std::snprintf(showTime, sizeof showTime, "%.2f", (i * 7919 % 60000) / 100.0);
+        result.push_back({ { "Id", std::to_string(100000 + i) }, { "addTime", "2016-03-02 21:00" },
+            { "comment", texts[i % 8] }, { "nickName", "路人" + std::to_string(i % 97) },
+            { "userHead", "http://img.vardly.com/head/" + std::to_string(i % 97) + ".png" },
+            { "color", i % 5 == 0 ? "ffcc00" : "ffffff" }, { "showTime", showTime } });
+    }
+    return fnd::Value { { "errorcode", "00000:ok" }, { "result", result }, { "total", std::to_string(count) },
+        { "isHeart", "0" }, { "goodNum", "12" } }.dump();
+}
+
+// The overlay's look on the video screen.
+DanmakuConfiguration videoScreenConfiguration()
+{
+    DanmakuConfiguration c;
+    c.duration = 5.35;
+    c.paintHeight = 25;
+    c.fontSize = 14;
+    c.largeFontSize = 14;
+    c.maxLRShowCount = 30;
+    c.maxShowCount = 45;
+    return c;
+}
+
+// From the reply text to a prepared bullet-comment list: parsing, the comment rows and the
+// records, then the sorted list the overlay plays from.
+void BM_CommentListToPreparedBulletComments(benchmark::State& state)
+{
+    const std::string text = commentReplyText(static_cast<int>(state.range(0)));
+    const DanmakuConfiguration configuration = videoScreenConfiguration();
+    for (auto _ : state) {
+        fnd::Value reply = fnd::Value::parse(text);
+        VideoComments comments = VideoComments::fromReply(reply);
+        auto list = DanmakuList::prepare(comments.danmakus, configuration);
+        benchmark::DoNotOptimize(list.get());
+        benchmark::DoNotOptimize(comments.comments.data());
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_CommentListToPreparedBulletComments)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 }
 
