@@ -520,6 +520,22 @@ Canvas noNews()
 }
 }
 
+// The play mark over a video's cover: a white triangle in a dark round.
+Canvas playMark()
+{
+    Canvas canvas(30, 30);
+    cairo_t* cr = canvas.cr();
+    circle(cr, 15, 15, 15, hex(0x000000, 0.45));
+    setColor(cr, white);
+    cairo_new_path(cr);
+    cairo_move_to(cr, 11.5, 8.5);
+    cairo_line_to(cr, 22, 15);
+    cairo_line_to(cr, 11.5, 21.5);
+    cairo_close_path(cr);
+    cairo_fill(cr);
+    return canvas;
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2) {
@@ -600,6 +616,8 @@ int main(int argc, char** argv)
     png("未点击", choiceMark(18, false));
     png("性别选中", choiceMark(24, true));
     png("性别未选", choiceMark(24, false));
+    png("播放", playMark());
+    png("activity默认头像", avatarPlaceholder());
 
     return failures == 0 ? 0 : 1;
 }
