@@ -311,3 +311,28 @@ TEST_F(DiscoverTest, ActivityPagesAndErrors)
     EXPECT_EQ(discover()->tableViewA->numberOfRowsInSection(0), 3);
     EXPECT_FALSE(discover()->headA->isRefreshing());
 }
+
+TEST_F(DiscoverTest, ANextPageThatArrivesAfterAPullDownIsDropped)
+{
+    server().setReplyJson("activity/allvideoList", videoListReply(0, 4, 9));
+    pullDown("#collectionView");
+
+    // Page 1 is slow; a pull-down starts over before it arrives.
+    devserver::Reply slow;
+    slow.body = videoListReply(4, 4, 9).dump();
+    slow.delaySeconds = 0.5;
+    server().setReply("activity/allvideoList", slow);
+    auto grid = list("#collectionView");
+    driver.scroll(grid, { 0, grid->maximumContentOffset().y + 100 });
+    ASSERT_TRUE(discover()->footC->isRefreshing());
+    server().setReplyJson("activity/allvideoList", videoListReply(20, 2, 2));
+    driver.pullToRefresh(grid);
+    settle();
+
+    EXPECT_EQ(pagesAsked("activity/allvideoList"), (std::vector<std::string> { "0", "0", "1", "0" }));
+    ASSERT_EQ(discover()->videos.items.size(), 2u);
+    EXPECT_EQ(discover()->videos.items[0]->Id, "20");
+    EXPECT_EQ(discover()->videos.pageNum, 0);
+    EXPECT_FALSE(discover()->footC->isRefreshing());
+    EXPECT_FALSE(discover()->headC->isRefreshing());
+}
