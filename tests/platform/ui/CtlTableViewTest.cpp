@@ -227,3 +227,60 @@ TEST_F(CtlTableViewTest, ScrollToRowPutsItWhereAsked)
     table->scrollToRow({ 0, 0 }, TableViewScrollPosition::None, false);
     EXPECT_EQ(table->contentOffset().y, 0);
 }
+
+namespace {
+
+// Rows of which only the odd ones may be deleted.
+struct EditableRows : Rows {
+    std::vector<IndexPath> deleted;
+    bool canEditRow(TableView&, const IndexPath& p) override { return p.row % 2 == 1; }
+    void commitEditingStyle(TableView&, TableViewCellEditingStyle style, const IndexPath& p) override
+    {
+        if (style == TableViewCellEditingStyle::Delete)
+            deleted.push_back(p);
+    }
+};
+
+}
+
+TEST_F(CtlTableViewTest, ALeftSwipeOnADeletableRowOffersItsDeleteButton)
+{
+    auto editable = std::make_shared<EditableRows>();
+    editable->sections = { numbered(6) };
+    rows = editable;
+    auto table = makeTable();
+    auto window = std::make_shared<Window>();
+    window->addSubview(table);
+    table->reloadData();
+    auto centre = [&](int row) { return table->convertPointTo(table->rectForRow({ 0, row }).center(), nullptr); };
+    auto flick = [&](int row, double dx) {
+        Point from = centre(row);
+        window->sendPan(from, { from.x + dx, from.y }, 2, 0.05);
+        Window::layoutAllWindows();
+    };
+
+    flick(0, -200);
+    EXPECT_FALSE(table->indexPathForDeleteConfirmation()) << "row 0 cannot be deleted";
+    flick(1, -200);
+    ASSERT_EQ(table->indexPathForDeleteConfirmation(), IndexPath({ 0, 1 }));
+    auto cell = table->cellForRowAtIndexPath({ 0, 1 });
+    ASSERT_TRUE(cell && cell->showingDeleteConfirmation());
+
+    // A tap elsewhere puts the button away without selecting anything.
+    window->sendTap(centre(4));
+    EXPECT_FALSE(table->indexPathForDeleteConfirmation());
+    EXPECT_TRUE(editable->selected.empty());
+
+    flick(3, -200);
+    flick(3, 200);
+    EXPECT_FALSE(table->indexPathForDeleteConfirmation()) << "a right swipe puts it away";
+
+    flick(5, -200);
+    auto five = table->cellForRowAtIndexPath({ 0, 5 });
+    ASSERT_TRUE(five && five->showingDeleteConfirmation());
+    Rect button = five->convertRectTo(Rect(five->bounds().width() - 30, 10, 20, 20), nullptr);
+    window->sendTap(button.center());
+    EXPECT_EQ(editable->deleted, std::vector<IndexPath>({ { 0, 5 } }));
+    EXPECT_FALSE(table->indexPathForDeleteConfirmation());
+    EXPECT_TRUE(editable->selected.empty());
+}
