@@ -8,6 +8,7 @@
 #include "common/VDContectUsViewController.h"
 #include "net/KelHttpRequest.h"
 #include "net/ReplyEnvelope.h"
+#include "personal/VDEditUserInfoViewController.h"
 #include "personal/VDMainTableViewCell.h"
 #include "personal/VDMessageViewController.h"
 #include "personal/VDNewsCountTableViewCell.h"
@@ -373,7 +374,7 @@ void VDMyselfViewController::headButtonClick(ui::Control&)
 
 void VDMyselfViewController::tapHeadView()
 {
-    // The profile editor opens from here once it is in the app.
+    push(std::make_shared<VDEditUserInfoViewController>());
 }
 
 void VDMyselfViewController::contectWithUsButtonClick(ui::Control&)

@@ -1,0 +1,42 @@
+#include "personal/VDHeadImageViewController.h"
+
+#include "account/VDUserModel.h"
+#include "app/AppDelegate.h"
+
+#include "platform/outside/ImageLoader.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Screen.h"
+
+void VDHeadImageViewController::viewDidLoad()
+{
+    XXBasicViewController::viewDidLoad();
+    std::weak_ptr<VDHeadImageViewController> weak = self<VDHeadImageViewController>();
+
+    imageView = std::make_shared<ui::ImageView>();
+    imageView->setAccessibilityIdentifier("imageView");
+    imageView->setContentMode(ui::ContentMode::ScaleAspectFit);
+    view()->addSubview(imageView);
+    auto user = AppDelegate::shared()->userModel;
+    // The picture is laid out when it arrives: its size is known only then.
+    outside::ImageLoader::shared().setImage(imageView, user ? user->headpic.value_or("") : "", nullptr,
+        [weak](std::shared_ptr<ui::Image> image, const std::string&, bool) {
+            if (auto screen = weak.lock(); screen && image)
+                screen->show(image);
+        });
+}
+
+ui::Rect VDHeadImageViewController::boundsForImage(const ui::Image* image, double screenWidth)
+{
+    const double width = screenWidth - 10;
+    if (!image || image->size().width <= 0)
+        return { 0, 0, width, 0 };
+    return { 0, 0, width, width * image->size().height / image->size().width };
+}
+
+void VDHeadImageViewController::show(const std::shared_ptr<ui::Image>& image)
+{
+    const ui::Rect screen = ui::Screen::main().bounds();
+    imageView->setImage(image);
+    imageView->setBounds(boundsForImage(image.get(), screen.width()));
+    imageView->setCenter({ screen.width() / 2, screen.height() / 2 });
+}
