@@ -2,18 +2,20 @@
 
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Logger.h"
-#include "platform/media/Transcoder.h"
+#include "platform/media/VideoCodecs.h"
 #include "platform/media/VideoFrames.h"
+#include "platform/media/VideoTranscoding.h"
 
 namespace media {
 
 std::vector<ExportPreset> AssetExport::compatiblePresets(const std::string& sourcePath)
 {
-    FormatPtr format = MediaInput::openLocal(VideoFrames::localPath(sourcePath));
-    if (!format)
+    const std::string path = VideoFrames::localPath(sourcePath);
+    VideoCodecs* codecs = path.empty() ? nullptr : VideoCodecs::shared();
+    if (!codecs)
         return {};
-    int index = MediaInput::videoStreamIndex(format.get());
-    if (index < 0 || !MediaInput::openDecoder(format->streams[index]))
+    FileByteSource bytes(path);
+    if (!bytes.isOpen() || !codecs->probe(bytes).isVideo)
         return {};
     return { ExportPreset::LowQuality, ExportPreset::MediumQuality, ExportPreset::HighestQuality };
 }
@@ -77,19 +79,24 @@ ExportStatus AssetExport::run()
         job.audioBitRatePerChannel = 96000;
         break;
     }
-    Transcoder transcoder(std::move(job), m_cancelled);
-    switch (transcoder.run()) {
-    case Transcoder::Outcome::Completed: {
+    VideoTranscoding* transcoding = VideoTranscoding::shared();
+    if (!transcoding) {
+        fail("video encoding is not available");
+        return ExportStatus::Failed;
+    }
+    const TranscodeResult result = transcoding->transcode(job, m_cancelled);
+    switch (result.outcome) {
+    case TranscodeOutcome::Completed: {
         std::lock_guard lock(m_mutex);
-        m_encoderUsed = transcoder.videoEncoderUsed();
+        m_encoderUsed = result.videoEncoderUsed;
         return ExportStatus::Completed;
     }
-    case Transcoder::Outcome::Cancelled:
+    case TranscodeOutcome::Cancelled:
         return ExportStatus::Cancelled;
-    case Transcoder::Outcome::Failed:
+    case TranscodeOutcome::Failed:
         break;
     }
-    fail(transcoder.error());
+    fail(result.error);
     return ExportStatus::Failed;
 }
 

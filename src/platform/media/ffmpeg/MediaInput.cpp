@@ -1,4 +1,4 @@
-#include "platform/media/MediaInput.h"
+#include "platform/media/ffmpeg/MediaInput.h"
 
 namespace media {
 

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "platform/media/MediaInput.h"
+#include "platform/media/VideoTranscoding.h"
+#include "platform/media/ffmpeg/MediaInput.h"
 
 #include <atomic>
 #include <string>
@@ -10,20 +11,6 @@ struct AVAudioFifo;
 struct SwrContext;
 
 namespace media {
-
-// What one export asks of the transcoder.
-struct TranscodeJob {
-    std::string sourcePath;
-    std::string outputPath;
-    int maxLongSide = 480;
-    int maxShortSide = 360;
-    // Rate factor of the H.264 encoder and quantiser of the MPEG-4 Part 2 one.
-    int h264Quality = 26;
-    int mpeg4Quality = 5;
-    int audioBitRatePerChannel = 64000;
-    bool fastStart = false;
-    std::vector<std::string> videoEncoders;
-};
 
 // One pass from a local file to an MPEG-4 file: the video stream decoded, scaled and encoded
 // again, the first sound stream decoded, resampled and encoded as AAC, both written in

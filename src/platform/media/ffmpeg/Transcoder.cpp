@@ -1,4 +1,4 @@
-#include "platform/media/Transcoder.h"
+#include "platform/media/ffmpeg/Transcoder.h"
 
 extern "C" {
 #include <libavutil/audio_fifo.h>
