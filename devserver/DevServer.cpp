@@ -124,6 +124,9 @@ struct DevServer::Impl {
     std::condition_variable stopSignal;
     bool stopping = false;
 
+    std::map<std::string, Delivery> deliveries;   // under `mutex`
+    bool released = false;                         // under `stopMutex`
+
     explicit Impl(Options o)
         : options(std::move(o)),
           dataDir(options.dataDir.empty() ? fnd::Settings::sourceDir() + "/devserver/data" : options.dataDir),
@@ -322,6 +325,56 @@ struct DevServer::Impl {
         stopSignal.wait_for(lock, std::chrono::duration<double>(seconds), [this] { return stopping; });
     }
 
+    std::optional<Delivery> deliveryFor(const std::string& path) const
+    {
+        std::lock_guard lock(mutex);
+        if (auto it = deliveries.find(path); it != deliveries.end())
+            return it->second;
+        return std::nullopt;
+    }
+
+    // Sends the body in small pieces as the delivery says. Byte ranges are cut by the server
+    // library, which asks for the bytes from the range's offset.
+    void sendPaced(httplib::Response& res, const Reply& reply, const Delivery& delivery)
+    {
+        res.status = reply.status;
+        auto body = std::make_shared<std::string>(reply.body);
+        res.set_content_provider(body->size(), reply.contentType.c_str(),
+            [this, body, delivery](size_t offset, size_t length, httplib::DataSink& sink) {
+                constexpr size_t piece = 2048;
+                const size_t end = std::min(body->size(), offset + length);
+                while (offset < end) {
+                    const auto at = static_cast<int64_t>(offset);
+                    if (delivery.stopAt >= 0 && at >= delivery.stopAt)
+                        return false;   // the connection closes part way
+                    if (delivery.holdAt >= 0 && at >= delivery.holdAt) {
+                        std::unique_lock lock(stopMutex);
+                        stopSignal.wait(lock, [this] { return stopping || released; });
+                        if (stopping)
+                            return false;
+                    }
+                    size_t count = std::min(piece, end - offset);
+                    for (int64_t limit : { delivery.stopAt, delivery.holdAt })
+                        if (limit > at)
+                            count = std::min(count, static_cast<size_t>(limit - at));
+                    if (!sink.write(body->data() + offset, count))
+                        return false;
+                    offset += count;
+                    if (delivery.bytesPerSecond > 0)
+                        this->delay(static_cast<double>(count) / static_cast<double>(delivery.bytesPerSecond));
+                    if (isStopping())
+                        return false;
+                }
+                return true;
+            });
+    }
+
+    bool isStopping()
+    {
+        std::lock_guard lock(stopMutex);
+        return stopping;
+    }
+
     void send(httplib::Response& res, const Reply& reply)
     {
         delay(reply.delaySeconds);
@@ -411,8 +464,12 @@ struct DevServer::Impl {
         }
         if (auto set = overrideFor(request.path))
             reply = *set;
+        const auto delivery = isStatic ? deliveryFor(request.path) : std::nullopt;
         record(std::move(request));
-        send(res, reply);
+        if (delivery && reply.status == 200)
+            sendPaced(res, reply, *delivery);
+        else
+            send(res, reply);
     }
 };
 
@@ -530,6 +587,31 @@ void DevServer::clearReplies()
 {
     std::lock_guard lock(impl_->mutex);
     impl_->replies.clear();
+}
+
+void DevServer::setDelivery(const std::string& path, Delivery delivery)
+{
+    {
+        std::lock_guard lock(impl_->mutex);
+        impl_->deliveries[path] = delivery;
+    }
+    std::lock_guard lock(impl_->stopMutex);
+    impl_->released = false;
+}
+
+void DevServer::releaseHeld()
+{
+    {
+        std::lock_guard lock(impl_->stopMutex);
+        impl_->released = true;
+    }
+    impl_->stopSignal.notify_all();
+}
+
+void DevServer::clearDeliveries()
+{
+    std::lock_guard lock(impl_->mutex);
+    impl_->deliveries.clear();
 }
 
 std::vector<ReceivedRequest> DevServer::requests() const

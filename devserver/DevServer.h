@@ -37,6 +37,14 @@ struct Reply {
     double delaySeconds = 0;
 };
 
+// How a file is sent: paced, held or cut off part way, so that a player's buffering, waiting and
+// failure can be brought about. Offsets count bytes of the whole file, also for a byte range.
+struct Delivery {
+    size_t bytesPerSecond = 0;   // 0: as fast as the connection goes
+    int64_t holdAt = -1;         // stop sending at this offset until releaseHeld() (-1: never)
+    int64_t stopAt = -1;         // close the connection at this offset (-1: never)
+};
+
 // Outside the class so that it is complete where it serves as a default argument.
 struct DevServerOptions {
     int port = 0;                        // 0 = ephemeral
@@ -65,6 +73,13 @@ public:
     void setReply(const std::string& path, Reply reply);         // path like "user/memberlogin"; overrides the fixture
     void setReplyJson(const std::string& path, const fnd::Value& body);
     void clearReplies();
+
+    // Files under the data folder (GET with a file extension) are served with byte ranges; a
+    // delivery set for a path ("video/sample.mp4") paces, holds or cuts off its bytes.
+    void setDelivery(const std::string& path, Delivery delivery);
+    // Lets every held delivery go on, now and from now on, until a delivery is set again.
+    void releaseHeld();
+    void clearDeliveries();
 
     std::vector<ReceivedRequest> requests() const;               // in arrival order, the date requests excluded
     std::vector<ReceivedRequest> requestsTo(const std::string& path) const;

@@ -574,3 +574,73 @@ TEST(DevServerFixtures, LoginCarriesTheNineUserFields)
 }
 
 }
+
+TEST_F(DevServerTest, ServesFilesWithByteRanges)
+{
+    std::string bytes;
+    for (int i = 0; i < 10000; ++i)
+        bytes += static_cast<char>('a' + i % 26);
+    writeFile(data_ / "video/clip.mp4", bytes);
+    struct Case {
+        const char* range;
+        int status;
+        std::string body;
+    } cases[] = {
+        {"bytes=0-9", 206, bytes.substr(0, 10)},
+        {"bytes=9990-", 206, bytes.substr(9990)},
+        {"bytes=-5", 206, bytes.substr(9995)},
+        {"bytes=5000-5001", 206, bytes.substr(5000, 2)},
+        {"bytes=20000-", 416, ""},
+    };
+    for (const auto& c : cases) {
+        for (bool paced : {false, true}) {
+            if (paced)
+                server_->setDelivery("video/clip.mp4", {1000000, -1, -1});
+            else
+                server_->clearDeliveries();
+            auto result = client_->Get("/video/clip.mp4", {{"Range", c.range}});
+            ASSERT_TRUE(result) << c.range;
+            EXPECT_EQ(result->status, c.status) << c.range << " paced " << paced;
+            if (c.status == 206) {
+                EXPECT_EQ(result->body, c.body) << c.range << " paced " << paced;
+            }
+        }
+    }
+    auto whole = get("/video/clip.mp4");
+    ASSERT_TRUE(whole);
+    EXPECT_EQ(whole->status, 200);
+    EXPECT_EQ(whole->body, bytes);
+}
+
+TEST_F(DevServerTest, ADeliveryStopsHalfWayOrWaitsUntilReleased)
+{
+    const std::string bytes(10000, 'x');
+    writeFile(data_ / "video/clip.mp4", bytes);
+
+    server_->setDelivery("video/clip.mp4", {0, -1, 4000});
+    std::string received;
+    auto cut = client_->Get("/video/clip.mp4", [&](const char* data, size_t length) {
+        received.append(data, length);
+        return true;
+    });
+    EXPECT_FALSE(cut) << "the connection closes before the length it announced";
+    EXPECT_EQ(received.size(), 4000u);
+
+    server_->setDelivery("video/clip.mp4", {0, 3000, -1});
+    std::atomic<size_t> arrived{0};
+    std::thread reader([&] {
+        httplib::Client client("127.0.0.1", server_->port());
+        client.Get("/video/clip.mp4", [&](const char*, size_t length) {
+            arrived += length;
+            return true;
+        });
+    });
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (arrived < 3000 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(arrived.load(), 3000u) << "held at the offset";
+    server_->releaseHeld();
+    reader.join();
+    EXPECT_EQ(arrived.load(), bytes.size());
+}

@@ -10,6 +10,7 @@
 #include "platform/ui/PageControl.h"
 #include "platform/ui/ProgressView.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/Slider.h"
 #include "platform/ui/Switch.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
@@ -482,6 +483,36 @@ void drawProgressBar(cairo_t* cr, const ui::ProgressView& bar, const Size& size)
     cairo_fill(cr);
 }
 
+void drawSlider(cairo_t* cr, const ui::Slider& slider, const Size& size)
+{
+    const double thumb = std::min(size.height, 28.0);
+    const double left = thumb / 2, right = std::max(left, size.width - thumb / 2);
+    const double x = left + (right - left) * std::clamp(slider.fraction(), 0.0, 1.0);
+    const double y = size.height / 2;
+    cairo_set_line_width(cr, 2);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    setColor(cr, slider.maximumTrackTintColor.value_or(Color::rgba(0.72, 0.72, 0.72)));
+    cairo_move_to(cr, x, y);
+    cairo_line_to(cr, right, y);
+    cairo_stroke(cr);
+    setColor(cr, slider.minimumTrackTintColor.value_or(Color::rgba(0, 0.478, 1)));
+    cairo_move_to(cr, left, y);
+    cairo_line_to(cr, x, y);
+    cairo_stroke(cr);
+    auto image = slider.currentThumbImage();
+    if (image && !image->isPlaceholder() && image->pixelWidth() > 0) {
+        const Size s = image->size();
+        drawImage(cr, *image, { x - s.width / 2, y - s.height / 2, s.width, s.height });
+        return;
+    }
+    cairo_arc(cr, x, y, thumb / 2 - 1, 0, 2 * M_PI);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_fill_preserve(cr);
+    cairo_set_source_rgba(cr, 0, 0, 0, 0.15);
+    cairo_set_line_width(cr, 0.5);
+    cairo_stroke(cr);
+}
+
 void drawPageDots(cairo_t* cr, const ui::PageControl& dots, const Size& size)
 {
     int pages = dots.numberOfPages();
@@ -639,6 +670,9 @@ void Painter::drawLayerBody(const ui::Layer& layer)
         drawShape(m_cr, *shape);
     else if (auto gradient = dynamic_cast<const ui::GradientLayer*>(&layer))
         drawGradient(m_cr, *gradient, local.size);
+    cairo_save(m_cr);
+    layer.drawInContext(m_cr);
+    cairo_restore(m_cr);
     for (const auto& sublayer : layer.sublayers())
         drawLayer(*sublayer);
     cairo_restore(m_cr);
@@ -706,6 +740,11 @@ void Painter::drawView(const ui::View& view, bool root, bool asMask)
 void Painter::drawContent(const ui::View& view, const Size& size)
 {
     Rect local { 0, 0, size.width, size.height };
+    cairo_save(m_cr);
+    const bool drewItself = view.drawRect(m_cr, local);
+    cairo_restore(m_cr);
+    if (drewItself)
+        return;
     if (auto label = dynamic_cast<const ui::Label*>(&view)) {
         drawLabel(*label, size);
     } else if (auto imageView = dynamic_cast<const ui::ImageView*>(&view)) {
@@ -723,6 +762,8 @@ void Painter::drawContent(const ui::View& view, const Size& size)
         drawTextView(m_cr, *textView, size);
     } else if (auto toggle = dynamic_cast<const ui::Switch*>(&view)) {
         drawSwitch(m_cr, *toggle, size);
+    } else if (auto slider = dynamic_cast<const ui::Slider*>(&view)) {
+        drawSlider(m_cr, *slider, size);
     } else if (auto bar = dynamic_cast<const ui::ProgressView*>(&view)) {
         drawProgressBar(m_cr, *bar, size);
     } else if (auto dots = dynamic_cast<const ui::PageControl*>(&view)) {
@@ -1062,6 +1103,20 @@ void drawProgress(cairo_t* cr, const Overlay& overlay, const Size& screen)
 }
 
 } // namespace
+
+void showTextLine(cairo_t* cr, const std::string& text, const ui::Font& font, ui::Point topLeft, bool pathOnly)
+{
+    if (text.empty())
+        return;
+    PangoLayout* layout = newLayout(font);
+    pango_layout_set_text(layout, text.c_str(), static_cast<int>(text.size()));
+    cairo_move_to(cr, topLeft.x, topLeft.y);
+    if (pathOnly)
+        pango_cairo_layout_path(cr, layout);
+    else
+        pango_cairo_show_layout(cr, layout);
+    g_object_unref(layout);
+}
 
 Renderer::Renderer(double scale)
 {

@@ -10,6 +10,7 @@
 typedef struct _cairo cairo_t;
 
 namespace ui {
+struct Font;
 class Image;
 class View;
 class Window;
@@ -29,6 +30,11 @@ struct Overlay {
     std::string cancelButton;           // sheets draw it apart, at the bottom
     bool dimsBackground = true;         // alerts, sheets and blocking spinners grey the screen
 };
+
+// One line of text in the app's font with its top left corner at `topLeft`, laid out as labels
+// are. Filled with the current source, or with `pathOnly` added to the current path (for an
+// outline the caller strokes).
+void showTextLine(cairo_t* cr, const std::string& text, const ui::Font& font, ui::Point topLeft, bool pathOnly = false);
 
 // Draws what a person would see of a window or a view: the view tree with the values animations
 // show at this instant, then the overlays. One point is `scale` pixels.

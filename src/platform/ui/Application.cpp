@@ -1,5 +1,6 @@
 #include "platform/ui/Application.h"
 
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/Window.h"
 
 namespace ui {
@@ -25,22 +26,27 @@ void Application::setApplicationState(ApplicationState target)
     auto step = [this](ApplicationState next) {
         auto d = delegate.lock();
         ApplicationState from = m_state;
+        auto& center = fnd::NotificationCenter::defaultCenter();
         if (from == ApplicationState::Active && next == ApplicationState::Inactive) {
             if (d)
                 d->applicationWillResignActive(*this);
+            center.post(willResignActiveNotification);
             m_state = next;
         } else if (from == ApplicationState::Inactive && next == ApplicationState::Background) {
             m_state = next;
             if (d)
                 d->applicationDidEnterBackground(*this);
+            center.post(didEnterBackgroundNotification);
         } else if (from == ApplicationState::Background && next == ApplicationState::Inactive) {
             if (d)
                 d->applicationWillEnterForeground(*this);
+            center.post(willEnterForegroundNotification);
             m_state = next;
         } else if (from == ApplicationState::Inactive && next == ApplicationState::Active) {
             m_state = next;
             if (d)
                 d->applicationDidBecomeActive(*this);
+            center.post(didBecomeActiveNotification);
         }
     };
     while (m_state != target) {

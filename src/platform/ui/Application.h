@@ -51,6 +51,12 @@ public:
 // The running app as the system sees it.
 class Application {
 public:
+    // Posted on the default centre after the delegate heard of the change.
+    static constexpr const char* willResignActiveNotification = "UIApplicationWillResignActiveNotification";
+    static constexpr const char* didBecomeActiveNotification = "UIApplicationDidBecomeActiveNotification";
+    static constexpr const char* didEnterBackgroundNotification = "UIApplicationDidEnterBackgroundNotification";
+    static constexpr const char* willEnterForegroundNotification = "UIApplicationWillEnterForegroundNotification";
+
     static Application& shared();
 
     // The delegate is kept by the launch code; the application only points at it.

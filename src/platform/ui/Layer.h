@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+typedef struct _cairo cairo_t;
+
 namespace ui {
 
 // The look of a view (corners, border, shadow) and the drawing surfaces screens add to it. A
@@ -21,6 +23,9 @@ public:
     Layer& operator=(const Layer&) = delete;
 
     virtual const char* className() const { return "Layer"; }
+    // What a layer shows beyond its background and sublayers (a video picture), drawn into
+    // `context` in the layer's own coordinates when the screen is drawn. The base draws nothing.
+    virtual void drawInContext(cairo_t* context) const { (void)context; }
 
     Rect frame;
     double opacity = 1;

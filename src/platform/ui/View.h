@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+typedef struct _cairo cairo_t;
+
 namespace ui {
 
 class GestureRecognizer;
@@ -103,6 +105,14 @@ public:
     // The view's own layer: corner radius, border, shadow, and sublayers where screens draw.
     const std::shared_ptr<Layer>& layer() const { return m_layer; }
     void setNeedsDisplay() { ++m_displayCount; }
+    // A view that draws its own content draws it into `context` (in the view's coordinates,
+    // within `rect`) and returns true; false lets the screen draw what the view's class shows.
+    virtual bool drawRect(cairo_t* context, const Rect& rect) const
+    {
+        (void)context;
+        (void)rect;
+        return false;
+    }
     int displayRequests() const { return m_displayCount; }
 
     // Identity.

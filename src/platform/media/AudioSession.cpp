@@ -1,0 +1,11 @@
+#include "platform/media/AudioSession.h"
+
+namespace media {
+
+AudioSession& AudioSession::shared()
+{
+    static AudioSession session;
+    return session;
+}
+
+}
