@@ -536,6 +536,47 @@ Canvas playMark()
     return canvas;
 }
 
+// The video controls: white glyphs with a soft shadow so that they read over any picture.
+Canvas playGlyph(bool pause)
+{
+    Canvas canvas(30, 30);
+    cairo_t* cr = canvas.cr();
+    setColor(cr, Color { 0, 0, 0, 0.25 });
+    if (pause) {
+        cairo_rectangle(cr, 9, 8, 4, 15);
+        cairo_rectangle(cr, 18, 8, 4, 15);
+        cairo_fill(cr);
+        setColor(cr, white);
+        cairo_rectangle(cr, 8, 7, 4, 15);
+        cairo_rectangle(cr, 17, 7, 4, 15);
+        cairo_fill(cr);
+    } else {
+        cairo_move_to(cr, 10, 7);
+        cairo_line_to(cr, 23, 15);
+        cairo_line_to(cr, 10, 23);
+        cairo_close_path(cr);
+        cairo_fill(cr);
+        setColor(cr, white);
+        cairo_move_to(cr, 9, 6);
+        cairo_line_to(cr, 22, 14);
+        cairo_line_to(cr, 9, 22);
+        cairo_close_path(cr);
+        cairo_fill(cr);
+    }
+    return canvas;
+}
+
+Canvas sliderThumb()
+{
+    Canvas canvas(16, 16);
+    cairo_t* cr = canvas.cr();
+    circle(cr, 8, 8.5, 7, Color { 0, 0, 0, 0.2 });
+    circle(cr, 8, 8, 6.5, white);
+    return canvas;
+}
+
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2) {
@@ -572,6 +613,9 @@ int main(int argc, char** argv)
     png("takeIDCard", takeIDCard());
     png("nav_back", backChevron());
     png("user_score_bubble", scoreBubble());
+    png("kr-video-player-play", playGlyph(false));
+    png("kr-video-player-pause", playGlyph(true));
+    png("slider", sliderThumb());
 
     const struct {
         const char* name;

@@ -144,6 +144,23 @@ std::optional<DanmakuFactory::Fields> DanmakuFactory::readSource(const DanmakuSo
     return fields;
 }
 
+std::shared_ptr<const std::string> DanmakuFactory::boundedText(std::shared_ptr<const std::string> text)
+{
+    if (!text || text->size() <= maxTextCharacters)
+        return text;
+    // Cut before the character that would be one too many: a character starts at every byte
+    // that is not a UTF-8 continuation byte.
+    size_t characters = 0;
+    for (size_t i = 0; i < text->size(); ++i) {
+        if ((static_cast<unsigned char>((*text)[i]) & 0xC0) == 0x80)
+            continue;
+        if (characters == maxTextCharacters)
+            return std::make_shared<const std::string>(text->substr(0, i));
+        ++characters;
+    }
+    return text;
+}
+
 std::shared_ptr<DanmakuBaseModel> DanmakuFactory::createDanmakuWithFields(const Fields& fields,
                                                                          std::shared_ptr<const std::string> text,
                                                                          const DanmakuConfiguration& configuration)
@@ -152,7 +169,7 @@ std::shared_ptr<DanmakuBaseModel> DanmakuFactory::createDanmakuWithFields(const 
     if (!model)
         return nullptr;
     model->time = fields.time;
-    model->text = std::move(text);
+    model->text = boundedText(std::move(text));
     model->textSize = static_cast<float>(fields.large ? configuration.largeFontSize : configuration.fontSize);
     model->textColor = fields.color;
     return model;
@@ -181,7 +198,7 @@ DanmakuBaseModel* DanmakuFactory::placeDanmakuWithFields(void* storage, const Fi
     model->danmakuType = fields.type;
     model->duration = static_cast<float>(configuration.duration);
     model->time = fields.time;
-    model->text = std::move(text);
+    model->text = boundedText(std::move(text));
     model->textSize = static_cast<float>(fields.large ? configuration.largeFontSize : configuration.fontSize);
     model->textColor = fields.color;
     return model;

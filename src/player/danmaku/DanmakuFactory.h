@@ -34,6 +34,13 @@ public:
     // 0-9 for digits, 10-35 for letters of either case, 0 for anything else.
     static std::int32_t intWithChar(std::int8_t c);
 
+    // A comment's text is cut to this many characters before anything measures or draws it: a
+    // text of 10^5 characters would hold the main thread for a whole tick, and is wider than
+    // any screen long before.
+    static constexpr std::size_t maxTextCharacters = 300;
+    // The text, or its first maxTextCharacters characters (cut at a character boundary).
+    static std::shared_ptr<const std::string> boundedText(std::shared_ptr<const std::string> text);
+
     // What a record says, read without building a model. The list builder reads every record
     // first and then builds the models in time order, so that a walk over the list touches
     // memory in order.

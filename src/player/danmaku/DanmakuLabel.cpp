@@ -8,7 +8,7 @@ void DanmakuLabel::animateFrame(const ui::Rect& to, double duration)
     setFrame(to);
 }
 
-void DanmakuLabel::drawTextInRect(const ui::Rect& rect, DanmakuTextPainter& painter)
+void DanmakuLabel::drawTextInRect(const ui::Rect& rect, DanmakuTextPainter& painter) const
 {
     static const std::string empty;
     const std::string& text = m_text ? *m_text : empty;

@@ -42,7 +42,7 @@ public:
 
     // Draws the text twice, a dark outline under the coloured fill, so that it reads over any
     // picture; the user's own comment gets a red line along its bottom edge.
-    void drawTextInRect(const ui::Rect& rect, DanmakuTextPainter& painter);
+    void drawTextInRect(const ui::Rect& rect, DanmakuTextPainter& painter) const;
 
 protected:
     std::shared_ptr<const std::string> m_text;

@@ -5,10 +5,12 @@
 DanmakuViewLabel::DanmakuViewLabel()
     : m_view(std::make_shared<DanmakuLabelView>())
 {
+    m_view->owner = this;
 }
 
 DanmakuViewLabel::~DanmakuViewLabel()
 {
+    m_view->owner = nullptr;
     m_view->removeFromSuperview();
 }
 

@@ -193,3 +193,37 @@ TEST(DanmakuFactory, NumericPrefixes)
 }
 
 }
+
+TEST(DanmakuFactory, BoundsTheTextAtACharacterBoundaryBeforeAnythingMeasuresIt)
+{
+    const size_t limit = DanmakuFactory::maxTextCharacters;
+    auto repeat = [](const std::string& piece, size_t times) {
+        std::string text;
+        for (size_t i = 0; i < times; ++i)
+            text += piece;
+        return text;
+    };
+    struct Case {
+        std::string text;
+        std::string expected;
+    } cases[] = {
+        { repeat("a", limit), repeat("a", limit) },
+        { repeat("a", limit + 1), repeat("a", limit) },
+        { repeat("哈", limit), repeat("哈", limit) },            // 900 bytes, 300 characters: kept
+        { repeat("哈", 100000), repeat("哈", limit) },
+        { "x" + repeat("😀", limit), "x" + repeat("😀", limit - 1) },
+    };
+    for (const auto& c : cases) {
+        for (const char* p : { "1500,0,0,ffffff,7", "1500,1,0,ffffff,7" }) {
+            auto model = DanmakuFactory::createDanmakuWithDanmakuSource(DanmakuSource::createWithP(p, c.text), playerConfiguration());
+            ASSERT_NE(model, nullptr);
+            EXPECT_EQ(*model->text, c.expected) << c.text.size() << " bytes";
+        }
+    }
+    // Every list built from records goes through the same bound.
+    std::vector<std::shared_ptr<DanmakuSource>> sources { DanmakuSource::createWithP("1500,0,0,ffffff,7", repeat("長", 50000)) };
+    auto configuration = playerConfiguration();
+    auto list = DanmakuList::prepare(sources, configuration);
+    ASSERT_EQ(list->size(), 1u);
+    EXPECT_EQ(*(*list)[0]->text, repeat("長", limit));
+}
