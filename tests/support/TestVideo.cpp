@@ -182,6 +182,75 @@ bool writeFile(const std::string& path, int width, int height, int frames, int f
 
 }
 
+bool writeMoving(const std::string& path, int width, int height, int frames, int fps, int keyFrameInterval)
+{
+    AVFormatContext* format = nullptr;
+    if (avformat_alloc_output_context2(&format, nullptr, "mp4", path.c_str()) < 0 || !format)
+        return false;
+    const AVCodec* encoder = avcodec_find_encoder(AV_CODEC_ID_H264);
+    if (!encoder)
+        encoder = avcodec_find_encoder(AV_CODEC_ID_MPEG4);
+    AVStream* stream = encoder ? avformat_new_stream(format, nullptr) : nullptr;
+    AVCodecContext* codec = stream ? avcodec_alloc_context3(encoder) : nullptr;
+    AVFrame* frame = av_frame_alloc();
+    AVPacket* packet = av_packet_alloc();
+    bool ok = codec && frame && packet;
+    if (ok) {
+        codec->width = width;
+        codec->height = height;
+        codec->time_base = { 1, fps };
+        codec->framerate = { fps, 1 };
+        codec->pix_fmt = AV_PIX_FMT_YUV420P;
+        codec->gop_size = keyFrameInterval;
+        codec->max_b_frames = 0;
+        codec->bit_rate = 2000000;
+        if (format->oformat->flags & AVFMT_GLOBALHEADER)
+            codec->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+        AVDictionary* options = nullptr;
+        av_dict_set(&options, "preset", "veryfast", 0);
+        ok = avcodec_open2(codec, encoder, &options) >= 0 && avcodec_parameters_from_context(stream->codecpar, codec) >= 0;
+        av_dict_free(&options);
+        stream->time_base = codec->time_base;
+    }
+    ok = ok && avio_open(&format->pb, format->url, AVIO_FLAG_WRITE) >= 0 && avformat_write_header(format, nullptr) >= 0;
+    if (ok) {
+        frame->format = AV_PIX_FMT_YUV420P;
+        frame->width = width;
+        frame->height = height;
+        ok = av_frame_get_buffer(frame, 0) >= 0;
+    }
+    for (int i = 0; ok && i < frames; ++i) {
+        ok = av_frame_make_writable(frame) >= 0;
+        if (!ok)
+            break;
+        // A gradient sliding sideways over a pattern, and a bright bar that counts the frames.
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                frame->data[0][y * frame->linesize[0] + x] = static_cast<uint8_t>(((x + i * 6) ^ (y / 4)) & 0xFF);
+        for (int y = 0; y < height / 2; ++y)
+            for (int x = 0; x < width / 2; ++x) {
+                frame->data[1][y * frame->linesize[1] + x] = static_cast<uint8_t>(128 + ((x + i) % 64));
+                frame->data[2][y * frame->linesize[2] + x] = static_cast<uint8_t>(128 + ((y - i) % 64));
+            }
+        for (int y = height - (i * 4) % height; y < height; ++y)
+            for (int x = 0; x < width / 8; ++x)
+                frame->data[0][y * frame->linesize[0] + x] = 235;
+        frame->pts = i;
+        ok = avcodec_send_frame(codec, frame) >= 0 && drain(codec, format, stream, packet);
+    }
+    if (ok)
+        ok = avcodec_send_frame(codec, nullptr) >= 0 && drain(codec, format, stream, packet);
+    if (ok)
+        ok = av_write_trailer(format) == 0;
+    av_packet_free(&packet);
+    av_frame_free(&frame);
+    avcodec_free_context(&codec);
+    if (format->pb)
+        avio_closep(&format->pb);
+    avformat_free_context(format);
+    return ok;
+}
+
 bool write(const std::string& path, int width, int height, int frames, int fps, double rotationDegrees)
 {
     return writeFile(path, width, height, frames, fps, rotationDegrees, false);

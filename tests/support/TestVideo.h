@@ -14,6 +14,11 @@ bool write(const std::string& path, int width, int height, int frames, int fps, 
 // picture.
 bool writeWithSound(const std::string& path, int width, int height, int frames, int fps);
 
+// An H.264 file (MPEG-4 Part 2 when there is no H.264 encoder) whose picture moves from frame to
+// frame, with a key frame every `keyFrameInterval` frames, as a phone records: what decoding a
+// picture at a given time costs is measured on it.
+bool writeMoving(const std::string& path, int width, int height, int frames, int fps, int keyFrameInterval);
+
 }
 
 namespace testvideo {
