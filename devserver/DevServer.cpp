@@ -70,6 +70,47 @@ std::string extensionOf(const std::string& path)
     return path.substr(dot + 1);
 }
 
+// The one byte range of a "Range: bytes=..." header over a body of `size` bytes: {first, last}
+// inclusive; nullopt when the header asks for no single range we serve (the whole body goes);
+// {size, size} when the range lies beyond the body (416).
+std::optional<std::pair<size_t, size_t>> byteRange(const std::string& header, size_t size)
+{
+    const std::string prefix = "bytes=";
+    if (header.compare(0, prefix.size(), prefix) != 0 || header.find(',') != std::string::npos)
+        return std::nullopt;
+    const std::string spec = header.substr(prefix.size());
+    const size_t dash = spec.find('-');
+    if (dash == std::string::npos)
+        return std::nullopt;
+    const std::string from = spec.substr(0, dash), to = spec.substr(dash + 1);
+    auto number = [](const std::string& text) -> std::optional<size_t> {
+        if (text.empty() || text.size() > 18 || !std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c); }))
+            return std::nullopt;
+        return static_cast<size_t>(std::stoull(text));
+    };
+    if (from.empty()) {   // the last N bytes
+        auto count = number(to);
+        if (!count || *count == 0)
+            return std::nullopt;
+        if (size == 0)
+            return std::make_pair(size, size);
+        return std::make_pair(size - std::min(*count, size), size - 1);
+    }
+    auto first = number(from);
+    if (!first)
+        return std::nullopt;
+    if (*first >= size)
+        return std::make_pair(size, size);
+    size_t last = size - 1;
+    if (!to.empty()) {
+        auto end = number(to);
+        if (!end || *end < *first)
+            return std::nullopt;
+        last = std::min(*end, size - 1);
+    }
+    return std::make_pair(*first, last);
+}
+
 Reply jsonReply(const fnd::Value& body)
 {
     Reply reply;
@@ -335,16 +376,16 @@ struct DevServer::Impl {
 
     // Sends the body in small pieces as the delivery says. Byte ranges are cut by the server
     // library, which asks for the bytes from the range's offset.
-    void sendPaced(httplib::Response& res, const Reply& reply, const Delivery& delivery)
+    void sendPaced(httplib::Response& res, const Reply& reply, const Delivery& delivery, size_t base = 0)
     {
         res.status = reply.status;
         auto body = std::make_shared<std::string>(reply.body);
         res.set_content_provider(body->size(), reply.contentType.c_str(),
-            [this, body, delivery](size_t offset, size_t length, httplib::DataSink& sink) {
+            [this, body, delivery, base](size_t offset, size_t length, httplib::DataSink& sink) {
                 constexpr size_t piece = 2048;
                 const size_t end = std::min(body->size(), offset + length);
                 while (offset < end) {
-                    const auto at = static_cast<int64_t>(offset);
+                    const auto at = static_cast<int64_t>(base + offset);
                     if (delivery.stopAt >= 0 && at >= delivery.stopAt)
                         return false;   // the connection closes part way
                     if (delivery.holdAt >= 0 && at >= delivery.holdAt) {
@@ -466,8 +507,26 @@ struct DevServer::Impl {
             reply = *set;
         const auto delivery = isStatic ? deliveryFor(request.path) : std::nullopt;
         record(std::move(request));
-        if (delivery && reply.status == 200)
-            sendPaced(res, reply, *delivery);
+        size_t base = 0;
+        if (isStatic && reply.status == 200 && req.has_header("Range")) {
+            if (auto range = byteRange(req.get_header_value("Range"), reply.body.size())) {
+                const size_t size = reply.body.size();
+                if (range->first >= size) {
+                    res.set_header("Content-Range", "bytes */" + std::to_string(size));
+                    send(res, textReply(416, "range not satisfiable"));
+                    return;
+                }
+                res.set_header("Content-Range", "bytes " + std::to_string(range->first) + "-"
+                    + std::to_string(range->second) + "/" + std::to_string(size));
+                reply.status = 206;
+                reply.body = reply.body.substr(range->first, range->second - range->first + 1);
+                base = range->first;
+            }
+        }
+        if (isStatic)
+            res.set_header("Accept-Ranges", "bytes");
+        if (delivery && reply.status / 100 == 2)
+            sendPaced(res, reply, *delivery, base);
         else
             send(res, reply);
     }

@@ -127,28 +127,40 @@ bool encodeTone(AVFormatContext* format, AVCodecContext* codec, AVStream* stream
     return ok;
 }
 
+// A video stream of `encoder` in `format` with its encoder opened; nullptr on failure.
+AVCodecContext* openVideo(AVFormatContext* format, const AVCodec* encoder, AVStream*& stream, int width, int height,
+    int fps, int keyFrameInterval, int64_t bitRate, AVDictionary** options = nullptr)
+{
+    stream = encoder ? avformat_new_stream(format, nullptr) : nullptr;
+    AVCodecContext* codec = stream ? avcodec_alloc_context3(encoder) : nullptr;
+    if (!codec)
+        return nullptr;
+    codec->width = width;
+    codec->height = height;
+    codec->time_base = { 1, fps };
+    codec->framerate = { fps, 1 };
+    codec->pix_fmt = AV_PIX_FMT_YUV420P;
+    codec->gop_size = keyFrameInterval;
+    codec->bit_rate = bitRate;
+    if (format->oformat->flags & AVFMT_GLOBALHEADER)
+        codec->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+    if (avcodec_open2(codec, encoder, options) < 0 || avcodec_parameters_from_context(stream->codecpar, codec) < 0) {
+        avcodec_free_context(&codec);
+        return nullptr;
+    }
+    stream->time_base = codec->time_base;
+    return codec;
+}
+
 bool writeFile(const std::string& path, int width, int height, int frames, int fps, double rotationDegrees,
     bool sound)
 {
     AVFormatContext* format = nullptr;
     if (avformat_alloc_output_context2(&format, nullptr, "mp4", path.c_str()) < 0 || !format)
         return false;
-    const AVCodec* encoder = avcodec_find_encoder(AV_CODEC_ID_MPEG4);
-    AVStream* stream = encoder ? avformat_new_stream(format, nullptr) : nullptr;
-    AVCodecContext* codec = stream ? avcodec_alloc_context3(encoder) : nullptr;
+    AVStream* stream = nullptr;
+    AVCodecContext* codec = openVideo(format, avcodec_find_encoder(AV_CODEC_ID_MPEG4), stream, width, height, fps, fps, 400000);
     bool ok = codec != nullptr;
-    if (ok) {
-        codec->width = width;
-        codec->height = height;
-        codec->time_base = { 1, fps };
-        codec->framerate = { fps, 1 };
-        codec->pix_fmt = AV_PIX_FMT_YUV420P;
-        codec->gop_size = fps;
-        codec->bit_rate = 400000;
-        if (format->oformat->flags & AVFMT_GLOBALHEADER)
-            codec->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-        ok = avcodec_open2(codec, encoder, nullptr) >= 0 && avcodec_parameters_from_context(stream->codecpar, codec) >= 0;
-    }
     AVCodecContext* audio = nullptr;
     AVStream* audioStream = nullptr;
     if (ok && sound) {
@@ -168,10 +180,8 @@ bool writeFile(const std::string& path, int width, int height, int frames, int f
             audioStream->time_base = audio->time_base;
         }
     }
-    if (ok) {
-        stream->time_base = codec->time_base;
+    if (ok)
         ok = encode(format, codec, stream, frames, rotationDegrees, audio, audioStream);
-    }
     avcodec_free_context(&audio);
     avcodec_free_context(&codec);
     if (format->pb)
@@ -190,28 +200,15 @@ bool writeMoving(const std::string& path, int width, int height, int frames, int
     const AVCodec* encoder = avcodec_find_encoder(AV_CODEC_ID_H264);
     if (!encoder)
         encoder = avcodec_find_encoder(AV_CODEC_ID_MPEG4);
-    AVStream* stream = encoder ? avformat_new_stream(format, nullptr) : nullptr;
-    AVCodecContext* codec = stream ? avcodec_alloc_context3(encoder) : nullptr;
+    AVDictionary* options = nullptr;
+    av_dict_set(&options, "preset", "veryfast", 0);
+    av_dict_set(&options, "bf", "0", 0);
+    AVStream* stream = nullptr;
+    AVCodecContext* codec = openVideo(format, encoder, stream, width, height, fps, keyFrameInterval, 2000000, &options);
+    av_dict_free(&options);
     AVFrame* frame = av_frame_alloc();
     AVPacket* packet = av_packet_alloc();
     bool ok = codec && frame && packet;
-    if (ok) {
-        codec->width = width;
-        codec->height = height;
-        codec->time_base = { 1, fps };
-        codec->framerate = { fps, 1 };
-        codec->pix_fmt = AV_PIX_FMT_YUV420P;
-        codec->gop_size = keyFrameInterval;
-        codec->max_b_frames = 0;
-        codec->bit_rate = 2000000;
-        if (format->oformat->flags & AVFMT_GLOBALHEADER)
-            codec->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-        AVDictionary* options = nullptr;
-        av_dict_set(&options, "preset", "veryfast", 0);
-        ok = avcodec_open2(codec, encoder, &options) >= 0 && avcodec_parameters_from_context(stream->codecpar, codec) >= 0;
-        av_dict_free(&options);
-        stream->time_base = codec->time_base;
-    }
     ok = ok && avio_open(&format->pb, format->url, AVIO_FLAG_WRITE) >= 0 && avformat_write_header(format, nullptr) >= 0;
     if (ok) {
         frame->format = AV_PIX_FMT_YUV420P;
