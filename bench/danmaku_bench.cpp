@@ -112,6 +112,19 @@ const std::vector<std::shared_ptr<DanmakuSource>>& sourcesFor(long count, long d
     return sources;
 }
 
+// The first preparation in the process (one round): the global queue's threads, the allocator's
+// first pages and the factory's first calls are paid here, as a user pays them on the first video.
+void BM_PrepareCold(benchmark::State& state)
+{
+    const auto& sources = sourcesFor(state.range(0), 100);
+    auto configuration = playerConfiguration();
+    for (auto _ : state) {
+        auto list = DanmakuList::prepare(sources, configuration);
+        benchmark::DoNotOptimize(list.get());
+    }
+}
+BENCHMARK(BM_PrepareCold)->Arg(10000)->Iterations(1)->Repetitions(1)->Unit(benchmark::kMillisecond);
+
 void BM_Prepare(benchmark::State& state)
 {
     const auto& sources = sourcesFor(state.range(0), 100);
@@ -205,16 +218,47 @@ void BM_Tick(benchmark::State& state)
 }
 BENCHMARK(BM_Tick)->ArgsProduct({ { 10, 100, 1000 }, { 100000, 1000000 } })->Unit(benchmark::kMicrosecond);
 
+// The first tick over comments no one has measured yet: each round a fresh list and a measurer
+// whose text widths are empty, at a random point of the video, so every admitted comment is laid
+// out as in a new process. (A loop over one list would replay comments already measured.)
 void BM_TickMeasuringText(benchmark::State& state)
 {
-    // A fresh measurer: every distinct text is laid out once, as in a new process; the warm-up
-    // minute is not counted.
-    DanmakuTextMetricsMeasurer measurer;
-    runTicks(state, measurer);
-    state.counters["layouts"] = static_cast<double>(measurer.layouts());
-    state.counters["cache_hits"] = static_cast<double>(measurer.hits());
+    const long density = state.range(0);
+    const long count = state.range(1);
+    const auto& sources = sourcesFor(count, density);
+    const float length = static_cast<float>(count) / static_cast<float>(density);
+    auto configuration = std::make_shared<DanmakuConfiguration>(playerConfiguration());
+    auto player = std::make_shared<ClockPlayer>();
+    std::mt19937 random(3);
+    std::vector<double> micros;
+    double layouts = 0, drawn = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto measurer = std::make_unique<DanmakuTextMetricsMeasurer>();
+        auto view = std::make_shared<DanmakuView>(ui::Rect { 0, 30, 375, 300 }, configuration,
+                                                  std::make_unique<DanmakuRecordingCanvas>(), measurer.get());
+        view->setBackgroundForTesting([](DanmakuView::Job job) { job()(); });
+        view->setDelegate(player);
+        view->prepareDanmakuSources(sources);
+        player->playTime = std::uniform_real_distribution<float>(1, length - 2)(random);
+        state.ResumeTiming();
+        auto start = std::chrono::steady_clock::now();
+        view->onTimeCount();
+        auto end = std::chrono::steady_clock::now();
+        state.PauseTiming();
+        micros.push_back(std::chrono::duration<double, std::micro>(end - start).count());
+        layouts += static_cast<double>(measurer->layouts());
+        drawn += static_cast<double>(view->renderer().drawArray().size());
+        view.reset();
+        state.ResumeTiming();
+    }
+    std::sort(micros.begin(), micros.end());
+    state.counters["median_us"] = micros[micros.size() / 2];
+    state.counters["p99_us"] = micros[micros.size() * 99 / 100];
+    state.counters["layouts"] = layouts / static_cast<double>(micros.size());
+    state.counters["drawn"] = drawn / static_cast<double>(micros.size());
 }
-BENCHMARK(BM_TickMeasuringText)->ArgsProduct({ { 10, 100, 1000 }, { 100000, 1000000 } })->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TickMeasuringText)->ArgsProduct({ { 10, 100, 1000 }, { 100000 } })->Iterations(200)->Unit(benchmark::kMicrosecond);
 
 // The same on the overlay's own label views with view animations, for comparison.
 void BM_TickOnViews(benchmark::State& state)

@@ -374,18 +374,18 @@ struct DevServer::Impl {
         return std::nullopt;
     }
 
-    // Sends the body in small pieces as the delivery says. Byte ranges are cut by the server
-    // library, which asks for the bytes from the range's offset.
-    void sendPaced(httplib::Response& res, const Reply& reply, const Delivery& delivery, size_t base = 0)
+    // Sends the body in small pieces as the delivery says. For a byte range the server library
+    // asks for the bytes from the range's offset in the file.
+    void sendPaced(httplib::Response& res, const Reply& reply, const Delivery& delivery)
     {
         res.status = reply.status;
         auto body = std::make_shared<std::string>(reply.body);
         res.set_content_provider(body->size(), reply.contentType.c_str(),
-            [this, body, delivery, base](size_t offset, size_t length, httplib::DataSink& sink) {
+            [this, body, delivery](size_t offset, size_t length, httplib::DataSink& sink) {
                 constexpr size_t piece = 2048;
                 const size_t end = std::min(body->size(), offset + length);
                 while (offset < end) {
-                    const auto at = static_cast<int64_t>(base + offset);
+                    const auto at = static_cast<int64_t>(offset);
                     if (delivery.stopAt >= 0 && at >= delivery.stopAt)
                         return false;   // the connection closes part way
                     if (delivery.holdAt >= 0 && at >= delivery.holdAt) {
@@ -507,7 +507,6 @@ struct DevServer::Impl {
             reply = *set;
         const auto delivery = isStatic ? deliveryFor(request.path) : std::nullopt;
         record(std::move(request));
-        size_t base = 0;
         if (isStatic && reply.status == 200 && req.has_header("Range")) {
             if (auto range = byteRange(req.get_header_value("Range"), reply.body.size())) {
                 const size_t size = reply.body.size();
@@ -516,17 +515,15 @@ struct DevServer::Impl {
                     send(res, textReply(416, "range not satisfiable"));
                     return;
                 }
-                res.set_header("Content-Range", "bytes " + std::to_string(range->first) + "-"
-                    + std::to_string(range->second) + "/" + std::to_string(size));
+                // A 206 with the whole body: the server library cuts out the range the request
+                // names and says which bytes it sends.
                 reply.status = 206;
-                reply.body = reply.body.substr(range->first, range->second - range->first + 1);
-                base = range->first;
             }
         }
         if (isStatic)
             res.set_header("Accept-Ranges", "bytes");
         if (delivery && reply.status / 100 == 2)
-            sendPaced(res, reply, *delivery, base);
+            sendPaced(res, reply, *delivery);
         else
             send(res, reply);
     }
