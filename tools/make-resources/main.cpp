@@ -575,8 +575,6 @@ Canvas sliderThumb()
     return canvas;
 }
 
-}
-
 int main(int argc, char** argv)
 {
     if (argc != 2) {
