@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/VDNoNetworkView.h"
+
 #include "platform/ui/AlertView.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Color.h"
@@ -40,6 +42,17 @@ public:
                                                           const std::optional<std::string>& other, int tag);
 
 protected:
+    // Puts the shared no-network view on this screen with `reload` as the only action of its
+    // reload button.
+    template<class Screen>
+    void showNoNetworkView(void (Screen::*reload)(ui::Control&))
+    {
+        auto noNetwork = VDNoNetworkView::shareNoNetWorkView();
+        noNetwork->reloadButton->removeAllTargets();
+        noNetwork->reloadButton->addTarget(self<Screen>(), reload, ui::ControlEvent::TouchUpInside);
+        view()->addSubview(noNetwork);
+    }
+
     // The plain alert: the message under the title, and "知道了" to close it.
     void showAlert(const std::string& title, const std::string& message);
 };

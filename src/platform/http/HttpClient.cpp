@@ -230,9 +230,13 @@ void HttpClient::postMultipart(const std::string& url, const std::vector<std::pa
     for (const auto& file : files) {
         curl_mimepart* part = curl_mime_addpart(transfer->mime);
         curl_mime_name(part, file.field.c_str());
+        if (!file.path.empty())
+            curl_mime_filedata(part, file.path.c_str());
+        else
+            curl_mime_data(part, reinterpret_cast<const char*>(file.bytes.data()), file.bytes.size());
+        // After the file data, which would otherwise name the part after the file on disk.
         curl_mime_filename(part, file.filename.c_str());
         curl_mime_type(part, file.contentType.c_str());
-        curl_mime_data(part, reinterpret_cast<const char*>(file.bytes.data()), file.bytes.size());
     }
     curl_easy_setopt(transfer->easy, CURLOPT_MIMEPOST, transfer->mime);
     transfer->finish = jsonFinish(std::move(success), std::move(failure));

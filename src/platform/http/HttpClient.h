@@ -32,6 +32,9 @@ struct FilePart {
     std::string filename;
     std::string contentType;
     std::vector<uint8_t> bytes;
+    // When set, the part's content is this file, read from disk as it goes out (a large video
+    // is never held in memory); `bytes` is then not used.
+    std::string path = {};
 };
 
 // Every request runs on one libcurl worker thread owned by the client; its one callback comes

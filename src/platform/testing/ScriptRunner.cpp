@@ -2,6 +2,7 @@
 
 #include "devserver/DevServer.h"
 #include "platform/foundation/Value.h"
+#include "platform/outside/ShareClient.h"
 #include "platform/testing/AppHarness.h"
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/AlertView.h"
@@ -215,6 +216,14 @@ void ScriptRunner::execute(const std::vector<std::string>& words)
     } else if (command == "pick") {
         need(words, 2, "pick FILE");
         driver.pick(resolve(words[1]));
+    } else if (command == "share") {
+        // The share service answers the oldest share still waiting.
+        need(words, 2, "share success|cancel|fail");
+        const int code = words[1] == "success" ? outside::ShareClient::ResponseSuccess
+            : words[1] == "cancel"            ? outside::ShareClient::ResponseCancel
+                                              : outside::ShareClient::ResponseFail;
+        if (!outside::ShareClient::shared().completeShare(code))
+            throw StepFailed("no share is waiting for an answer");
     } else if (command == "expect" || command == "expect-not") {
         need(words, 2, "expect TEXT");
         driver.settle();

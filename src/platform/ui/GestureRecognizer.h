@@ -17,6 +17,13 @@ public:
     virtual ~GestureRecognizerDelegate() = default;
     virtual bool gestureRecognizerShouldBegin(GestureRecognizer&) { return true; }
     virtual bool gestureRecognizerShouldReceiveTouch(GestureRecognizer&, const Touch&) { return true; }
+    // Whether the recognizer may track a drag together with `other`, which took it first (or
+    // which it took first). Either side saying yes is enough.
+    virtual bool shouldRecognizeSimultaneously(GestureRecognizer&, GestureRecognizer& other)
+    {
+        (void)other;
+        return false;
+    }
 };
 
 enum class GestureState { Possible, Began, Changed, Ended, Cancelled, Failed };

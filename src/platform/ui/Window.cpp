@@ -19,6 +19,32 @@ Window::RootControllerHook g_rootHook;
 // Below this distance a touch that moved still counts as a tap.
 constexpr double tapSlop = 10;
 
+bool saysSimultaneous(GestureRecognizer& a, GestureRecognizer& b)
+{
+    auto delegate = a.delegate.lock();
+    return delegate && delegate->shouldRecognizeSimultaneously(a, b);
+}
+
+// The other pans of the touched views that run along with `first`: either side's delegate
+// allows it and the pan may begin itself.
+std::vector<std::shared_ptr<PanGestureRecognizer>> simultaneousPans(PanGestureRecognizer& first,
+    const std::vector<std::shared_ptr<GestureRecognizer>>& candidates, const Touch& startTouch, Point delta)
+{
+    std::vector<std::shared_ptr<PanGestureRecognizer>> pans;
+    for (auto& candidate : candidates) {
+        auto pan = std::dynamic_pointer_cast<PanGestureRecognizer>(candidate);
+        if (!pan || pan.get() == &first || !pan->view())
+            continue;
+        if (!saysSimultaneous(first, *pan) && !saysSimultaneous(*pan, first))
+            continue;
+        if (pan->acceptsMovement && !pan->acceptsMovement(delta))
+            continue;
+        if (pan->mayBegin(startTouch))
+            pans.push_back(pan);
+    }
+    return pans;
+}
+
 }
 
 struct Window::Gesture {
@@ -28,6 +54,8 @@ struct Window::Gesture {
     double lastTime = 0;
     std::vector<std::shared_ptr<GestureRecognizer>> candidates;
     std::shared_ptr<GestureRecognizer> active;
+    // Pans that track the drag together with the active one.
+    std::vector<std::shared_ptr<PanGestureRecognizer>> together;
     bool touchesCancelled = false;
     bool moved = false;
 };
@@ -171,7 +199,10 @@ void Window::touchMove(Point point)
     if (std::hypot(delta.x, delta.y) >= tapSlop)
         g->moved = true;
     if (g->active) {
-        if (auto pan = std::dynamic_pointer_cast<PanGestureRecognizer>(g->active)) {
+        auto pans = g->together;
+        if (auto pan = std::dynamic_pointer_cast<PanGestureRecognizer>(g->active))
+            pans.insert(pans.begin(), pan);
+        for (auto& pan : pans) {
             pan->setLocation(point);
             pan->track(delta, velocity);
             pan->setState(GestureState::Changed);
@@ -202,16 +233,21 @@ void Window::touchMove(Point point)
             if (!pan || (pan->acceptsMovement && !pan->acceptsMovement(delta)) || !pan->mayBegin(startTouch))
                 continue;
             g->active = r;
+            g->together = simultaneousPans(*pan, g->candidates, startTouch, delta);
             if (r->cancelsTouchesInView && !g->touchesCancelled) {
                 g->touchesCancelled = true;
                 deliver(&Responder::touchesCancelled, hit.get(), { touch });
             }
-            pan->beginTracking();
-            pan->setTouching(true);
-            pan->setLocation(point);
-            pan->track(delta, velocity);
-            pan->setState(GestureState::Began);
-            pan->sendActions();
+            auto pans = g->together;
+            pans.insert(pans.begin(), pan);
+            for (auto& each : pans) {
+                each->beginTracking();
+                each->setTouching(true);
+                each->setLocation(point);
+                each->track(delta, velocity);
+                each->setState(GestureState::Began);
+                each->sendActions();
+            }
             return;
         }
     }
@@ -231,7 +267,10 @@ void Window::touchUp(Point point)
     double now = fnd::RunLoop::main().now();
     Touch touch { point, g->last, hit, now };
     if (g->active) {
-        if (auto pan = std::dynamic_pointer_cast<PanGestureRecognizer>(g->active)) {
+        auto pans = g->together;
+        if (auto pan = std::dynamic_pointer_cast<PanGestureRecognizer>(g->active))
+            pans.insert(pans.begin(), pan);
+        for (auto& pan : pans) {
             Point delta { point.x - g->start.x, point.y - g->start.y };
             double dt = now - g->lastTime;
             Point velocity = pan->velocityInView(nullptr);

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "platforms/VDUploadRequest.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+class VDApplyInfoModel;
+
+namespace ui {
+class Image;
+class View;
+}
+
+// One application photo on its way: the picture scaled, the blocking spinner on `spinnerView`,
+// the upload, and its outcome. On success the new address goes into `model` and `shown` gets the
+// scaled picture and the address; on a refused reply or a failed request the host reads
+// "上传失败" and the model stays as it was. The blocks keep the model and the screen (whatever
+// `shown` holds) until they have run.
+void uploadApplicationPhoto(ApplicationPhoto photo, const std::shared_ptr<ui::Image>& picked,
+                            const std::shared_ptr<ui::View>& spinnerView, std::shared_ptr<VDApplyInfoModel> model,
+                            std::function<void(const std::shared_ptr<ui::Image>& scaled, const std::string& url)> shown);
