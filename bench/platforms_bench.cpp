@@ -1,0 +1,201 @@
+// What a host pays on the application road:
+// - upload image scaling of a 4000 x 3000 camera photo, PNG encoding included;
+// - one application photo sent through the app's upload request (scaled PNG, multipart form,
+//   libcurl worker, JSON reply on the main loop) next to a bare libcurl MIME post of the same
+//   bytes, both to the development server on loopback;
+// - the home tab with 1,000 platforms in each of its three lists, every list scrolled through.
+#include "account/VDDefaultsKeys.h"
+#include "account/VDUserModel.h"
+#include "app/AppDelegate.h"
+#include "app/AppMain.h"
+#include "devserver/DevServer.h"
+#include "platforms/VDMainViewController.h"
+#include "platforms/VDUploadRequest.h"
+
+#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/Settings.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/testing/AppHarness.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/TableView.h"
+
+#include <benchmark/benchmark.h>
+#include <curl/curl.h>
+
+#include <memory>
+#include <random>
+
+namespace {
+
+// A camera-like picture: noise over a gradient, so PNG has real work to do.
+std::shared_ptr<ui::Image> cameraPhoto(int w, int h, unsigned seed)
+{
+    std::vector<uint8_t> rgba(static_cast<size_t>(w) * h * 4);
+    std::mt19937 random(seed);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            uint8_t* p = &rgba[(static_cast<size_t>(y) * w + x) * 4];
+            const int noise = static_cast<int>(random() % 24);
+            p[0] = static_cast<uint8_t>((x * 255 / w + noise) & 0xff);
+            p[1] = static_cast<uint8_t>((y * 255 / h + noise) & 0xff);
+            p[2] = static_cast<uint8_t>(((x + y) * 127 / (w + h) + noise) & 0xff);
+            p[3] = 255;
+        }
+    }
+    return ui::Image::fromRGBA(w, h, std::move(rgba));
+}
+
+void BM_UploadImageScaling4000x3000(benchmark::State& state)
+{
+    // A fresh photo for every pass: nothing cached from the pass before.
+    unsigned seed = 1;
+    size_t bytes = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto photo = cameraPhoto(4000, 3000, seed++);
+        state.ResumeTiming();
+        auto scaled = VDUploadRequest::uploadImageScaling(photo);
+        auto png = scaled->pngData();
+        bytes = png.size();
+        benchmark::DoNotOptimize(png.data());
+    }
+    state.counters["png_bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_UploadImageScaling4000x3000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+devserver::DevServer& server()
+{
+    static auto instance = [] {
+        auto s = std::make_unique<devserver::DevServer>();
+        s->start();
+        s->applyToSettings();
+        return s;
+    }();
+    return *instance;
+}
+
+const std::vector<uint8_t>& scaledPng()
+{
+    static const std::vector<uint8_t> png = VDUploadRequest::uploadImageScaling(cameraPhoto(4000, 3000, 7))->pngData();
+    return png;
+}
+
+void signIn()
+{
+    auto user = std::make_shared<VDUserModel>();
+    user->uid = "10086";
+    AppDelegate::shared()->userModel = user;
+}
+
+void BM_PhotoUploadThroughTheApp(benchmark::State& state)
+{
+    server();
+    signIn();
+    auto& loop = fnd::RunLoop::main();
+    auto picture = ui::Image::fromData(scaledPng());
+    for (auto _ : state) {
+        bool ok = false;
+        VDUploadRequest::uploadApplicationPhoto(
+            ApplicationPhoto::IDCard, *picture, [&](const fnd::Value& reply) { ok = reply.is_object(); },
+            [&](const http::Error&) { ok = false; });
+        loop.settle(30);
+        if (!ok)
+            state.SkipWithError("upload failed");
+    }
+    state.counters["bytes"] = static_cast<double>(scaledPng().size());
+}
+BENCHMARK(BM_PhotoUploadThroughTheApp)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+size_t collect(char* data, size_t size, size_t count, void* user)
+{
+    static_cast<std::string*>(user)->append(data, size * count);
+    return size * count;
+}
+
+void BM_PhotoUploadBareCurlMime(benchmark::State& state)
+{
+    server();
+    const std::string url = fnd::Settings::shared().upload_host + "/upload/uploadIDCard";
+    const auto& png = scaledPng();
+    for (auto _ : state) {
+        CURL* easy = curl_easy_init();
+        curl_mime* mime = curl_mime_init(easy);
+        curl_mimepart* field = curl_mime_addpart(mime);
+        curl_mime_name(field, "uid");
+        curl_mime_data(field, "10086", CURL_ZERO_TERMINATED);
+        curl_mimepart* file = curl_mime_addpart(mime);
+        curl_mime_name(file, "cardfile");
+        curl_mime_filename(file, "IDCardImg");
+        curl_mime_type(file, "image/jpg");
+        curl_mime_data(file, reinterpret_cast<const char*>(png.data()), png.size());
+        std::string body;
+        curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
+        curl_easy_setopt(easy, CURLOPT_MIMEPOST, mime);
+        curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, collect);
+        curl_easy_setopt(easy, CURLOPT_WRITEDATA, &body);
+        curl_easy_setopt(easy, CURLOPT_FORBID_REUSE, 1L);
+        if (curl_easy_perform(easy) != CURLE_OK)
+            state.SkipWithError("upload failed");
+        curl_mime_free(mime);
+        curl_easy_cleanup(easy);
+    }
+}
+BENCHMARK(BM_PhotoUploadBareCurlMime)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The home tab of a host offered 3,000 platforms; every list is scrolled from top to bottom a
+// screenful at a time, building the rows that come into view.
+void BM_HomeTabThousandPlatformsPerListScrolled(benchmark::State& state)
+{
+    fnd::Value platforms = fnd::Value::array();
+    const char* types[] = { "mobile", "pc", "game" };
+    for (int i = 0; i < 3000; ++i)
+        platforms.push_back({ { "platformId", std::to_string(i) }, { "type", types[i % 3] }, { "state", std::to_string(i % 4 - 1) },
+                              { "imageUrl", "" }, { "plataName", "平台" + std::to_string(i) } });
+    const fnd::Value reply = { { "errorcode", "00000:ok" }, { "perfected", "1" }, { "result", platforms } };
+    int cells = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        vt::AppHarness::Options options;
+        options.launch = [] { AppMain::launch(); };
+        options.shutdown = [] { AppMain::shutdown(); };
+        options.launchNow = false;
+        vt::AppHarness harness(options);
+        harness.server().setReplyJson("platform/getPlatform", reply);
+        auto& defaults = fnd::UserDefaults::standard();
+        defaults.setObject("1", VDDefaultsKey::isLogin);
+        VDUserModel user;
+        user.uid = "10086";
+        user.archiveToUserDefaults();
+        state.ResumeTiming();
+
+        harness.launch();
+        auto& driver = harness.driver();
+        driver.settle();
+        driver.advance(3);
+        driver.settle();
+        auto home = std::dynamic_pointer_cast<VDMainViewController>(driver.top());
+        if (!home || !home->tabView()) {
+            state.SkipWithError("the home tab was not built");
+            break;
+        }
+        cells = 0;
+        for (auto& page : home->tabView()->pages) {
+            auto& list = page->tableView;
+            page->canScroll = true;
+            const double bottom = list->contentSize().height - list->bounds().height();
+            for (double y = 0; y < bottom; y += list->bounds().height())
+                list->setContentOffset({ 0, y });
+            list->setContentOffset({ 0, bottom });
+            cells += list->cellsCreated();
+        }
+        state.PauseTiming();
+        harness.shutdown();
+        state.ResumeTiming();
+    }
+    state.counters["cells_built"] = cells;
+}
+BENCHMARK(BM_HomeTabThousandPlatformsPerListScrolled)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+}
+
+BENCHMARK_MAIN();

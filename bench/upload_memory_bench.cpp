@@ -1,0 +1,118 @@
+// Peak memory of the app while it uploads a 200 MB video: the file is streamed from disk by the
+// upload request, so the process grows by buffers, not by the video. The development server runs
+// as a process of its own so that what it receives does not count here.
+//
+// Counter peak_above_idle_mb: the process's peak resident size during the upload minus its
+// resident size just before (goal: under 32 MB).
+#include "account/VDUserModel.h"
+#include "app/AppDelegate.h"
+#include "platforms/VDUploadRequest.h"
+
+#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/Settings.h"
+#include "platform/ui/Image.h"
+
+#include <benchmark/benchmark.h>
+
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace {
+
+long statusKb(const char* field)
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind(field, 0) == 0)
+            return std::stol(line.substr(std::string(field).size()));
+    return -1;
+}
+
+struct ServerProcess {
+    pid_t pid = 0;
+    std::string url;
+    ServerProcess()
+    {
+        int out[2];
+        if (pipe(out) != 0)
+            return;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+        posix_spawn_file_actions_addclose(&actions, out[0]);
+        char program[] = VARDLY_DEVSERVER;
+        char* argv[] = { program, nullptr };
+        if (posix_spawn(&pid, program, &actions, nullptr, argv, environ) != 0)
+            pid = 0;
+        posix_spawn_file_actions_destroy(&actions);
+        close(out[1]);
+        char c;
+        while (read(out[0], &c, 1) == 1 && c != '\n')
+            url += c;
+        close(out[0]);
+    }
+    ~ServerProcess()
+    {
+        if (pid > 0) {
+            kill(pid, SIGTERM);
+            waitpid(pid, nullptr, 0);
+        }
+    }
+};
+
+void BM_StreamedVideoUploadPeakMemory(benchmark::State& state)
+{
+    ServerProcess server;
+    if (server.url.empty()) {
+        state.SkipWithError("the development server did not start");
+        return;
+    }
+    fnd::Settings::shared().upload_host = server.url;
+    auto user = std::make_shared<VDUserModel>();
+    user->uid = "10086";
+    AppDelegate::shared()->userModel = user;
+
+    const auto video = std::filesystem::temp_directory_path() / ("vardly-200mb-" + std::to_string(getpid()) + ".mp4");
+    {
+        std::ofstream file(video, std::ios::binary);
+        std::string block(1 << 20, '\0');
+        for (int i = 0; i < 200; ++i) {
+            for (size_t j = 0; j < block.size(); j += 4096)
+                block[j] = static_cast<char>(i + j);
+            file.write(block.data(), static_cast<std::streamsize>(block.size()));
+        }
+    }
+    auto thumbnail = ui::Image::fromRGBA(64, 48, std::vector<uint8_t>(64 * 48 * 4, 128));
+    auto& loop = fnd::RunLoop::main();
+    double peakAbove = 0;
+    for (auto _ : state) {
+        const long idle = statusKb("VmRSS:");
+        // Resets the peak to what the process holds now.
+        std::ofstream("/proc/self/clear_refs") << "5";
+        bool ok = false;
+        VDUploadRequest::uploadVideo(video.string(), thumbnail, std::string("1"),
+                                     [&](const fnd::Value& reply) { ok = reply.is_object(); }, [&](const http::Error&) { ok = false; });
+        loop.settle(300);
+        const long peak = statusKb("VmHWM:");
+        if (!ok)
+            state.SkipWithError("upload failed");
+        peakAbove = static_cast<double>(peak - idle) / 1024.0;
+    }
+    std::filesystem::remove(video);
+    state.counters["peak_above_idle_mb"] = peakAbove;
+    state.counters["video_mb"] = 200;
+}
+BENCHMARK(BM_StreamedVideoUploadPeakMemory)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+}
+
+BENCHMARK_MAIN();
