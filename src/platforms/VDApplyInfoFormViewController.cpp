@@ -9,6 +9,7 @@
 #include "net/KelHttpRequest.h"
 #include "net/ReplyEnvelope.h"
 #include "platforms/VDApplicationPhotoUpload.h"
+#include "platforms/VDIDCardDemoViewController.h"
 #include "platforms/VDPhotoChooser.h"
 
 #include "platform/foundation/RunLoop.h"
@@ -17,6 +18,7 @@
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 
 #include <any>
@@ -73,31 +75,27 @@ void VDApplyInfoFormViewController::loadApplyInfomation()
 void VDApplyInfoFormViewController::applyInfoReplied(const fnd::Value& reply)
 {
     const std::string code = ReplyEnvelope::errorcode(reply);
-    if (code == ErrorCode::Ok) {
-        // A record that is not an object counts as no record.
-        const fnd::Value& result = ReplyEnvelope::result(reply);
-        if (result.is_object())
-            infoModel->setValuesForKeysWithDictionary(result);
-        outside::ProgressHUD::dismiss();
-        if (!tableView) {
-            creatUI();
-            tableBuilt();
-        } else {
-            tableView->reloadData();
-            reloadedOnOk();
-        }
-    } else if (code == ErrorCode::NothingStored) {
-        outside::ProgressHUD::dismiss();
-        if (!tableView) {
-            creatUI();
-            tableBuilt();
-        } else {
-            tableView->reloadData();
-            formDidChange();
-        }
-    } else {
+    const bool stored = code == ErrorCode::Ok;
+    // "10008": a new applicant, nothing stored yet.
+    if (!stored && code != ErrorCode::NothingStored) {
         outside::ProgressHUD::showFailure("加载失败");
+        return;
     }
+    // A record that is not an object counts as no record.
+    const fnd::Value& result = ReplyEnvelope::result(reply);
+    if (stored && result.is_object())
+        infoModel->setValuesForKeysWithDictionary(result);
+    outside::ProgressHUD::dismiss();
+    if (!tableView) {
+        creatUI();
+        tableBuilt();
+        return;
+    }
+    tableView->reloadData();
+    if (stored)
+        reloadedOnOk();
+    else
+        formDidChange();
 }
 
 void VDApplyInfoFormViewController::reloadDataButtonClick(ui::Control&)
@@ -400,6 +398,12 @@ void VDApplyInfoFormViewController::photoButtonClick(ApplicationPhoto photo)
         return;
     }
     openPhotoScreen(photo);
+}
+
+void VDApplyInfoFormViewController::IDCardImageDemoButtonClick(ui::Control&)
+{
+    if (auto navigation = navigationController())
+        navigation->pushViewController(std::make_shared<VDIDCardDemoViewController>(), true);
 }
 
 void VDApplyInfoFormViewController::openPhotoScreen(ApplicationPhoto photo)

@@ -80,7 +80,7 @@ protected:
     // there is one, the host picks a new photo.
     virtual void openPhotoScreen(ApplicationPhoto photo);
     // The sample of the ID photo.
-    virtual void IDCardImageDemoButtonClick(ui::Control&) { }
+    void IDCardImageDemoButtonClick(ui::Control&);
     // Called last in creatUI.
     virtual void addControls() { }
 

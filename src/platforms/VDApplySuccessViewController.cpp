@@ -63,7 +63,7 @@ void VDApplySuccessViewController::buildFromNib()
     view()->addSubview(mark);
     titleLabel1 = label("titleLabel1", "恭喜您，申请提交成功！", 180, 18);
     titleLabel2 = label("titleLabel2", "我们将在3个工作日内完成审核", 210, 15);
-    messageLabel = label("messageLabel", "审核结果会通过消息通知您，请留意个人中心的消息。", 240, 14, 40);
+    messageLabel = label("messageLabel", "审核结果将通过消息通知您，请留意个人中心。", 240, 14, 40);
     for (auto& part : { titleLabel1, titleLabel2, messageLabel })
         view()->addSubview(part);
 

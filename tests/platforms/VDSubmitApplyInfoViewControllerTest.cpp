@@ -78,6 +78,14 @@ TEST_F(ApplicationFormTest, ARefusedOrFailedUploadLeavesThePhotoAsItWas)
     }
 }
 
+TEST_F(ApplicationFormTest, TheSampleButtonOpensTheIDCardSample)
+{
+    driver.tap("示例");
+    driver.settle();
+    driver.advance(0.5);
+    EXPECT_EQ(driver.topClass(), "VDIDCardDemoViewController");
+}
+
 TEST_F(ApplicationFormTest, AnUploadedPhotoIsReplacedThroughItsButton)
 {
     driver.tap("#IDCardButton");
