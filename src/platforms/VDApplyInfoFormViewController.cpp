@@ -5,6 +5,7 @@
 #include "account/VDUserModel.h"
 #include "app/AppDelegate.h"
 #include "common/ColorAddition.h"
+#include "common/KelTools.h"
 #include "common/StringAddition.h"
 #include "net/KelHttpRequest.h"
 #include "net/ReplyEnvelope.h"
@@ -12,16 +13,22 @@
 #include "platforms/VDIDCardDemoViewController.h"
 #include "platforms/VDPhotoChooser.h"
 
+#include "platform/foundation/DateFormatter.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/foundation/Settings.h"
+#include "platform/media/AssetExport.h"
 #include "platform/outside/ImageLoader.h"
 #include "platform/outside/ProgressHUD.h"
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/PhotoAlbum.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 
 #include <any>
+#include <chrono>
+#include <filesystem>
 
 namespace {
 
@@ -434,4 +441,105 @@ void VDApplyInfoFormViewController::uploadPhoto(ApplicationPhoto photo, const st
                                outside::ImageLoader::shared().setImage(button, url, ui::ControlState::Selected, scaled);
                                screen->photoUploaded();
                            });
+}
+
+// --- the application video ---
+
+namespace {
+
+constexpr int videoSheetTag = 8;
+
+}
+
+void VDApplyInfoFormViewController::uploadVideoButtonClick()
+{
+    auto sheet = std::make_shared<ui::ActionSheet>("请选择", std::dynamic_pointer_cast<ui::ActionSheetDelegate>(shared_from_this()),
+                                                   "取消", "", std::vector<std::string> { "视频录制", "相册视频" });
+    sheet->setTag(videoSheetTag);
+    sheet->showInView(*view());
+}
+
+void VDApplyInfoFormViewController::actionSheetClickedButtonAtIndex(ui::ActionSheet& sheet, int buttonIndex)
+{
+    if (sheet.tag() != videoSheetTag || buttonIndex > 1)
+        return;
+    auto picker = std::make_shared<ui::ImagePicker>();
+    picker->mediaTypes = { ui::ImagePicker::mediaTypeMovie };
+    if (buttonIndex == 0) {
+        picker->sourceType = ui::ImagePickerSourceType::Camera;
+        picker->videoQuality = ui::ImagePickerQualityType::TypeIFrame1280x720;
+        picker->allowsEditing = true;
+        picker->videoMaximumDuration = videoMaximumDuration();
+        isNeedSave = true;
+    } else {
+        picker->sourceType = ui::ImagePickerSourceType::PhotoLibrary;
+        isNeedSave = false;
+    }
+    picker->delegate = std::dynamic_pointer_cast<ui::ImagePickerDelegate>(shared_from_this());
+    presentViewController(picker, true);
+}
+
+void VDApplyInfoFormViewController::didFinishPickingMedia(ui::ImagePicker& picker, const ui::ImagePickerInfo& info)
+{
+    picker.dismissViewController(true);
+    if (info.mediaType != ui::ImagePicker::mediaTypeMovie)
+        return;
+    if (KelTools::getVideoTimeWithURL(info.mediaPath) > videoLengthLimit) {
+        showAlertViewWithTitle("提示！", "视频长度超出限制，请重新获取其他视频", {}, "知道了", std::nullopt, 0);
+        return;
+    }
+    if (isNeedSave)
+        ui::PhotoAlbum::saveVideo(info.mediaPath);
+    converVideoWithSourceUrl(info.mediaPath);
+}
+
+// Exports the video as MPEG-4 into the documents folder, where it stays, then uploads it.
+void VDApplyInfoFormViewController::converVideoWithSourceUrl(const std::string& path)
+{
+    const auto folder = std::filesystem::path(fnd::Settings::shared().data_dir) / "Documents";
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    const std::string stamp = fnd::DateFormatter("yyyy-MM-dd-HH:mm:ss").format(
+        std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count());
+    auto exporter = std::make_shared<media::AssetExport>(path, media::ExportPreset::MediumQuality);
+    exporter->outputPath = (folder / ("output-" + stamp + ".mp4")).string();
+    exporter->optimizeForNetworkUse = true;
+    outside::ProgressHUD::showHUDAddedTo(view(), true);
+    std::weak_ptr<VDApplyInfoFormViewController> weak = self<VDApplyInfoFormViewController>();
+    exporter->exportAsynchronously([weak, exporter] {
+        auto screen = weak.lock();
+        if (!screen)
+            return;
+        if (exporter->status() != media::ExportStatus::Completed) {
+            outside::ProgressHUD::hideHUDForView(*screen->view(), true);
+            return;
+        }
+        screen->uploadVideo(exporter->outputPath, KelTools::getImageWithVideoURLString(exporter->outputPath));
+    });
+}
+
+void VDApplyInfoFormViewController::uploadVideo(const std::string& path, const std::shared_ptr<ui::Image>& image)
+{
+    if (AppDelegate::isOffline()) {
+        outside::ProgressHUD::hideHUDForView(*view(), true);
+        outside::ProgressHUD::dismiss();
+        KelTools::showMessageInBottom("暂无网络，请检查后重试");
+        return;
+    }
+    auto screen = self<VDApplyInfoFormViewController>();
+    VDUploadRequest::uploadVideo(
+        path, image, std::nullopt,
+        [screen](const fnd::Value& reply) {
+            outside::ProgressHUD::hideHUDForView(*screen->view(), true);
+            if (!ReplyEnvelope::isOk(reply)) {
+                outside::ProgressHUD::showFailure("上传失败");
+                return;
+            }
+            outside::ProgressHUD::showSuccess("上传成功");
+            screen->videoUploaded();
+        },
+        [screen](const http::Error&) {
+            outside::ProgressHUD::hideHUDForView(*screen->view(), true);
+            outside::ProgressHUD::showFailure("上传失败");
+        });
 }

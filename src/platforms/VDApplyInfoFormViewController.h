@@ -8,6 +8,8 @@
 #include "platforms/VDUploadRequest.h"
 
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/ui/ActionSheet.h"
+#include "platform/ui/ImagePicker.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
 
@@ -22,7 +24,9 @@
 class VDApplyInfoFormViewController : public XXBasicViewController,
                                       public ui::TableViewDataSource,
                                       public ui::TableViewDelegate,
-                                      public ui::TextFieldDelegate {
+                                      public ui::TextFieldDelegate,
+                                      public ui::ActionSheetDelegate,
+                                      public ui::ImagePickerDelegate {
 public:
     static constexpr size_t phoneLength = 11;
     static constexpr size_t cardIdLength = 18;
@@ -57,12 +61,20 @@ public:
     // "platform/modifyAnchorInfo" with every value escaped on its own.
     std::string modifyAnchorInfoQuery() const;
 
+    // The application video: recorded or picked, exported to MPEG-4 and uploaded. No control of
+    // the screens starts it.
+    void uploadVideoButtonClick();
+    static constexpr double videoLengthLimit = 240;
+    void actionSheetClickedButtonAtIndex(ui::ActionSheet& sheet, int buttonIndex) override;
+    void didFinishPickingMedia(ui::ImagePicker& picker, const ui::ImagePickerInfo& info) override;
+
 protected:
     std::shared_ptr<ui::TableView> tableView;
     std::shared_ptr<VDATextFieldTableViewCell> nameCell, phoneCell, IDNumCell, otherCell;
     std::shared_ptr<VDChooseTypeTableViewCell> chooseCell;
     std::shared_ptr<VDUploadFileTableViewCell> IDCell, posterCell, uploadLifePicCell;
     int upLoadNum = 0;
+    bool isNeedSave = false;
 
     // --- what the two screens do differently ---
     // After a text change, a contact-type tap, a build and a "10008" reload.
@@ -83,6 +95,9 @@ protected:
     void IDCardImageDemoButtonClick(ui::Control&);
     // Called last in creatUI.
     virtual void addControls() { }
+    // The longest recording the camera allows, and what a stored video refreshes.
+    virtual double videoMaximumDuration() const { return 236; }
+    virtual void videoUploaded() { formDidChange(); }
 
     void loadApplyInfomation();
     void reloadDataButtonClick(ui::Control&);
@@ -107,4 +122,6 @@ private:
     void showPhoto(const std::shared_ptr<ui::Button>& button, const XXBasicModel::StringValue& url,
                    const std::shared_ptr<ui::Image>& placeholder);
     void moveView(double y);
+    void converVideoWithSourceUrl(const std::string& path);
+    void uploadVideo(const std::string& path, const std::shared_ptr<ui::Image>& image);
 };

@@ -112,6 +112,9 @@ TEST_F(LoginTest, TheSpinnerBlocksTheScreenWhileTheLoginRuns)
 {
     server().setReply("user/memberlogin", { 200, "application/json",
         R"({"errorcode":"00000:ok","result":{"uid":"7","phone":"13800138000"}})", 0.3 });
+    // The home tab refreshes the record of the user who just logged in.
+    server().setReply("user/getUserInfo", { 200, "application/json",
+        R"({"errorcode":"00000:ok","result":{"uid":"7","phone":"13800138000"}})", 0 });
     retype("phoneNumTF", "13800138000");
     retype("passwordTF", "abcdef");
     driver.tap("#loginButton");

@@ -36,6 +36,11 @@ protected:
         std::filesystem::remove_all(dataDir);
         std::filesystem::create_directories(dataDir);
         fnd::Settings::shared().data_dir = dataDir.string();
+        // No server here: the home tab's requests at launch fail at once instead of waiting
+        // for hosts this machine cannot reach.
+        for (auto* host : { &fnd::Settings::shared().api_host, &fnd::Settings::shared().upload_host,
+                            &fnd::Settings::shared().web_host, &fnd::Settings::shared().date_server })
+            *host = "http://127.0.0.1:9";
         fnd::UserDefaults::standard().reload();
         fnd::Bundle::main().setShortVersionStringForTesting(version);
         http::Reachability::shared().simulate(http::ReachabilityStatus::ViaWiFi);

@@ -59,6 +59,9 @@ TEST_F(VDTabBarViewControllerTest, FourTabsWithTheirTitlesImagesAndLook)
 
 TEST_F(VDTabBarViewControllerTest, PushedScreensHideTheTabBarAndSwipeBackFollowsTheRules)
 {
+    // A remembered sign-in: the home tab's launch splash covers the window until it has run out.
+    advance(3);
+    turn();
     auto navigation = stack(0);
     EXPECT_FALSE(tabBar->isTabBarHidden());
     EXPECT_FALSE(navigation->swipeBack());

@@ -135,6 +135,8 @@ TEST_F(ViewControllerTest, EnterButtonGoesToTheTabBarOrTheChooserWithoutSplash)
 {
     for (const char* isLogin : { "1", "0" }) {
         SCOPED_TRACE(isLogin);
+        // The home tab of the first round records the version as seen; each round is a first run.
+        fnd::UserDefaults::standard().removeObjectForKey(VDDefaultsKey::isNewDownlod);
         setDefault(VDDefaultsKey::isLogin, isLogin);
         launch();
         advance(3.2);

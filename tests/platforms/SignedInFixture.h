@@ -54,6 +54,9 @@ protected:
 
     void SetUp() override
     {
+        // The home tab refreshes the signed-in record at launch: the server knows this user.
+        harness.server().setReplyJson("user/getUserInfo",
+            { { "errorcode", "00000:ok" }, { "result", { { "uid", uid }, { "phone", "13800138000" }, { "nickname", "小美" } } } });
         harness.launch();
         driver.advance(3.5);
         driver.settle();

@@ -1,0 +1,45 @@
+#include "ApplicationFormFixture.h"
+
+#include "support/TestVideo.h"
+
+#include "platform/ui/ImagePicker.h"
+
+// The application video has no control on the form; the form still carries the whole way.
+TEST_F(ApplicationFormTest, TheApplicationVideoIsExportedAndStreamedUp)
+{
+    std::filesystem::create_directories(scratch);
+    const std::string video = (scratch / "clip.mp4").string();
+    ASSERT_TRUE(testvideo::write(video, 64, 48, 10, 10));
+    server().clearRequests();
+    auto screen = form();
+    ASSERT_TRUE(screen);
+
+    screen->uploadVideoButtonClick();
+    auto sheets = driver.alerts();
+    ASSERT_EQ(sheets.size(), 1u);
+    EXPECT_EQ(sheets[0].buttons, (std::vector<std::string> { "视频录制", "相册视频", "取消" }));
+    driver.tapActionSheetButton("视频录制");
+    driver.advance(0.5);
+    auto picker = ui::ImagePicker::current();
+    ASSERT_TRUE(picker);
+    EXPECT_EQ(picker->videoMaximumDuration, 236);
+    EXPECT_EQ(picker->mediaTypes, std::vector<std::string> { ui::ImagePicker::mediaTypeMovie });
+    driver.pick(video);
+    for (int i = 0; i < 20 && server().requestsTo("upload/uploadVideo").empty(); ++i) {
+        driver.settle();
+        driver.advance(0.1);
+    }
+    driver.settle();
+    driver.advance(0.5);
+    auto uploads = server().requestsTo("upload/uploadVideo");
+    ASSERT_EQ(uploads.size(), 1u);
+    EXPECT_EQ(uploads[0].fields.at("uid"), "10086");
+    EXPECT_EQ(uploads[0].fields.size(), 1u) << "uid only";
+    ASSERT_EQ(uploads[0].uploads.size(), 2u);
+    EXPECT_EQ(uploads[0].uploads[0].field, "videofile");
+    EXPECT_GT(uploads[0].uploads[0].size, 0u);
+    EXPECT_EQ(hudMessage(), "success: 上传成功");
+    EXPECT_EQ(ui::PhotoAlbum::savedVideos().size(), 1u) << "a recording goes to the album";
+    EXPECT_EQ(driver.topClass(), "VDSubmitApplyInfoViewController");
+    EXPECT_TRUE(VDApplyInfoModel::isUploaded(screen->infoModel->cardIdImage)) << "nothing else changes";
+}
