@@ -190,6 +190,8 @@ TEST_F(ApplicationFormTest, ContactTypeSwitchesEmptyAndRestoreTheStoredContact)
 TEST_F(ApplicationFormTest, AnUnchangedRecordOnlyApplies)
 {
     completePhotos();
+    // No badge counts as 0.
+    personalTab()->setBadgeValue(std::nullopt);
     server().clearRequests();
     driver.tap("#submitButton");
     driver.settle();

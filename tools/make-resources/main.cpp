@@ -498,59 +498,6 @@ Canvas choiceMark(int size, bool chosen)
     cairo_move_to(cr, size * 0.28, size * 0.52);
     cairo_line_to(cr, size * 0.44, size * 0.67);
     cairo_line_to(cr, size * 0.72, size * 0.36);
-// --- the application road ---
-
-// The pager's title icons: a phone, a screen, a game pad, in the accent colour.
-Canvas pagerIcon(int kind)
-{
-    Canvas canvas(18, 18);
-    cairo_t* cr = canvas.cr();
-    strokeStyle(cr, accent, 1.4);
-    if (kind == 0) {
-        roundedRect(cr, 5, 1.5, 8, 15, 1.5);
-        cairo_stroke(cr);
-        circle(cr, 9, 14, 0.9, accent);
-    } else if (kind == 1) {
-        roundedRect(cr, 1.5, 2.5, 15, 10, 1.5);
-        cairo_stroke(cr);
-        cairo_move_to(cr, 9, 12.5);
-        cairo_line_to(cr, 9, 15.5);
-        cairo_move_to(cr, 5.5, 15.5);
-        cairo_line_to(cr, 12.5, 15.5);
-        cairo_stroke(cr);
-    } else {
-        roundedRect(cr, 1.5, 5, 15, 9, 4.5);
-        cairo_stroke(cr);
-        cairo_move_to(cr, 5.5, 7.5);
-        cairo_line_to(cr, 5.5, 11.5);
-        cairo_move_to(cr, 3.5, 9.5);
-        cairo_line_to(cr, 7.5, 9.5);
-        cairo_stroke(cr);
-        circle(cr, 12.5, 8.5, 1, accent);
-        circle(cr, 14, 10.8, 1, accent);
-    }
-    return canvas;
-}
-
-// An empty photo slot: a dashed frame with a plus.
-Canvas uploadPrompt()
-{
-    Canvas canvas(60, 60);
-    cairo_t* cr = canvas.cr();
-    roundedRect(cr, 0, 0, 60, 60, 5);
-    setColor(cr, hex(0xf7f7f7));
-    cairo_fill(cr);
-    strokeStyle(cr, hex(0xc4c4c4), 1.2);
-    const double dash[] = { 4, 3 };
-    cairo_set_dash(cr, dash, 2, 0);
-    roundedRect(cr, 1, 1, 58, 58, 5);
-    cairo_stroke(cr);
-    cairo_set_dash(cr, nullptr, 0, 0);
-    strokeStyle(cr, hex(0xaaaaaa), 2);
-    cairo_move_to(cr, 30, 20);
-    cairo_line_to(cr, 30, 40);
-    cairo_move_to(cr, 20, 30);
-    cairo_line_to(cr, 40, 30);
     cairo_stroke(cr);
     return canvas;
 }
@@ -587,89 +534,6 @@ Canvas playMark()
     cairo_close_path(cr);
     cairo_fill(cr);
     return canvas;
-// What a platform's logo shows until it arrives.
-Canvas platformPlaceholder()
-{
-    Canvas canvas(152, 68);
-    cairo_t* cr = canvas.cr();
-    roundedRect(cr, 0, 0, 152, 68, 8);
-    setColor(cr, hex(0xeeeeee));
-    cairo_fill(cr);
-    drawText(cr, "直播平台", 18, Weight::Regular, hex(0xaaaaaa), 76, 34);
-    return canvas;
-}
-
-// What a banner shows until its picture arrives.
-Canvas bannerPlaceholder()
-{
-    Canvas canvas(320, 150);
-    cairo_t* cr = canvas.cr();
-    verticalGradient(cr, 320, 150, hex(0xf7a1bf), accent);
-    drawText(cr, "Vardly", 40, Weight::Bold, white, 160, 75);
-    return canvas;
-}
-
-// The picture that goes with a shared post.
-Canvas shareImage()
-{
-    Canvas canvas(120, 120);
-    cairo_t* cr = canvas.cr();
-    roundedRect(cr, 0, 0, 120, 120, 24);
-    setColor(cr, accent);
-    cairo_fill(cr);
-    drawText(cr, "V", 72, Weight::Bold, white, 60, 60);
-    return canvas;
-}
-
-// The lucky-draw wheel: eight coloured sectors with a pointer in the middle.
-Canvas luckyWheel()
-{
-    Canvas canvas(235, 235);
-    cairo_t* cr = canvas.cr();
-    const double c = 117.5, r = 110;
-    circle(cr, c, c, r + 6, hex(0xffd54a));
-    const Color sectors[] = { accent, hex(0xffffff), hex(0xff9f0a), hex(0xffffff) };
-    for (int i = 0; i < 8; ++i) {
-        cairo_move_to(cr, c, c);
-        cairo_arc(cr, c, c, r, i * pi / 4, (i + 1) * pi / 4);
-        cairo_close_path(cr);
-        setColor(cr, sectors[i % 4]);
-        cairo_fill(cr);
-    }
-    circle(cr, c, c, 28, hex(0xe6162d));
-    drawText(cr, "抽奖", 18, Weight::Bold, white, c, c);
-    return canvas;
-}
-
-// The close button of the draw overlay: a white cross in a dark ring.
-Canvas closeButton()
-{
-    Canvas canvas(30, 30);
-    cairo_t* cr = canvas.cr();
-    circle(cr, 15, 15, 14, hex(0x000000, 0.6));
-    strokeStyle(cr, white, 2);
-    cairo_move_to(cr, 10, 10);
-    cairo_line_to(cr, 20, 20);
-    cairo_move_to(cr, 20, 10);
-    cairo_line_to(cr, 10, 20);
-    cairo_stroke(cr);
-    return canvas;
-}
-
-// The tick over the application-success screen.
-Canvas successMark()
-{
-    Canvas canvas(70, 70);
-    cairo_t* cr = canvas.cr();
-    circle(cr, 35, 35, 34, accent);
-    strokeStyle(cr, white, 5);
-    cairo_move_to(cr, 20, 36);
-    cairo_line_to(cr, 31, 47);
-    cairo_line_to(cr, 51, 25);
-    cairo_stroke(cr);
-    return canvas;
-}
-
 }
 
 // The video controls: white glyphs with a soft shadow so that they read over any picture.
@@ -796,16 +660,6 @@ int main(int argc, char** argv)
     png("性别未选", choiceMark(24, false));
     png("播放", playMark());
     png("activity默认头像", avatarPlaceholder());
-    png("手机", pagerIcon(0));
-    png("电脑", pagerIcon(1));
-    png("游戏", pagerIcon(2));
-    png("点击上传", uploadPrompt());
-    png("platform", platformPlaceholder());
-    png("banner", bannerPlaceholder());
-    png("shareImg", shareImage());
-    png("幸运大转盘", luckyWheel());
-    png("exitchoujiang", closeButton());
-    png("申请成功", successMark());
 
     return failures == 0 ? 0 : 1;
 }
