@@ -41,10 +41,7 @@ void VDMyLiveDetailViewController::loadIncomeAndOutMoneyData(Records::Request re
     lastRequest = request;
     if (AppDelegate::isOffline()) {
         endRefreshing();
-        auto noNetwork = VDNoNetworkView::shareNoNetWorkView();
-        noNetwork->reloadButton->addTarget(self<VDMyLiveDetailViewController>(),
-            &VDMyLiveDetailViewController::reloadDataButtonClick, ui::ControlEvent::TouchUpInside);
-        view()->addSubview(noNetwork);
+        showNoNetworkView(&VDMyLiveDetailViewController::reloadDataButtonClick);
         return;
     }
     outside::ProgressHUD::dismiss();

@@ -30,7 +30,8 @@
 class SignedInTest : public ::testing::Test {
 protected:
     static constexpr const char* version = "2.3.0";
-    static constexpr const char* uid = "1001";
+    // The id the development server's user record carries, so the home tab's refresh keeps it.
+    static constexpr const char* uid = "10086";
 
     static vt::AppHarness::Options options()
     {

@@ -59,7 +59,7 @@ TEST_F(MyLiveDetailTest, ShowsThePlatformsRecordsWithTheirTotals)
     EXPECT_EQ(driver.topClass(), "VDMyLiveDetailViewController");
     EXPECT_EQ(screen->title(), "直播记录");
     auto params = lastParams("platform/myLiveIncome");
-    EXPECT_EQ(params["uId"], "1001");
+    EXPECT_EQ(params["uId"], uid);
     EXPECT_EQ(params["platId"], "4");
     EXPECT_EQ(params["num"], "0");
     EXPECT_TRUE(server().requestsTo("platform/myLiveIncome").back().tokenValid);
