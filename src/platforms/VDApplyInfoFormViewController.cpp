@@ -10,6 +10,7 @@
 #include "net/KelHttpRequest.h"
 #include "net/ReplyEnvelope.h"
 #include "platforms/VDApplicationPhotoUpload.h"
+#include "platforms/VDApplicationPicViewController.h"
 #include "platforms/VDIDCardDemoViewController.h"
 #include "platforms/VDPhotoChooser.h"
 
@@ -415,7 +416,10 @@ void VDApplyInfoFormViewController::IDCardImageDemoButtonClick(ui::Control&)
 
 void VDApplyInfoFormViewController::openPhotoScreen(ApplicationPhoto photo)
 {
-    choosePhoto(photo);
+    auto screen = VDApplicationPicViewController::forPhoto(photo);
+    attachPhotoScreen(*screen);
+    if (auto navigation = navigationController())
+        navigation->pushViewController(screen, true);
 }
 
 void VDApplyInfoFormViewController::choosePhoto(ApplicationPhoto photo)

@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+class VDApplicationPicViewController;
+
 // What the two application screens (the application form and the edit screen) share: the
 // host's application data loaded into a grouped table of personal data and photos, the field
 // filters and hints, the contact type, the photo buttons with their uploads, and the save
@@ -88,9 +90,11 @@ protected:
     virtual void lifeRowHandedOut() { }
     virtual void contactTypeWillChange() { }
     virtual double photoSectionFooterHeight() const = 0;
-    // A tap on the photo of a row whose photo is already uploaded: the photo's own screen. Until
-    // there is one, the host picks a new photo.
-    virtual void openPhotoScreen(ApplicationPhoto photo);
+    // A tap on the photo of a row whose photo is already uploaded: the photo's own screen, which
+    // reads and writes this screen's record.
+    void openPhotoScreen(ApplicationPhoto photo);
+    // Names this screen as the opener of a photo screen about to be pushed.
+    virtual void attachPhotoScreen(VDApplicationPicViewController& screen) = 0;
     // The sample of the ID photo.
     void IDCardImageDemoButtonClick(ui::Control&);
     // Called last in creatUI.

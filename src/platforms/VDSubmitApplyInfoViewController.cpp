@@ -1,5 +1,7 @@
 #include "platforms/VDSubmitApplyInfoViewController.h"
 
+#include "platforms/VDApplicationPicViewController.h"
+
 #include "account/AccountQuery.h"
 #include "account/VDUserModel.h"
 #include "app/AppDelegate.h"
@@ -22,6 +24,11 @@ namespace {
 
 constexpr int personalCentreTab = 3;
 
+}
+
+void VDSubmitApplyInfoViewController::attachPhotoScreen(VDApplicationPicViewController& screen)
+{
+    screen.submitInfoVC = self<VDSubmitApplyInfoViewController>();
 }
 
 void VDSubmitApplyInfoViewController::addControls()

@@ -29,6 +29,7 @@ protected:
     void lifeRowHandedOut() override { setSubmitButtonBackgroundColor(); }
     double photoSectionFooterHeight() const override { return 90; }
     void addControls() override;
+    void attachPhotoScreen(VDApplicationPicViewController& screen) override;
 
 private:
     std::shared_ptr<ui::Button> m_submitButton;

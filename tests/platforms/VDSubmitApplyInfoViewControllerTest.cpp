@@ -1,5 +1,7 @@
 #include "ApplicationFormFixture.h"
 
+#include "platforms/VDIDCardPicViewController.h"
+
 #include "common/ColorAddition.h"
 #include "platforms/VDChooseTypeTableViewCell.h"
 
@@ -86,9 +88,17 @@ TEST_F(ApplicationFormTest, TheSampleButtonOpensTheIDCardSample)
     EXPECT_EQ(driver.topClass(), "VDIDCardDemoViewController");
 }
 
-TEST_F(ApplicationFormTest, AnUploadedPhotoIsReplacedThroughItsButton)
+TEST_F(ApplicationFormTest, AnUploadedPhotoIsReplacedOnItsOwnScreen)
 {
+    auto opener = form();
     driver.tap("#IDCardButton");
+    driver.settle();
+    driver.advance(0.5);
+    auto photo = std::dynamic_pointer_cast<VDIDCardPicViewController>(driver.top());
+    ASSERT_TRUE(photo) << driver.topClass();
+    EXPECT_EQ(photo->submitInfoVC.lock(), opener);
+    EXPECT_TRUE(photo->applyInfoVC.expired());
+    driver.tap("更换");
     driver.advance(0.5);
     ASSERT_FALSE(driver.alerts().empty());
     driver.tapActionSheetButton("拍照");
@@ -99,7 +109,16 @@ TEST_F(ApplicationFormTest, AnUploadedPhotoIsReplacedThroughItsButton)
     auto uploads = server().requestsTo("upload/uploadIDCard");
     ASSERT_EQ(uploads.size(), 1u);
     EXPECT_EQ(ui::PhotoAlbum::savedImages().size(), 1u) << "a camera photo goes to the album too";
-    EXPECT_NE(form()->infoModel->cardIdImage.value_or("").find("/files/"), std::string::npos);
+    const std::string url = photo->model()->cardIdImage.value_or("");
+    EXPECT_NE(url.find("/files/"), std::string::npos);
+
+    // Back on the form, the row shows the new photo from the form's own record.
+    driver.back();
+    driver.settle();
+    driver.advance(0.5);
+    ASSERT_EQ(driver.topClass(), "VDSubmitApplyInfoViewController");
+    EXPECT_EQ(opener->infoModel->cardIdImage, url);
+    EXPECT_TRUE(driver.findAs<ui::Button>("#IDCardButton")->isSelected());
 }
 
 TEST_F(ApplicationFormTest, FiltersAndHints)

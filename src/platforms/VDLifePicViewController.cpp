@@ -1,0 +1,7 @@
+#include "platforms/VDLifePicViewController.h"
+
+void VDLifePicViewController::viewDidLoad()
+{
+    VDApplicationPicViewController::viewDidLoad();
+    setTitle("生活照");
+}
