@@ -13,6 +13,9 @@
 #include "personal/VDMessageViewController.h"
 #include "personal/VDNewsCountTableViewCell.h"
 #include "personal/VDSettingViewController.h"
+#include "platforms/VDChoosePlatformViewController.h"
+#include "platforms/VDMyLiveViewController.h"
+#include "platforms/VDSubmitInfoViewController.h"
 
 #include "platform/ui/Image.h"
 #include "platform/outside/ImageLoader.h"
@@ -314,10 +317,14 @@ std::shared_ptr<ui::TableViewCell> VDMyselfViewController::gridCell(ui::TableVie
     struct Entry {
         const char* name;
         Action action;
+        // Tells apart an entry whose title is also a tab's.
+        const char* id = nullptr;
     };
     // Entries whose screens are not in the app yet stay without an action.
     const std::array<std::array<Entry, 3>, 3> grid { {
-        { { { "主播申请", nullptr }, { "我的直播", nullptr }, { "申请资料", nullptr } } },
+        { { { "主播申请", &VDMyselfViewController::anchorApplyButtonClick, "anchorApplyButton" },
+            { "我的直播", &VDMyselfViewController::myLiveButtonClick, "myLiveButton" },
+            { "申请资料", &VDMyselfViewController::applyInformationButtonClick, "applyInformationButton" } } },
         { { { "支付宝", nullptr }, { "联系我们", &VDMyselfViewController::contectWithUsButtonClick }, { "", nullptr } } },
         { { { "", nullptr }, { "", nullptr }, { "", nullptr } } },
     } };
@@ -331,6 +338,7 @@ std::shared_ptr<ui::TableViewCell> VDMyselfViewController::gridCell(ui::TableVie
         columns[i].image->setImage(ui::Image::named(name));
         if (entries[i].action)
             columns[i].button->addTarget(me, entries[i].action, ui::ControlEvent::TouchUpInside);
+        columns[i].button->setAccessibilityIdentifier(entries[i].id ? entries[i].id : "");
     }
     if (row == 1)
         cell->topLine->setHidden(false);
@@ -380,4 +388,19 @@ void VDMyselfViewController::tapHeadView()
 void VDMyselfViewController::contectWithUsButtonClick(ui::Control&)
 {
     push(std::make_shared<VDContectUsViewController>());
+}
+
+void VDMyselfViewController::anchorApplyButtonClick(ui::Control&)
+{
+    push(std::make_shared<VDChoosePlatformViewController>());
+}
+
+void VDMyselfViewController::myLiveButtonClick(ui::Control&)
+{
+    push(std::make_shared<VDMyLiveViewController>());
+}
+
+void VDMyselfViewController::applyInformationButtonClick(ui::Control&)
+{
+    push(std::make_shared<VDSubmitInfoViewController>());
 }

@@ -72,5 +72,8 @@ private:
     void tapHeadView();
     void headButtonClick(ui::Control&);
     void contectWithUsButtonClick(ui::Control&);
+    void anchorApplyButtonClick(ui::Control&);
+    void myLiveButtonClick(ui::Control&);
+    void applyInformationButtonClick(ui::Control&);
     void push(std::shared_ptr<ui::ViewController> screen);
 };

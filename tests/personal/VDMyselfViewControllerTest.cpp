@@ -175,6 +175,9 @@ TEST_F(MyselfTest, EntriesPushTheirScreensWithTheBarShown)
         { "消息", "VDMessageViewController" },
         { "#settingButt", "VDSettingViewController" },
         { "联系我们", "VDContectUsViewController" },
+        { "#anchorApplyButton", "VDChoosePlatformViewController" },
+        { "我的直播", "VDMyLiveViewController" },
+        { "申请资料", "VDSubmitInfoViewController" },
     };
     openPersonalTab();
     for (const auto& c : cases) {
