@@ -1,0 +1,464 @@
+#include "activities/VDCollectVideoDetailViewController.h"
+
+#include "activities/VDUploadVideoStateViewController.h"
+#include "activities/VDVideoInfoMemberTableViewCell.h"
+#include "activities/VDVideoInfoRequiredTableViewCell.h"
+#include "activities/VDVideoInfoTopTableViewCell.h"
+#include "account/AccountQuery.h"
+#include "app/AppDelegate.h"
+#include "common/ColorAddition.h"
+#include "common/KelTools.h"
+#include "common/StringAddition.h"
+#include "common/VDLoadH5FileViewController.h"
+#include "common/VDNoNetworkView.h"
+#include "net/KelHttpRequest.h"
+#include "net/ReplyEnvelope.h"
+#include "platforms/VDUploadRequest.h"
+
+#include "platform/foundation/DateFormatter.h"
+#include "platform/foundation/Logger.h"
+#include "platform/foundation/Settings.h"
+#include "platform/media/AssetExport.h"
+#include "platform/media/VideoFrames.h"
+#include "platform/outside/ImageLoader.h"
+#include "platform/outside/ProgressHUD.h"
+#include "platform/ui/ActionSheet.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/ImagePicker.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/PhotoAlbum.h"
+#include "platform/ui/Screen.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <random>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+double screenWidth() { return ui::Screen::main().bounds().width(); }
+double screenHeight() { return ui::Screen::main().bounds().height(); }
+
+// The whole value of a decimal text, 0 when it does not start with a number.
+long long integerValue(const std::optional<std::string>& text)
+{
+    if (!text)
+        return 0;
+    try {
+        return std::stoll(*text);
+    } catch (...) {
+        return 0;
+    }
+}
+
+void removeFile(const std::string& path)
+{
+    std::error_code ec;
+    fs::remove(path, ec);
+}
+
+}
+
+VDCollectVideoDetailViewController::VDCollectVideoDetailViewController() = default;
+
+VDCollectVideoDetailViewController::~VDCollectVideoDetailViewController()
+{
+    // An export nobody waits for any more stops and takes its file with it.
+    if (m_export)
+        m_export->cancelExport();
+}
+
+void VDCollectVideoDetailViewController::viewDidLoad()
+{
+    XXBasicViewController::viewDidLoad();
+    setTitle("活动详情");
+    model = std::make_shared<VDCollectVideoActivityModel>();
+    loadActivityDetailData();
+}
+
+void VDCollectVideoDetailViewController::viewWillAppear(bool animated)
+{
+    XXBasicViewController::viewWillAppear(animated);
+    if (auto navigation = navigationController())
+        navigation->setNavigationBarHidden(false, true);
+}
+
+// ---- loading ----
+
+void VDCollectVideoDetailViewController::loadActivityDetailData()
+{
+    if (AppDelegate::isOffline()) {
+        auto placeholder = VDNoNetworkView::shareNoNetWorkView();
+        placeholder->reloadButton->removeTarget(nullptr, ui::ControlEvent::TouchUpInside);
+        placeholder->reloadButton->addTarget(self<VDCollectVideoDetailViewController>(),
+            &VDCollectVideoDetailViewController::reloadDataButtonClick, ui::ControlEvent::TouchUpInside);
+        view()->addSubview(placeholder);
+        return;
+    }
+    outside::ProgressHUD::showHUDAddedTo(view(), true);
+    std::weak_ptr<VDCollectVideoDetailViewController> weak = self<VDCollectVideoDetailViewController>();
+    KelHttpRequest::get(
+        accountQuery("activity/ActivityInfo", { { "actId", activityID } }), fnd::Value(),
+        [weak](const fnd::Value& reply) {
+            if (auto screen = weak.lock())
+                screen->activityReplied(reply);
+        },
+        [weak](const http::Error& error) {
+            if (auto screen = weak.lock())
+                screen->activityFailed(error);
+        });
+}
+
+void VDCollectVideoDetailViewController::activityReplied(const fnd::Value& reply)
+{
+    if (ReplyEnvelope::isOk(reply)) {
+        model->setValuesForKeysWithDictionary(ReplyEnvelope::result(reply));
+        if (!tableView)
+            creatUI();
+        else
+            tableView->reloadData();
+    } else {
+        outside::ProgressHUD::showFailure("加载失败");
+    }
+    outside::ProgressHUD::hideHUDForView(*view(), true);
+}
+
+void VDCollectVideoDetailViewController::activityFailed(const http::Error&)
+{
+    outside::ProgressHUD::hideHUDForView(*view(), true);
+    outside::ProgressHUD::showFailure("未知错误");
+}
+
+void VDCollectVideoDetailViewController::reloadDataButtonClick(ui::Control&)
+{
+    if (AppDelegate::isOffline())
+        return;
+    loadActivityDetailData();
+    VDNoNetworkView::shareNoNetWorkView()->removeFromSuperview();
+}
+
+// ---- the screen ----
+
+void VDCollectVideoDetailViewController::creatUI()
+{
+    const double width = screenWidth(), height = screenHeight();
+    auto me = self<VDCollectVideoDetailViewController>();
+
+    tableView = std::make_shared<ui::TableView>(ui::Rect(0, 64, width, height - 140), ui::TableViewStyle::Grouped);
+    tableView->setAccessibilityIdentifier("tableView");
+    tableView->separatorStyle = ui::TableViewCellSeparatorStyle::None;
+    tableView->dataSource = me;
+    tableView->delegate = me;
+    view()->addSubview(tableView);
+
+    headImageView = std::make_shared<ui::ImageView>(ui::Rect(0, 0, width, width * 33 / 64));
+    headImageView->setAccessibilityIdentifier("headImageView");
+    headImageView->setContentMode(ui::ContentMode::ScaleAspectFill);
+    headImageView->setClipsToBounds(true);
+    outside::ImageLoader::shared().setImage(headImageView, model->showUrl.value_or(""),
+        ui::Image::named("activityListBG"));
+    tableView->setTableHeaderView(headImageView);
+
+    startButton = std::make_shared<ui::Button>(ui::Rect(0, height - 44, width, 44), ui::ButtonType::System);
+    startButton->setAccessibilityIdentifier("startButton");
+    startButton->setBackgroundColor(colorWithHexString("cccccc"));
+    startButton->setTitleColor(ui::Color::white());
+    startButton->titleLabel()->setFont(ui::Font::system(17));
+    startButton->addTarget(me, &VDCollectVideoDetailViewController::startActivityButtonTapped,
+        ui::ControlEvent::TouchUpInside);
+    view()->addSubview(startButton);
+
+    agreeButton = std::make_shared<ui::Button>(ui::Rect(12, height - 75, 30, 30), ui::ButtonType::Custom);
+    agreeButton->setAccessibilityIdentifier("agreeButton");
+    agreeButton->setImage(ui::Image::named("未同意video"), ui::ControlState::Normal);
+    agreeButton->setImage(ui::Image::named("同意video"), ui::ControlState::Selected);
+    agreeButton->addTarget(me, &VDCollectVideoDetailViewController::agreeButtonClick, ui::ControlEvent::TouchUpInside);
+    view()->addSubview(agreeButton);
+
+    auto agreed = std::make_shared<ui::Label>(ui::Rect(45, height - 75, 75, 30));
+    agreed->setFont(ui::Font::system(12));
+    agreed->setTextColor(colorWithHexString("111111"));
+    agreed->setText("已阅读并同意");
+    view()->addSubview(agreed);
+
+    // Open only while the end lies after the network's time; an end equal to it has passed.
+    const std::string now = KelTools::getInternetDateWithFormartString("yyyy-MM-dd HH:mm:ss");
+    if (KelTools::compareDate(model->endTime.value_or(""), now) == -1) {
+        startButton->setTitle("我要报名");
+        agreeButtonClick(*agreeButton);
+    } else {
+        startButton->setTitle("活动已结束");
+        agreeButton->setEnabled(false);
+        startButton->setEnabled(false);
+    }
+
+    auto agreement = std::make_shared<ui::Button>(ui::Rect(113, height - 75, 135, 30), ui::ButtonType::System);
+    agreement->setAccessibilityIdentifier("agreementButton");
+    agreement->titleLabel()->setFont(ui::Font::system(12));
+    agreement->setTitle("《Vardly用户录制协议》");
+    agreement->setTitleColor(colorWithHexString("f14b83"));
+    agreement->addTarget(me, &VDCollectVideoDetailViewController::userAgreementButtonClick,
+        ui::ControlEvent::TouchUpInside);
+    view()->addSubview(agreement);
+}
+
+void VDCollectVideoDetailViewController::agreeButtonClick(ui::Control& sender)
+{
+    sender.setSelected(!sender.isSelected());
+    startButton->setBackgroundColor(colorWithHexString(sender.isSelected() ? "f14b83" : "cccccc"));
+    startButton->setEnabled(sender.isSelected());
+}
+
+void VDCollectVideoDetailViewController::userAgreementButtonClick(ui::Control&)
+{
+    auto page = std::make_shared<VDLoadH5FileViewController>();
+    page->urlStr = fnd::Settings::shared().api_host + "/h5/xieyi.html";
+    page->titleStr = "视频录制协议";
+    if (auto navigation = navigationController())
+        navigation->pushViewController(page, true);
+}
+
+// ---- table ----
+
+double VDCollectVideoDetailViewController::requirementsHeight() const
+{
+    return stringSizeHeightWithFontSize(model->wantInfoLines(), 14, screenWidth() - 34);
+}
+
+std::shared_ptr<ui::TableViewCell> VDCollectVideoDetailViewController::cellForRow(ui::TableView& table,
+    const ui::IndexPath& indexPath)
+{
+    switch (indexPath.section) {
+    case 0: {
+        auto cell = std::dynamic_pointer_cast<VDVideoInfoTopTableViewCell>(table.dequeueReusableCell("videoInfoTopCell"));
+        if (!cell)
+            cell = VDVideoInfoTopTableViewCell::fromNib();
+        cell->selectionStyle = ui::TableViewCellSelectionStyle::None;
+        cell->titleLabel->setText(model->title.value_or(""));
+        cell->timeLabel->setText(model->beginTime.value_or("") + "-" + model->endTime.value_or(""));
+        return cell;
+    }
+    case 1: {
+        auto cell = std::dynamic_pointer_cast<VDVideoInfoMemberTableViewCell>(
+            table.dequeueReusableCell("videoInfoMemberCell"));
+        if (!cell)
+            cell = VDVideoInfoMemberTableViewCell::fromNib();
+        cell->numberLabel->setText(model->joinCount.value_or(""));
+        cell->setImageArr(model->joinPerson);
+        return cell;
+    }
+    default: {
+        auto cell = std::dynamic_pointer_cast<VDVideoInfoRequiredTableViewCell>(
+            table.dequeueReusableCell("videoInfoRequiredCell"));
+        if (!cell)
+            cell = VDVideoInfoRequiredTableViewCell::fromNib();
+        cell->selectionStyle = ui::TableViewCellSelectionStyle::None;
+        cell->requiredLabel->setText(model->wantInfoLines());
+        return cell;
+    }
+    }
+}
+
+double VDCollectVideoDetailViewController::heightForRow(ui::TableView&, const ui::IndexPath& indexPath)
+{
+    switch (indexPath.section) {
+    case 0:
+        return 130;
+    case 1:
+        return 70;
+    default:
+        return VDVideoInfoRequiredTableViewCell::heightForText(requirementsHeight());
+    }
+}
+
+void VDCollectVideoDetailViewController::didSelectRow(ui::TableView& table, const ui::IndexPath& indexPath)
+{
+    table.deselectRowAtIndexPath(indexPath, true);
+    if (indexPath.section != 1)
+        return;
+    if (integerValue(model->joinCount) == 0) {
+        showAlertViewWithTitle("温馨提示！", "此活动暂无用户参与，快去参与活动吧~",
+            std::weak_ptr<ui::AlertViewDelegate>(), "知道了！", std::nullopt, 0);
+        return;
+    }
+    openEntries();
+}
+
+void VDCollectVideoDetailViewController::openEntries()
+{
+}
+
+// ---- signing up ----
+
+void VDCollectVideoDetailViewController::startActivityButtonClick()
+{
+    auto sheet = std::make_shared<ui::ActionSheet>("请选择",
+        std::weak_ptr<ui::ActionSheetDelegate>(self<VDCollectVideoDetailViewController>()), "取消", "",
+        std::vector<std::string> { "拍摄视频", "选取视频" });
+    sheet->showInView(*view());
+}
+
+void VDCollectVideoDetailViewController::actionSheetClickedButtonAtIndex(ui::ActionSheet&, int buttonIndex)
+{
+    auto picker = std::make_shared<ui::ImagePicker>();
+    if (buttonIndex == 0) {
+        isNeedSave = true;
+        picker->videoQuality = ui::ImagePickerQualityType::Type640x480;
+        picker->sourceType = ui::ImagePickerSourceType::Camera;
+        picker->allowsEditing = true;
+        picker->videoMaximumDuration = cameraMaximumSeconds;
+        picker->mediaTypes = { ui::ImagePicker::mediaTypeMovie };
+    } else if (buttonIndex == 1) {
+        isNeedSave = false;
+        picker->sourceType = ui::ImagePickerSourceType::PhotoLibrary;
+        if (canUserPickVideosFromPhotoLibrary())
+            picker->mediaTypes = { ui::ImagePicker::mediaTypeMovie };
+    } else {
+        return;
+    }
+    picker->delegate = std::weak_ptr<ui::ImagePickerDelegate>(self<VDCollectVideoDetailViewController>());
+    presentViewController(picker, true);
+}
+
+bool VDCollectVideoDetailViewController::canUserPickVideosFromPhotoLibrary() const
+{
+    return cameraSupportsMedia(ui::ImagePicker::mediaTypeMovie, ui::ImagePickerSourceType::PhotoLibrary);
+}
+
+bool VDCollectVideoDetailViewController::cameraSupportsMedia(const std::string& mediaType,
+    ui::ImagePickerSourceType sourceType)
+{
+    if (mediaType.empty())
+        return false;
+    auto types = ui::ImagePicker::availableMediaTypesForSourceType(sourceType);
+    return std::find(types.begin(), types.end(), mediaType) != types.end();
+}
+
+void VDCollectVideoDetailViewController::didFinishPickingMedia(ui::ImagePicker& picker, const ui::ImagePickerInfo& info)
+{
+    if (info.mediaType == ui::ImagePicker::mediaTypeMovie) {
+        const double seconds = KelTools::getVideoTimeWithURL(info.mediaURL);
+        if (seconds > maximumVideoSeconds) {
+            showAlertViewWithTitle("提示！", "视频长度超出限制，请重新获取其他视频", std::weak_ptr<ui::AlertViewDelegate>(),
+                "知道了", std::nullopt, 0);
+        } else {
+            if (isNeedSave)
+                ui::PhotoAlbum::saveVideo(info.mediaPath);
+            converVideoWithSourceUrl(info.mediaURL);
+        }
+    }
+    picker.dismissViewController(true);
+}
+
+// ---- export ----
+
+std::string VDCollectVideoDetailViewController::documentsDirectory()
+{
+    return (fs::path(fnd::Settings::shared().data_dir) / "Documents").string();
+}
+
+std::string VDCollectVideoDetailViewController::uniqueExportPath()
+{
+    fnd::DateFormatter formatter("yyyy-MM-dd-HH:mm:ss");
+    const std::string stamp = formatter.format(fnd::DateFormatter::wallNow());
+    static std::mt19937_64 random { std::random_device {}() };
+    static const char digits[] = "0123456789abcdef";
+    for (;;) {
+        std::string suffix;
+        uint64_t bits = random();
+        for (int i = 0; i < 8; ++i, bits >>= 4)
+            suffix += digits[bits & 15];
+        fs::path path = fs::path(documentsDirectory()) / ("output-" + stamp + "-" + suffix + ".mp4");
+        std::error_code ec;
+        if (!fs::exists(path, ec))
+            return path.string();
+    }
+}
+
+void VDCollectVideoDetailViewController::converVideoWithSourceUrl(const std::string& sourceUrl)
+{
+    auto thumbnail = KelTools::getImageWithVideoURLString(media::VideoFrames::localPath(sourceUrl));
+    if (!thumbnail) {
+        // Without its first picture the entry would go up without a cover: say so instead.
+        KelTools::showMessageInBottom("无法读取该视频的画面，请选择其他视频");
+        return;
+    }
+    auto presets = media::AssetExport::compatiblePresets(sourceUrl);
+    if (std::find(presets.begin(), presets.end(), media::ExportPreset::HighestQuality) == presets.end())
+        return;
+
+    std::error_code ec;
+    fs::create_directories(documentsDirectory(), ec);
+    auto exporter = std::make_shared<media::AssetExport>(sourceUrl, media::ExportPreset::MediumQuality);
+    exporter->outputPath = uniqueExportPath();
+    exporter->optimizeForNetworkUse = true;
+    m_export = exporter;
+    outside::ProgressHUD::showLoading("上传中...");
+
+    std::weak_ptr<VDCollectVideoDetailViewController> weak = self<VDCollectVideoDetailViewController>();
+    exporter->exportAsynchronously([weak, exporter, thumbnail] {
+        auto screen = weak.lock();
+        if (!screen) {
+            outside::ProgressHUD::dismiss();
+            removeFile(exporter->outputPath);
+            return;
+        }
+        screen->exportEnded(exporter, thumbnail);
+    });
+}
+
+void VDCollectVideoDetailViewController::exportEnded(const std::shared_ptr<media::AssetExport>& exporter,
+    const std::shared_ptr<ui::Image>& thumbnail)
+{
+    if (m_export == exporter)
+        m_export.reset();
+    switch (exporter->status()) {
+    case media::ExportStatus::Completed:
+        uploadVideo(exporter->outputPath, thumbnail);
+        return;
+    case media::ExportStatus::Failed:
+        fnd::Logger::log("AVAssetExportSessionStatusFailed");
+        outside::ProgressHUD::dismiss();
+        KelTools::showMessageInBottom("视频处理失败，请重试");
+        return;
+    default:
+        outside::ProgressHUD::dismiss();
+        KelTools::showMessageInBottom("视频处理已取消");
+        return;
+    }
+}
+
+// ---- upload ----
+
+void VDCollectVideoDetailViewController::uploadVideo(const std::string& videoPath, const std::shared_ptr<ui::Image>& image)
+{
+    if (AppDelegate::isOffline()) {
+        outside::ProgressHUD::dismiss();
+        KelTools::showMessageInBottom("暂无网络，请检查后重试");
+        removeFile(videoPath);
+        return;
+    }
+    std::weak_ptr<VDCollectVideoDetailViewController> weak = self<VDCollectVideoDetailViewController>();
+    auto ended = [weak, videoPath](bool success) {
+        removeFile(videoPath);
+        outside::ProgressHUD::dismiss();
+        if (auto screen = weak.lock())
+            screen->uploadEnded(success);
+    };
+    VDUploadRequest::uploadVideo(videoPath, image, activityID,
+        [ended](const fnd::Value& reply) { ended(ReplyEnvelope::isOk(reply)); },
+        [ended](const http::Error&) { ended(false); });
+}
+
+void VDCollectVideoDetailViewController::uploadEnded(bool success)
+{
+    auto page = std::make_shared<VDUploadVideoStateViewController>();
+    page->isSuccess = success ? "1" : "0";
+    page->activityScreen = self<VDCollectVideoDetailViewController>();
+    if (auto navigation = navigationController())
+        navigation->pushViewController(page, true);
+}

@@ -1,0 +1,95 @@
+#pragma once
+
+#include "activities/VDCollectVideoActivityModel.h"
+#include "common/XXBasicViewController.h"
+
+#include "platform/foundation/Value.h"
+#include "platform/http/HttpClient.h"
+#include "platform/ui/ActionSheet.h"
+#include "platform/ui/ImagePicker.h"
+#include "platform/ui/TableView.h"
+
+#include <memory>
+#include <string>
+
+namespace media {
+class AssetExport;
+}
+namespace ui {
+class Button;
+class Image;
+class ImageView;
+}
+
+// "活动详情": one video activity with its banner, title and time, participants and
+// requirements, and at the bottom the recording agreement and the sign-up button. Signing up
+// records or picks a video of at most 240 s, exports it to MPEG-4 with a thumbnail from its
+// first picture, uploads both and shows how the upload ended.
+class VDCollectVideoDetailViewController : public XXBasicViewController,
+                                           public ui::TableViewDataSource,
+                                           public ui::TableViewDelegate,
+                                           public ui::ActionSheetDelegate,
+                                           public ui::ImagePickerDelegate {
+public:
+    VDCollectVideoDetailViewController();
+    ~VDCollectVideoDetailViewController() override;
+    const char* className() const override { return "VDCollectVideoDetailViewController"; }
+
+    std::shared_ptr<ui::TableView> tableView;
+    std::shared_ptr<ui::ImageView> headImageView;
+    std::shared_ptr<ui::Button> startButton;
+    std::shared_ptr<ui::Button> agreeButton;
+    bool isNeedSave = false;
+    std::shared_ptr<VDCollectVideoActivityModel> model;
+    std::string activityID;
+
+    // The longest video that can be entered, in seconds, and the camera's recording limit.
+    static constexpr double maximumVideoSeconds = 240;
+    static constexpr double cameraMaximumSeconds = 237;
+
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+
+    void loadActivityDetailData();
+    void reloadDataButtonClick(ui::Control& sender);
+    void creatUI();
+    void agreeButtonClick(ui::Control& sender);
+    void userAgreementButtonClick(ui::Control& sender);
+    void startActivityButtonClick();
+    void startActivityButtonTapped(ui::Control&) { startActivityButtonClick(); }
+
+    void actionSheetClickedButtonAtIndex(ui::ActionSheet& sheet, int buttonIndex) override;
+    void didFinishPickingMedia(ui::ImagePicker& picker, const ui::ImagePickerInfo& info) override;
+    bool canUserPickVideosFromPhotoLibrary() const;
+    static bool cameraSupportsMedia(const std::string& mediaType, ui::ImagePickerSourceType sourceType);
+
+    // Exports the video at `sourceUrl` and then uploads it with its thumbnail.
+    void converVideoWithSourceUrl(const std::string& sourceUrl);
+    // Uploads an exported file and its thumbnail; the file is removed once the upload has ended.
+    void uploadVideo(const std::string& videoPath, const std::shared_ptr<ui::Image>& image);
+
+    // Where exported videos go: "Documents" of the app's data folder.
+    static std::string documentsDirectory();
+    // A new path "<documents>/output-<yyyy-MM-dd-HH:mm:ss>-<random>.mp4" that no file has.
+    static std::string uniqueExportPath();
+
+    // --- table ---
+    int numberOfSections(ui::TableView&) override { return 3; }
+    int numberOfRows(ui::TableView&, int) override { return 1; }
+    std::shared_ptr<ui::TableViewCell> cellForRow(ui::TableView& table, const ui::IndexPath& indexPath) override;
+    double heightForRow(ui::TableView& table, const ui::IndexPath& indexPath) override;
+    double heightForHeader(ui::TableView&, int) override { return 5; }
+    double heightForFooter(ui::TableView&, int) override { return 0.1; }
+    void didSelectRow(ui::TableView& table, const ui::IndexPath& indexPath) override;
+
+private:
+    // The entries of this activity (participants row).
+    void openEntries();
+    void activityReplied(const fnd::Value& reply);
+    void activityFailed(const http::Error& error);
+    void exportEnded(const std::shared_ptr<media::AssetExport>& exporter, const std::shared_ptr<ui::Image>& thumbnail);
+    void uploadEnded(bool success);
+    double requirementsHeight() const;
+
+    std::shared_ptr<media::AssetExport> m_export;
+};
