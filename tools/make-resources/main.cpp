@@ -410,6 +410,47 @@ Canvas mailBadge()
 
 // Only the bubble's outline is opaque: the score view uses it as a mask and fills it with its
 // gradient, so a solid bubble would swallow the score text.
+// The upload result's picture: a check mark for success, a cross for failure, on a disc.
+Canvas uploadOutcome(bool success)
+{
+    Canvas canvas(110, 110);
+    cairo_t* cr = canvas.cr();
+    circle(cr, 55, 55, 55, success ? accent : hex(0xcccccc));
+    strokeStyle(cr, white, 8);
+    if (success) {
+        cairo_move_to(cr, 30, 57);
+        cairo_line_to(cr, 48, 75);
+        cairo_line_to(cr, 81, 40);
+    } else {
+        cairo_move_to(cr, 36, 36);
+        cairo_line_to(cr, 74, 74);
+        cairo_move_to(cr, 74, 36);
+        cairo_line_to(cr, 36, 74);
+    }
+    cairo_stroke(cr);
+    return canvas;
+}
+
+// The agreement checkbox, ticked or not.
+Canvas agreementBox(bool ticked)
+{
+    Canvas canvas(30, 30);
+    cairo_t* cr = canvas.cr();
+    roundedRect(cr, 7, 7, 16, 16, 3);
+    if (ticked) {
+        setColor(cr, accent);
+        cairo_fill(cr);
+        strokeStyle(cr, white, 2);
+        cairo_move_to(cr, 10.5, 15);
+        cairo_line_to(cr, 14, 18.5);
+        cairo_line_to(cr, 20, 11.5);
+    } else {
+        strokeStyle(cr, hex(0x999999), 1.5);
+    }
+    cairo_stroke(cr);
+    return canvas;
+}
+
 Canvas scoreBubble()
 {
     Canvas canvas(48, 28);
@@ -614,6 +655,10 @@ int main(int argc, char** argv)
     png("kr-video-player-play", playGlyph(false));
     png("kr-video-player-pause", playGlyph(true));
     png("slider", sliderThumb());
+    png("showSuccess", uploadOutcome(true));
+    png("showFailure", uploadOutcome(false));
+    png("同意video", agreementBox(true));
+    png("未同意video", agreementBox(false));
 
     const struct {
         const char* name;
