@@ -199,6 +199,7 @@ TEST_F(ActivitySignUpTest, GoingOfflineBeforeTheUploadShowsTheToastAndDropsTheFi
 
 TEST_F(ActivitySignUpTest, SuccessRaisesThePersonalBadgeAndGoesBackWithoutANewChoice)
 {
+    driver.settle();
     tabs()->tabBar()->items().at(3)->setBadgeValue("4");
     openActivity();
     signUpWith(video("ok.mp4", 10, 10));
@@ -224,13 +225,14 @@ TEST_F(ActivitySignUpTest, RefusedOrFailedUploadsOfferANewAttempt)
         { "server error", { 500, "text/plain", "down", 0 } },
     };
     openActivity();
+    const auto badge = personalBadge(tabs());
     for (const auto& c : cases) {
         server().setReply("upload/UploadActivyVideo", c.reply);
         signUpWith(video(std::string(c.name) + ".mp4", 10, 10));
         ASSERT_EQ(driver.topClass(), "VDUploadVideoStateViewController") << c.name;
         EXPECT_TRUE(exportedFiles().empty()) << c.name << ": the file goes whatever the outcome";
         EXPECT_EQ(loadingMessage(), "") << c.name;
-        EXPECT_FALSE(personalBadge(tabs())) << c.name;
+        EXPECT_EQ(personalBadge(tabs()), badge) << c.name;
         EXPECT_TRUE(driver.sees("上传失败，请重新上传")) << c.name;
         EXPECT_EQ(driver.findAs<ui::ImageView>("#topImageView")->image()->name(), "showFailure") << c.name;
 
@@ -266,6 +268,7 @@ TEST_F(ActivitySignUpTest, ANewAttemptReachesOnlyTheActivityThatSentTheVideo)
 
 TEST_F(ActivitySignUpTest, AnUnknownOutcomeShowsTheSuccessFormButLeavesTheBadge)
 {
+    const auto badge = personalBadge(tabs());
     auto page = std::make_shared<VDUploadVideoStateViewController>();
     page->isSuccess = "2";
     navigation()->pushViewController(page, true);
@@ -273,5 +276,23 @@ TEST_F(ActivitySignUpTest, AnUnknownOutcomeShowsTheSuccessFormButLeavesTheBadge)
     driver.advance(0.5);
     EXPECT_FALSE(driver.sees("上传失败，请重新上传"));
     EXPECT_EQ(driver.findAs<ui::ImageView>("#topImageView")->image()->name(), "showSuccess");
-    EXPECT_FALSE(personalBadge(tabs()));
+    EXPECT_EQ(personalBadge(tabs()), badge);
+}
+
+TEST_F(ActivitySignUpTest, LeavingTheActivityDuringTheExportStopsItAndLeavesNothingBehind)
+{
+    const std::string file = video("long.mp4", 600, 25);
+    openActivity();
+    driver.tap("#startButton");
+    driver.tapActionSheetButton("选取视频");
+    driver.advance(0.5);
+    driver.pick(file);
+    EXPECT_EQ(loadingMessage(), "上传中...");
+    navigation()->popToRootViewController(false);
+    driver.settle();
+    driver.advance(0.5);
+    EXPECT_FALSE(detail()) << "the activity screen is gone";
+    EXPECT_EQ(loadingMessage(), "") << "no overlay is left waiting for an upload that will not come";
+    EXPECT_TRUE(exportedFiles().empty());
+    EXPECT_TRUE(server().requestsTo("upload/UploadActivyVideo").empty());
 }
