@@ -1,5 +1,6 @@
 #include "activities/VDCollectVideoDetailViewController.h"
 
+#include "activities/VDShowAllVideosViewController.h"
 #include "activities/VDUploadVideoStateViewController.h"
 #include "activities/VDVideoInfoMemberTableViewCell.h"
 #include "activities/VDVideoInfoRequiredTableViewCell.h"
@@ -290,6 +291,11 @@ void VDCollectVideoDetailViewController::didSelectRow(ui::TableView& table, cons
 
 void VDCollectVideoDetailViewController::openEntries()
 {
+    auto entries = std::make_shared<VDShowAllVideosViewController>();
+    entries->activityID = activityID;
+    entries->activityTitle = model->title.value_or("");
+    if (auto navigation = navigationController())
+        navigation->pushViewController(entries, true);
 }
 
 // ---- signing up ----

@@ -1,5 +1,6 @@
 #include "activities/VDDiscoverViewController.h"
 
+#include "activities/VDCollectVideoDetailViewController.h"
 #include "activities/VDCollectVideoTableViewCell.h"
 #include "activities/VDPlayAVideoViewController.h"
 #include "activities/VDVideoListCollectionViewCell.h"
@@ -331,7 +332,10 @@ void VDDiscoverViewController::lookButtonClick(ui::Control& sender)
     auto activity = activities.at(sender.tag());
     if (!activity)
         return;
-    // The activity's own screen opens here with activity->Id.
+    auto detail = std::make_shared<VDCollectVideoDetailViewController>();
+    detail->activityID = activity->Id.value_or("");
+    if (auto navigation = navigationController())
+        navigation->pushViewController(detail, true);
 }
 
 void VDDiscoverViewController::loadActivityListData()

@@ -2,6 +2,7 @@
 
 #include "ActivitySignUpFixture.h"
 
+#include "activities/VDShowAllVideosViewController.h"
 #include "common/ColorAddition.h"
 #include "common/VDLoadH5FileViewController.h"
 #include "common/VDNoNetworkView.h"
@@ -182,4 +183,28 @@ TEST_F(DetailTest, LoadFailuresSayWhatWentWrong)
     openActivity();
     EXPECT_EQ(hudFailure(), "未知错误");
     EXPECT_TRUE(outside::ProgressHUD::blockingHUDs().empty());
+}
+
+TEST_F(DetailTest, TheDiscoverTabOpensAnActivityAndItsParticipantsOpenTheEntries)
+{
+    driver.tap("活动");
+    driver.settle();
+    driver.advance(1);
+    driver.settle();
+    driver.tap("#lookClickButt");
+    driver.settle();
+    driver.advance(0.5);
+    driver.settle();
+    ASSERT_EQ(driver.topClass(), "VDCollectVideoDetailViewController");
+    ASSERT_TRUE(detail());
+    EXPECT_EQ(detail()->activityID, "1");
+    EXPECT_EQ(server().requestsTo("activity/ActivityInfo").at(0).params.at("actId"), "1");
+
+    driver.tap("#numberLabel");
+    driver.settle();
+    driver.advance(0.5);
+    auto entries = std::dynamic_pointer_cast<VDShowAllVideosViewController>(driver.top());
+    ASSERT_TRUE(entries);
+    EXPECT_EQ(entries->activityID, "1");
+    EXPECT_EQ(entries->activityTitle, "春季才艺视频大赛");
 }
