@@ -31,16 +31,8 @@ void ReSetTakeMoneyPswAgainViewController::viewDidLoad()
     XXBasicViewController::viewDidLoad();
     setTitle("确认提现密码");
     const double w = ui::Screen::main().bounds().width();
-    auto label = std::make_shared<ui::Label>(ui::Rect(50, 72, w - 100, 30));
-    label->setTextAlignment(ui::TextAlignment::Center);
-    label->setFont(ui::Font::system(14));
-    label->setTextColor(colorWithHexString("333333"));
-    label->setText("请输入提现密码");
-    view()->addSubview(label);
-
-    pswView = VDInputPswView::create({ 25, label->y() + 48, w - 50, 40 });
+    pswView = VDInputPswView::addUnderPrompt(*view(), "请输入提现密码", 48);
     pswView->pswTF->delegate = std::static_pointer_cast<ui::TextFieldDelegate>(self<ReSetTakeMoneyPswAgainViewController>());
-    view()->addSubview(pswView);
     pswView->pswTF->becomeFirstResponder();
 
     certainButton = std::make_shared<ui::Button>(ui::Rect(25, 180, w - 50, 40));
@@ -218,21 +210,11 @@ void ReSetTakeMoneyPswAgainViewController::recordFirstBinding()
 
 void ReSetTakeMoneyPswAgainViewController::bankCardReplied(const fnd::Value& reply)
 {
-    certainButton->setEnabled(true);
-    if (!ReplyEnvelope::isOk(reply)) {
-        outside::ProgressHUD::showFailure("绑定失败");
-        return;
-    }
-    outside::ProgressHUD::showSuccess("添加成功");
-    auto me = self<ReSetTakeMoneyPswAgainViewController>();
-    fnd::RunLoop::main().after(bindingReturnDelay, [me] {
-        me->recordFirstBinding();
-        auto navigation = me->navigationController();
-        if (!navigation)
-            return;
-        for (const auto& screen : navigation->viewControllers()) {
+    bindingReplied(reply, [](ReSetTakeMoneyPswAgainViewController&, ui::NavigationController& navigation) {
+        // Back to the card list, which reloads its cards.
+        for (const auto& screen : navigation.viewControllers()) {
             if (std::string(screen->className()) == "VDBankCardsViewController") {
-                navigation->popToViewController(screen.get(), true);
+                navigation.popToViewController(screen.get(), true);
                 return;
             }
         }
@@ -241,28 +223,34 @@ void ReSetTakeMoneyPswAgainViewController::bankCardReplied(const fnd::Value& rep
 
 void ReSetTakeMoneyPswAgainViewController::aliPayReplied(const fnd::Value& reply)
 {
+    bindingReplied(reply, [](ReSetTakeMoneyPswAgainViewController& me, ui::NavigationController& navigation) {
+        const auto& stack = navigation.viewControllers();
+        if (stack.size() > 2) {
+            if (auto form = std::dynamic_pointer_cast<VDTakeMoneyViewController>(stack[2])) {
+                form->setBankName("支付宝");
+                form->setCardNum(me.alipayNum.value_or(""));
+                navigation.popToViewController(form.get(), true);
+                return;
+            }
+        }
+        navigation.popToRootViewController(true);
+    });
+}
+
+void ReSetTakeMoneyPswAgainViewController::bindingReplied(const fnd::Value& reply, ReturnWay returnWay)
+{
     certainButton->setEnabled(true);
     if (!ReplyEnvelope::isOk(reply)) {
         outside::ProgressHUD::showFailure("绑定失败");
         return;
     }
     outside::ProgressHUD::showSuccess("添加成功");
+    // The record changes even when the host has left meanwhile; the way back then does nothing.
     auto me = self<ReSetTakeMoneyPswAgainViewController>();
-    fnd::RunLoop::main().after(bindingReturnDelay, [me] {
+    fnd::RunLoop::main().after(bindingReturnDelay, [me, returnWay] {
         me->recordFirstBinding();
-        auto navigation = me->navigationController();
-        if (!navigation)
-            return;
-        const auto& stack = navigation->viewControllers();
-        if (stack.size() > 2) {
-            if (auto form = std::dynamic_pointer_cast<VDTakeMoneyViewController>(stack[2])) {
-                form->setBankName("支付宝");
-                form->setCardNum(me->alipayNum.value_or(""));
-                navigation->popToViewController(form.get(), true);
-                return;
-            }
-        }
-        navigation->popToRootViewController(true);
+        if (auto navigation = me->navigationController())
+            returnWay(*me, *navigation);
     });
 }
 

@@ -7,8 +7,10 @@
 #include "platform/foundation/Value.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/TextField.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -49,6 +51,9 @@ private:
     void settingFailed();
     void bankCardReplied(const fnd::Value& reply);
     void aliPayReplied(const fnd::Value& reply);
+    // A first binding answered: on success, 0.6 s later, the user record and the way back.
+    using ReturnWay = std::function<void(ReSetTakeMoneyPswAgainViewController&, ui::NavigationController&)>;
+    void bindingReplied(const fnd::Value& reply, ReturnWay returnWay);
     void bindingFailed();
     // The first binding succeeded: the user now has a withdrawal account under this legal name.
     void recordFirstBinding();

@@ -33,11 +33,7 @@ void VDBankCardsViewController::viewWillAppear(bool animated)
 void VDBankCardsViewController::loadBankCardData()
 {
     if (AppDelegate::isOffline()) {
-        auto noNetwork = VDNoNetworkView::shareNoNetWorkView();
-        noNetwork->reloadButton->removeAllTargets();
-        noNetwork->reloadButton->addTarget(self<VDBankCardsViewController>(), &VDBankCardsViewController::reloadDataButtonClick,
-                                           ui::ControlEvent::TouchUpInside);
-        view()->addSubview(noNetwork);
+        WalletRequest::showNoNetwork(self<VDBankCardsViewController>(), &VDBankCardsViewController::reloadDataButtonClick);
         return;
     }
     outside::ProgressHUD::hideHUDForView(*view(), false);

@@ -5,12 +5,28 @@
 #include "wallet/WalletRequest.h"
 
 #include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Screen.h"
 
 std::shared_ptr<VDInputPswView> VDInputPswView::create(const ui::Rect& frame)
 {
     auto view = std::make_shared<VDInputPswView>(frame);
     view->build();
     return view;
+}
+
+std::shared_ptr<VDInputPswView> VDInputPswView::addUnderPrompt(ui::View& host, const std::string& prompt, double gap)
+{
+    const double w = ui::Screen::main().bounds().width();
+    auto label = std::make_shared<ui::Label>(ui::Rect(50, 72, w - 100, 30));
+    label->setTextAlignment(ui::TextAlignment::Center);
+    label->setFont(ui::Font::system(14));
+    label->setTextColor(colorWithHexString("333333"));
+    label->setText(prompt);
+    host.addSubview(label);
+    auto entry = create({ 25, label->y() + gap, w - 50, 40 });
+    host.addSubview(entry);
+    return entry;
 }
 
 VDInputPswView::VDInputPswView(const ui::Rect& frame)

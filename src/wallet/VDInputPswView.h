@@ -17,6 +17,9 @@ public:
 
     // Builds field, cover and boxes; call once the view is held by a shared pointer.
     static std::shared_ptr<VDInputPswView> create(const ui::Rect& frame);
+    // The cash-password screens' top: a centred prompt, and the entry `gap` points below the
+    // prompt's top, both added to `host`.
+    static std::shared_ptr<VDInputPswView> addUnderPrompt(ui::View& host, const std::string& prompt, double gap);
     const char* className() const override { return "VDInputPswView"; }
 
     std::vector<std::shared_ptr<ui::Button>> buttonArr;

@@ -21,16 +21,8 @@ void VDInputTakeMoneyPswViewController::viewDidLoad()
     XXBasicViewController::viewDidLoad();
     setTitle("提现");
     const double w = ui::Screen::main().bounds().width();
-    auto label = std::make_shared<ui::Label>(ui::Rect(50, 72, w - 100, 30));
-    label->setTextAlignment(ui::TextAlignment::Center);
-    label->setFont(ui::Font::system(14));
-    label->setTextColor(colorWithHexString("333333"));
-    label->setText("请输入提现密码");
-    view()->addSubview(label);
-
-    pswView = VDInputPswView::create({ 25, label->y() + 48, w - 50, 40 });
+    pswView = VDInputPswView::addUnderPrompt(*view(), "请输入提现密码", 48);
     pswView->pswTF->delegate = std::static_pointer_cast<ui::TextFieldDelegate>(self<VDInputTakeMoneyPswViewController>());
-    view()->addSubview(pswView);
     pswView->pswTF->becomeFirstResponder();
 
     auto forget = std::make_shared<ui::Button>(ui::Rect(w - 105, 175, 80, 25));

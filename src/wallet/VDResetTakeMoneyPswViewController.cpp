@@ -12,17 +12,8 @@ void VDResetTakeMoneyPswViewController::viewDidLoad()
 {
     XXBasicViewController::viewDidLoad();
     setTitle("充值提现密码");
-    const double w = ui::Screen::main().bounds().width();
-    auto label = std::make_shared<ui::Label>(ui::Rect(50, 72, w - 100, 30));
-    label->setTextAlignment(ui::TextAlignment::Center);
-    label->setFont(ui::Font::system(14));
-    label->setTextColor(colorWithHexString("333333"));
-    label->setText("请设置6位数字提现密码");
-    view()->addSubview(label);
-
-    pswView = VDInputPswView::create({ 25, label->y() + 40, w - 50, 40 });
+    pswView = VDInputPswView::addUnderPrompt(*view(), "请设置6位数字提现密码", 40);
     pswView->pswTF->delegate = std::static_pointer_cast<ui::TextFieldDelegate>(self<VDResetTakeMoneyPswViewController>());
-    view()->addSubview(pswView);
     textObserver = WalletRequest::observeTextFields(self<VDResetTakeMoneyPswViewController>(),
                                                     &VDResetTakeMoneyPswViewController::textFieldTextDidChangeOneCI);
 }

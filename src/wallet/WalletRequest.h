@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/VDNoNetworkView.h"
 #include "net/KelHttpRequest.h"
 
 #include "platform/foundation/NotificationCenter.h"
@@ -23,6 +24,17 @@ public:
         KelHttpRequest::get(
             path, fnd::Value(), [screen, replied](const fnd::Value& reply) { ((*screen).*replied)(reply); },
             [screen, failed](const http::Error&) { ((*screen).*failed)(); });
+    }
+
+    // Puts the shared no-network view on the screen with `reload` as the only target of its
+    // button.
+    template<class T>
+    static void showNoNetwork(const std::shared_ptr<T>& screen, void (T::*reload)(ui::Control&))
+    {
+        auto noNetwork = VDNoNetworkView::shareNoNetWorkView();
+        noNetwork->reloadButton->removeAllTargets();
+        noNetwork->reloadButton->addTarget(std::weak_ptr<T>(screen), reload, ui::ControlEvent::TouchUpInside);
+        screen->view()->addSubview(noNetwork);
     }
 
     // Runs `changed` with each text field of the app whose text the user changed, while the
