@@ -13,6 +13,8 @@
 #include "personal/VDMessageViewController.h"
 #include "personal/VDNewsCountTableViewCell.h"
 #include "personal/VDSettingViewController.h"
+#include "wallet/VDAliPayViewController.h"
+#include "wallet/VDBalanceViewController.h"
 
 #include "platform/ui/Image.h"
 #include "platform/outside/ImageLoader.h"
@@ -318,7 +320,9 @@ std::shared_ptr<ui::TableViewCell> VDMyselfViewController::gridCell(ui::TableVie
     // Entries whose screens are not in the app yet stay without an action.
     const std::array<std::array<Entry, 3>, 3> grid { {
         { { { "主播申请", nullptr }, { "我的直播", nullptr }, { "申请资料", nullptr } } },
-        { { { "支付宝", nullptr }, { "联系我们", &VDMyselfViewController::contectWithUsButtonClick }, { "", nullptr } } },
+        { { { "支付宝", &VDMyselfViewController::bankCardsButtonClick },
+            { "联系我们", &VDMyselfViewController::contectWithUsButtonClick },
+            { "", nullptr } } },
         { { { "", nullptr }, { "", nullptr }, { "", nullptr } } },
     } };
     const auto& entries = grid.at(static_cast<size_t>(row - 1));
@@ -340,8 +344,13 @@ std::shared_ptr<ui::TableViewCell> VDMyselfViewController::gridCell(ui::TableVie
 void VDMyselfViewController::didSelectRow(ui::TableView& table, const ui::IndexPath& indexPath)
 {
     table.deselectRowAtIndexPath(indexPath, true);
-    if (indexPath.section == 0)
+    if (indexPath.section == 0) {
         push(std::make_shared<VDMessageViewController>());
+    } else if (indexPath.row == 0) {
+        auto balance = std::make_shared<VDBalanceViewController>();
+        balance->wallet = money.value_or("");
+        push(balance);
+    }
 }
 
 void VDMyselfViewController::scrollViewDidScroll(ui::ScrollView& scroll)
@@ -380,4 +389,9 @@ void VDMyselfViewController::tapHeadView()
 void VDMyselfViewController::contectWithUsButtonClick(ui::Control&)
 {
     push(std::make_shared<VDContectUsViewController>());
+}
+
+void VDMyselfViewController::bankCardsButtonClick(ui::Control&)
+{
+    push(std::make_shared<VDAliPayViewController>());
 }

@@ -72,5 +72,6 @@ private:
     void tapHeadView();
     void headButtonClick(ui::Control&);
     void contectWithUsButtonClick(ui::Control&);
+    void bankCardsButtonClick(ui::Control&);
     void push(std::shared_ptr<ui::ViewController> screen);
 };

@@ -26,6 +26,24 @@ public:
             [screen, failed](const http::Error&) { ((*screen).*failed)(); });
     }
 
+    // GET of `path` for what a screen shows: the answer is dropped once the screen is gone.
+    // `replied(screen, reply)` hears the reply, `failed(screen)` a failed request.
+    template<class T, class Replied, class Failed>
+    static void getWhileShown(const std::string& path, const std::shared_ptr<T>& screen, Replied replied, Failed failed)
+    {
+        std::weak_ptr<T> weak = screen;
+        KelHttpRequest::get(
+            path, fnd::Value(),
+            [weak, replied](const fnd::Value& reply) {
+                if (auto target = weak.lock())
+                    replied(*target, reply);
+            },
+            [weak, failed](const http::Error&) {
+                if (auto target = weak.lock())
+                    failed(*target);
+            });
+    }
+
     // Puts the shared no-network view on the screen with `reload` as the only target of its
     // button.
     template<class T>

@@ -73,33 +73,35 @@ TEST_F(BankCardsTest, UnbindingAsksAndWaitsForTheServer)
 {
     auto list = openList();
     swipeOpen(0);
-    ASSERT_TRUE(table()->rowShowingDelete());
+    ASSERT_TRUE(table()->indexPathForDeleteConfirmation());
     EXPECT_TRUE(driver.sees("解绑"));
-    tapAndSettle("#deleteConfirmationButton");
-    EXPECT_EQ(takeAlert(), "温馨提示！ / 您确定要解除绑定当前的银行卡账户吗？");
+    tapAndSettle("#deleteButton");
+    auto alerts = driver.alerts();
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0].title + " / " + alerts[0].message, "温馨提示！ / 您确定要解除绑定当前的银行卡账户吗？");
+    EXPECT_EQ(alerts[0].buttons, (std::vector<std::string> { "取消", "解绑" }));
 
     // "取消" closes the row and sends nothing.
-    tapAndSettle("#deleteConfirmationButton");
     driver.tapAlertButton("取消");
     settle();
-    EXPECT_FALSE(table()->rowShowingDelete());
+    EXPECT_FALSE(table()->indexPathForDeleteConfirmation());
     EXPECT_TRUE(server().requestsTo("bank/removeBind").empty());
 
     // Refused: the card stays.
     replyCode("bank/removeBind", "10003");
     swipeOpen(1);
-    tapAndSettle("#deleteConfirmationButton");
+    tapAndSettle("#deleteButton");
     driver.tapAlertButton("解绑");
     settle();
     EXPECT_EQ(hudMessage(), "failure: 解绑失败");
     EXPECT_EQ(cards().size(), 2u);
-    EXPECT_FALSE(table()->rowShowingDelete());
+    EXPECT_FALSE(table()->indexPathForDeleteConfirmation());
     EXPECT_EQ(onlyRequest("bank/removeBind"), (std::map<std::string, std::string> { { "uId", "10086" }, { "Id", "2" } }));
 
     server().clearReplies();
     server().clearRequests();
     swipeOpen(1);
-    tapAndSettle("#deleteConfirmationButton");
+    tapAndSettle("#deleteButton");
     driver.tapAlertButton("解绑");
     settle();
     EXPECT_EQ(cards().size(), 1u);
@@ -114,7 +116,7 @@ TEST_F(BankCardsTest, TheAddRowCanNotBeSwiped)
     ASSERT_TRUE(add);
     driver.drag(add, { -225, 0 });
     settle();
-    EXPECT_FALSE(table()->rowShowingDelete());
+    EXPECT_FALSE(table()->indexPathForDeleteConfirmation());
 }
 
 TEST_F(BankCardsTest, OfflineTheListShowsTheNoNetworkView)
