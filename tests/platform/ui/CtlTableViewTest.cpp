@@ -183,7 +183,9 @@ TEST_F(CtlTableViewTest, AnUnhurriedSwipeOpensTheDeleteButtonAndAnUpDragStillScr
     from = centre(3);
     window->sendPan(from, { from.x - 225, from.y }, 10);
     ASSERT_EQ(table->indexPathForDeleteConfirmation(), (IndexPath { 0, 3 }));
-    auto button = table->cellForRowAtIndexPath({ 0, 3 })->viewWithAccessibilityIdentifier("deleteButton");
+    auto opened = table->cellForRowAtIndexPath({ 0, 3 });
+    opened->layoutIfNeeded();
+    auto button = opened->viewWithAccessibilityIdentifier("deleteButton");
     ASSERT_TRUE(button);
     EXPECT_EQ(std::dynamic_pointer_cast<Button>(button)->currentTitle(), "解绑");
     window->sendTap(button->convertPointTo(button->bounds().center(), nullptr));
