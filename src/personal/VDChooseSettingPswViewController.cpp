@@ -4,6 +4,7 @@
 #include "account/VDUserModel.h"
 #include "app/AppDelegate.h"
 #include "common/ColorAddition.h"
+#include "wallet/VDForgetTakeMoneyPswViewController.h"
 
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
@@ -58,5 +59,6 @@ void VDChooseSettingPswViewController::didSelectRow(ui::TableView& table, const 
                                std::nullopt, 0);
         return;
     }
-    // The cash-password screens open from here once they are in the app.
+    if (navigation)
+        navigation->pushViewController(std::make_shared<VDForgetTakeMoneyPswViewController>(), true);
 }

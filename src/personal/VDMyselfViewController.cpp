@@ -16,6 +16,8 @@
 #include "platforms/VDChoosePlatformViewController.h"
 #include "platforms/VDMyLiveViewController.h"
 #include "platforms/VDSubmitInfoViewController.h"
+#include "wallet/VDAliPayViewController.h"
+#include "wallet/VDBalanceViewController.h"
 
 #include "platform/ui/Image.h"
 #include "platform/outside/ImageLoader.h"
@@ -325,7 +327,9 @@ std::shared_ptr<ui::TableViewCell> VDMyselfViewController::gridCell(ui::TableVie
         { { { "主播申请", &VDMyselfViewController::anchorApplyButtonClick, "anchorApplyButton" },
             { "我的直播", &VDMyselfViewController::myLiveButtonClick, "myLiveButton" },
             { "申请资料", &VDMyselfViewController::applyInformationButtonClick, "applyInformationButton" } } },
-        { { { "支付宝", nullptr }, { "联系我们", &VDMyselfViewController::contectWithUsButtonClick }, { "", nullptr } } },
+        { { { "支付宝", &VDMyselfViewController::bankCardsButtonClick },
+            { "联系我们", &VDMyselfViewController::contectWithUsButtonClick },
+            { "", nullptr } } },
         { { { "", nullptr }, { "", nullptr }, { "", nullptr } } },
     } };
     const auto& entries = grid.at(static_cast<size_t>(row - 1));
@@ -348,8 +352,13 @@ std::shared_ptr<ui::TableViewCell> VDMyselfViewController::gridCell(ui::TableVie
 void VDMyselfViewController::didSelectRow(ui::TableView& table, const ui::IndexPath& indexPath)
 {
     table.deselectRowAtIndexPath(indexPath, true);
-    if (indexPath.section == 0)
+    if (indexPath.section == 0) {
         push(std::make_shared<VDMessageViewController>());
+    } else if (indexPath.row == 0) {
+        auto balance = std::make_shared<VDBalanceViewController>();
+        balance->wallet = money.value_or("");
+        push(balance);
+    }
 }
 
 void VDMyselfViewController::scrollViewDidScroll(ui::ScrollView& scroll)
@@ -403,4 +412,9 @@ void VDMyselfViewController::myLiveButtonClick(ui::Control&)
 void VDMyselfViewController::applyInformationButtonClick(ui::Control&)
 {
     push(std::make_shared<VDSubmitInfoViewController>());
+}
+
+void VDMyselfViewController::bankCardsButtonClick(ui::Control&)
+{
+    push(std::make_shared<VDAliPayViewController>());
 }

@@ -75,5 +75,6 @@ private:
     void anchorApplyButtonClick(ui::Control&);
     void myLiveButtonClick(ui::Control&);
     void applyInformationButtonClick(ui::Control&);
+    void bankCardsButtonClick(ui::Control&);
     void push(std::shared_ptr<ui::ViewController> screen);
 };

@@ -88,7 +88,9 @@ void TableView::rowSwipedLeft(Point windowPoint)
         return;
     m_deleteRow = path;
     std::weak_ptr<TableViewCell> weakCell = cell;
-    cell->showDeleteConfirmation([this, weakCell] {
+    auto d = tableDelegate();
+    const std::string title = d ? d->titleForDeleteConfirmationButton(*this, *path) : "删除";
+    cell->showDeleteConfirmation(title, [this, weakCell] {
         auto shown = weakCell.lock();
         if (!shown)
             return;

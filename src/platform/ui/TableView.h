@@ -48,6 +48,8 @@ public:
     virtual void willDisplayCell(TableView&, TableViewCell&, const IndexPath&) { }
     virtual void didSelectRow(TableView&, const IndexPath&) { }
     virtual void didDeselectRow(TableView&, const IndexPath&) { }
+    // The text of a row's delete button.
+    virtual std::string titleForDeleteConfirmationButton(TableView&, const IndexPath&) { return "删除"; }
 };
 
 // A vertical list of rows in sections. Heights of every row are asked when the data is

@@ -202,13 +202,13 @@ void TableViewCell::layoutSubviews()
     }
 }
 
-void TableViewCell::showDeleteConfirmation(std::function<void()> onDelete)
+void TableViewCell::showDeleteConfirmation(const std::string& title, std::function<void()> onDelete)
 {
     hideDeleteConfirmation();
     m_deleteButton = std::make_shared<Button>();
     m_deleteButton->setAccessibilityIdentifier("deleteButton");
     m_deleteButton->setBackgroundColor(Color::rgb255(255, 59, 48));
-    m_deleteButton->setTitle("删除");
+    m_deleteButton->setTitle(title);
     m_deleteButton->setTitleColor(Color::white());
     m_deleteButton->addAction([onDelete = std::move(onDelete)](Control&) {
         if (onDelete)

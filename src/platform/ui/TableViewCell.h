@@ -47,7 +47,7 @@ public:
 
     // The delete button a left swipe brings up on a row its table lets the user delete; the
     // table runs `onDelete` when it is tapped.
-    void showDeleteConfirmation(std::function<void()> onDelete);
+    void showDeleteConfirmation(const std::string& title, std::function<void()> onDelete);
     void hideDeleteConfirmation();
     bool showingDeleteConfirmation() const { return m_deleteButton != nullptr; }
 

@@ -180,6 +180,29 @@ std::shared_ptr<View> Window::touchDown(Point point)
     return hit;
 }
 
+namespace {
+
+// A drag shorter than a swipe's distance that goes the swipe's way along its axis.
+bool swipeMayStillMatch(const SwipeGestureRecognizer& swipe, Point delta)
+{
+    double ax = std::abs(delta.x), ay = std::abs(delta.y);
+    if (std::hypot(delta.x, delta.y) >= SwipeGestureRecognizer::minimumDistance)
+        return false;
+    switch (swipe.direction) {
+    case SwipeDirection::Right:
+        return delta.x > 0 && ax > ay;
+    case SwipeDirection::Left:
+        return delta.x < 0 && ax > ay;
+    case SwipeDirection::Down:
+        return delta.y > 0 && ay > ax;
+    case SwipeDirection::Up:
+        return delta.y < 0 && ay > ax;
+    }
+    return false;
+}
+
+}
+
 void Window::touchMove(Point point)
 {
     if (!m_gesture)
@@ -216,7 +239,17 @@ void Window::touchMove(Point point)
                 continue;
             Touch startTouch { g->start, g->start, hit, touch.timestamp };
             if (auto swipe = std::dynamic_pointer_cast<SwipeGestureRecognizer>(r)) {
-                if (!swipe->matches(delta) || !swipe->mayBegin(startTouch))
+                if (!swipe->matches(delta)) {
+                    // A finger on its way in the swipe's direction keeps the pans below waiting
+                    // until it has gone far enough to tell.
+                    if (swipeMayStillMatch(*swipe, delta) && swipe->mayBegin(startTouch)) {
+                        if (!g->touchesCancelled)
+                            deliver(&Responder::touchesMoved, hit.get(), { touch });
+                        return;
+                    }
+                    continue;
+                }
+                if (!swipe->mayBegin(startTouch))
                     continue;
                 swipe->setLocation(point);
                 swipe->setState(GestureState::Ended);

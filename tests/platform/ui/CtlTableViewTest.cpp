@@ -1,4 +1,5 @@
 #include "platform/foundation/RunLoop.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
@@ -46,6 +47,16 @@ struct Rows : TableViewDataSource, TableViewDelegate {
     }
     void didSelectRow(TableView&, const IndexPath& p) override { selected.push_back(p); }
     void didDeselectRow(TableView&, const IndexPath& p) override { deselected.push_back(p); }
+    // Rows from this one on can be deleted by a swipe.
+    int editableFrom = 1 << 30;
+    std::vector<IndexPath> committed;
+    bool canEditRow(TableView&, const IndexPath& p) override { return p.row >= editableFrom; }
+    void commitEditingStyle(TableView&, TableViewCellEditingStyle style, const IndexPath& p) override
+    {
+        if (style == TableViewCellEditingStyle::Delete)
+            committed.push_back(p);
+    }
+    std::string titleForDeleteConfirmationButton(TableView&, const IndexPath&) override { return "解绑"; }
 };
 
 std::vector<std::string> numbered(int n)
@@ -148,6 +159,43 @@ TEST_F(CtlTableViewTest, TapOnACellSelectsItsRowAndTellsTheDelegate)
     // Selection from code does not call back.
     table->selectRowAtIndexPath(IndexPath { 0, 3 }, false);
     EXPECT_EQ(rows->selected.size(), 2u);
+}
+
+TEST_F(CtlTableViewTest, AnUnhurriedSwipeOpensTheDeleteButtonAndAnUpDragStillScrolls)
+{
+    rows->sections = { numbered(30) };
+    rows->editableFrom = 2;
+    auto window = std::make_shared<Window>();
+    auto table = makeTable();
+    window->addSubview(table);
+    table->reloadData();
+    auto centre = [&](int row) {
+        auto cell = table->cellForRowAtIndexPath({ 0, row });
+        return cell->convertPointTo(cell->bounds().center(), nullptr);
+    };
+
+    // A row that can not be edited lets the swipe go by.
+    Point from = centre(1);
+    window->sendPan(from, { from.x - 225, from.y }, 10);
+    EXPECT_FALSE(table->indexPathForDeleteConfirmation());
+
+    // Moves shorter than a swipe's distance keep the table's own pan waiting.
+    from = centre(3);
+    window->sendPan(from, { from.x - 225, from.y }, 10);
+    ASSERT_EQ(table->indexPathForDeleteConfirmation(), (IndexPath { 0, 3 }));
+    auto opened = table->cellForRowAtIndexPath({ 0, 3 });
+    opened->layoutIfNeeded();
+    auto button = opened->viewWithAccessibilityIdentifier("deleteButton");
+    ASSERT_TRUE(button);
+    EXPECT_EQ(std::dynamic_pointer_cast<Button>(button)->currentTitle(), "解绑");
+    window->sendTap(button->convertPointTo(button->bounds().center(), nullptr));
+    EXPECT_EQ(rows->committed, std::vector<IndexPath>({ { 0, 3 } }));
+
+    // An up drag on an editable row still scrolls the list.
+    from = centre(6);
+    window->sendPan(from, { from.x - 10, from.y - 300 }, 10, 0.5);
+    EXPECT_FALSE(table->indexPathForDeleteConfirmation());
+    EXPECT_GT(table->contentOffset().y, 100);
 }
 
 TEST_F(CtlTableViewTest, SectionsHeadersAndTableHeaderLayOutInOrder)

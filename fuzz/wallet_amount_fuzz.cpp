@@ -1,0 +1,70 @@
+// Feeds arbitrary balances and typed or pasted amounts to the withdrawal's amount rules. The
+// input is the balance as the server would write it, a newline, then the amount text. Besides
+// not crashing: a server amount read into cents reads back the same, and "确定" lets an amount
+// through only when it is at least 50 yuan, at most 10000 and within the balance, in cents.
+
+#include "wallet/WalletMoney.h"
+#include "wallet/WithdrawalAmount.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace {
+
+void check(bool condition)
+{
+    if (!condition)
+        __builtin_trap();
+}
+
+void checkAccepted(int64_t walletCents, const std::string& amount)
+{
+    if (WithdrawalAmount::refusal(true, walletCents, amount))
+        return;
+    auto cents = WalletMoney::centsFromTypedText(amount);
+    check(cents.has_value());
+    check(*cents >= WithdrawalAmount::minimumCents);
+    check(*cents <= WithdrawalAmount::maximumCents);
+    check(*cents <= walletCents);
+}
+
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    std::string_view input(reinterpret_cast<const char*>(data), size);
+    auto cut = input.find('\n');
+    std::string walletText(input.substr(0, cut));
+    std::string typed(cut == std::string_view::npos ? std::string_view() : input.substr(cut + 1));
+
+    auto wallet = WalletMoney::centsFromServerText(walletText);
+    if (wallet) {
+        auto again = WalletMoney::centsFromServerText(WalletMoney::textFromCents(*wallet));
+        check(again == wallet);
+    }
+    (void)WalletMoney::centsOfLeadingNumber(typed);
+    const int64_t walletCents = wallet.value_or(0);
+
+    // Pasted whole, then filtered once as the field does.
+    std::string pasted = WithdrawalAmount::filtered(typed, walletCents);
+    checkAccepted(walletCents, pasted);
+    checkAccepted(walletCents, typed);
+
+    // Typed key by key, the filter running after each key.
+    std::string field;
+    for (char key : typed) {
+        field = WithdrawalAmount::filtered(field + key, walletCents);
+        check(field.size() <= typed.size());
+    }
+    checkAccepted(walletCents, field);
+    // Typed key by key, the field keeps digits only and never more than the balance or 10000.
+    check(field.find_first_not_of("0123456789") == std::string::npos);
+    check(field.empty() || field[0] != '0');
+    if (!field.empty()) {
+        auto cents = WalletMoney::centsFromTypedText(field);
+        check(cents && *cents <= walletCents && WalletMoney::yuan(*cents) <= 10000);
+    }
+    return 0;
+}

@@ -1,0 +1,259 @@
+#include "wallet/VDBalanceViewController.h"
+
+#include "account/AccountQuery.h"
+#include "app/AppDelegate.h"
+#include "common/ColorAddition.h"
+#include "net/ReplyEnvelope.h"
+#include "wallet/IncomeShares.h"
+#include "wallet/VDIncomeDetailViewController.h"
+#include "wallet/VDTakeMoneyViewController.h"
+#include "wallet/WalletMoney.h"
+#include "wallet/WalletRequest.h"
+#include "wallet/WalletUser.h"
+
+#include "platform/foundation/DateFormatter.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/outside/ProgressHUD.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Screen.h"
+
+#include <charconv>
+#include <cstdio>
+
+namespace {
+
+std::string twoDigits(int value)
+{
+    char text[8];
+    std::snprintf(text, sizeof text, "%02d", value);
+    return text;
+}
+
+int number(const std::string& text)
+{
+    int value = 0;
+    std::from_chars(text.data(), text.data() + text.size(), value);
+    return value;
+}
+
+}
+
+std::pair<std::string, std::string> VDBalanceViewController::previousMonth(double secondsSince1970)
+{
+    int year = number(fnd::DateFormatter("yyyy").format(secondsSince1970));
+    int month = number(fnd::DateFormatter("MM").format(secondsSince1970)) - 1;
+    if (month < 1) {
+        month = 12;
+        --year;
+    }
+    return { std::to_string(year), twoDigits(month) };
+}
+
+void VDBalanceViewController::viewDidLoad()
+{
+    XXBasicViewController::viewDidLoad();
+    setTitle("我的余额");
+    const double now = fnd::DateFormatter::wallNow();
+    m_currentYear = fnd::DateFormatter("yyyy").format(now);
+    std::tie(m_year, m_month) = previousMonth(now);
+    dataArr.clear();
+    creatUI();
+    loadAnalysisAllPlatformIncome();
+}
+
+void VDBalanceViewController::creatUI()
+{
+    const ui::Size screen = ui::Screen::main().bounds().size;
+    allMoneyCell = VDThreeLinesTableViewCell::fromNib();
+    allMoneyCell->middleLabel->setText(WalletMoney::textFromCents(WalletMoney::centsFromServerText(wallet).value_or(0)));
+    allMoneyCell->selectionStyle = ui::TableViewCellSelectionStyle::None;
+
+    analyseCell = VDAnalyseTableViewCell::fromNib();
+    analyseCell->selectionStyle = ui::TableViewCellSelectionStyle::None;
+    analyseCell->monthButton->setTitle(m_month + "月");
+    analyseCell->yearButton->setTitle(m_year + "年");
+    analyseCell->monthButton->addTarget(self<VDBalanceViewController>(), &VDBalanceViewController::chooseMonthButtonClick,
+                                        ui::ControlEvent::TouchUpInside);
+    analyseCell->layoutIfNeeded();
+
+    tableView = std::make_shared<ui::TableView>(ui::Rect(0, 64, screen.width, screen.height - 64), ui::TableViewStyle::Grouped);
+    tableView->setAccessibilityIdentifier("tableView");
+    tableView->showsVerticalScrollIndicator = false;
+    tableView->separatorStyle = ui::TableViewCellSeparatorStyle::None;
+    tableView->dataSource = std::static_pointer_cast<ui::TableViewDataSource>(self<VDBalanceViewController>());
+    tableView->delegate = std::static_pointer_cast<ui::TableViewDelegate>(self<VDBalanceViewController>());
+    view()->addSubview(tableView);
+
+    const ui::Rect monthFrame = analyseCell->monthButton->frame();
+    chooseMonthScroll = std::make_shared<ui::ScrollView>(ui::Rect(screen.width / 2 - 47, monthFrame.maxY() + 5, 95, 0));
+    chooseMonthScroll->setAccessibilityIdentifier("chooseMonthScroll");
+    chooseMonthScroll->setClipsToBounds(true);
+    chooseMonthScroll->layer()->cornerRadius = 5;
+    chooseMonthScroll->layer()->borderWidth = 0.5;
+    chooseMonthScroll->layer()->borderColor = colorWithHexString("cccccc");
+    chooseMonthScroll->setBackgroundColor(ui::Color::rgba(0.95, 0.95, 0.95, 0.8));
+    chooseMonthScroll->setContentSize({ 0, 360 });
+    for (int i = 0; i < 12; ++i) {
+        auto entry = std::make_shared<ui::Button>(ui::Rect(0, 30.0 * i, 95, 30), ui::ButtonType::System);
+        entry->setTag(i);
+        entry->setTitle(std::to_string(i + 1) + "月");
+        entry->setTitleColor(colorWithHexString("666666"));
+        entry->titleLabel()->setFont(ui::Font::system(14));
+        entry->addTarget(self<VDBalanceViewController>(), &VDBalanceViewController::aMonthButtonClick,
+                         ui::ControlEvent::TouchUpInside);
+        chooseMonthScroll->addSubview(entry);
+    }
+    analyseCell->contentView()->addSubview(chooseMonthScroll);
+}
+
+double VDBalanceViewController::heightForRow(ui::TableView&, const ui::IndexPath& indexPath)
+{
+    switch (indexPath.section) {
+    case 0:
+        return 81;
+    case 3:
+        return ui::Screen::main().bounds().width() * 5 / 8 + 151;
+    default:
+        return 44;
+    }
+}
+
+std::shared_ptr<ui::TableViewCell> VDBalanceViewController::cellForRow(ui::TableView& table, const ui::IndexPath& indexPath)
+{
+    if (indexPath.section == 0)
+        return allMoneyCell;
+    if (indexPath.section == 3) {
+        buildAnalyseCell();
+        return analyseCell;
+    }
+    auto cell = table.dequeueReusableCell("cell");
+    if (!cell) {
+        cell = std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::Default, "cell");
+        cell->textLabel()->setFont(ui::Font::system(16));
+        cell->textLabel()->setTextColor(colorWithHexString("333333"));
+        cell->setAccessoryType(ui::TableViewCellAccessoryType::DisclosureIndicator);
+    }
+    cell->textLabel()->setText(indexPath.section == 1 ? "收支详情" : "提现（到支付宝或银行卡）");
+    return cell;
+}
+
+void VDBalanceViewController::buildAnalyseCell()
+{
+    std::vector<std::string> names;
+    std::vector<int64_t> cents;
+    for (size_t i = 0; i < dataArr.size(); ++i) {
+        const auto& record = *dataArr[i];
+        names.push_back(record.platName.value_or(""));
+        cents.push_back(WalletMoney::centsFromServerText(record.totalMoney.value_or("")).value_or(0));
+        if (i < VDAnalyseTableViewCell::legendRows)
+            analyseCell->labels[i]->setText(record.platName.value_or("") + ":" + record.totalMoney.value_or(""));
+    }
+    if (analyseCell->roundView)
+        analyseCell->roundView->removeFromSuperview();
+    const double w = ui::Screen::main().bounds().width();
+    analyseCell->roundView = std::make_shared<PJNView>(ui::Rect(0, -1, w, w * 5 / 8));
+    analyseCell->roundView->titleArr = names;
+    analyseCell->mainView->addSubview(analyseCell->roundView);
+    analyseCell->roundView->showPieWithAccountArray(IncomeShares::percentages(cents));
+    analyseCell->setCount(std::to_string(dataArr.size()));
+    // The month list stays above the new pie.
+    if (chooseMonthScroll)
+        analyseCell->contentView()->bringSubviewToFront(chooseMonthScroll.get());
+}
+
+void VDBalanceViewController::loadAnalysisAllPlatformIncome()
+{
+    if (AppDelegate::isOffline()) {
+        analyseCell->noDataLabel->setText("网络不给力，请检查后重试");
+        return;
+    }
+    analyseCell->noDataLabel->setText("该月份没有数据记录");
+    const std::string year = m_year, month = m_month;
+    WalletRequest::getWhileShown(
+        accountQuery("Platform/IncomeAnalysis", { { "uId", WalletUser::uid() }, { "year", year }, { "month", month } }),
+        self<VDBalanceViewController>(),
+        [year, month](VDBalanceViewController& screen, const fnd::Value& reply) { screen.analysisReplied(year, month, reply); },
+        [year, month](VDBalanceViewController& screen) { screen.analysisFailed(year, month); });
+}
+
+void VDBalanceViewController::analysisReplied(const std::string& year, const std::string& month, const fnd::Value& reply)
+{
+    // The host has chosen another month meanwhile: this answer is not what the screen shows.
+    if (year != m_year || month != m_month)
+        return;
+    dataArr.clear();
+    const std::string code = ReplyEnvelope::errorcode(reply);
+    if (code == ErrorCode::Ok) {
+        const auto& result = ReplyEnvelope::result(reply);
+        if (!result.is_array())
+            return;
+        for (const auto& element : result) {
+            auto record = std::make_shared<VDPlatformIncomeModel>();
+            record->setValuesForKeysWithDictionary(element);
+            dataArr.push_back(record);
+        }
+        tableView->reloadData();
+    } else if (code == ErrorCode::NothingStored) {
+        tableView->reloadData();
+    } else {
+        outside::ProgressHUD::showFailure("加载失败");
+    }
+}
+
+void VDBalanceViewController::analysisFailed(const std::string& year, const std::string& month)
+{
+    if (year != m_year || month != m_month)
+        return;
+    fnd::RunLoop::main().after(0.6, [] { outside::ProgressHUD::showFailure("加载失败"); });
+}
+
+void VDBalanceViewController::chooseMonthButtonClick(ui::Control& sender)
+{
+    sender.setSelected(!sender.isSelected());
+    const ui::Rect frame = chooseMonthScroll->frame();
+    const double height = sender.isSelected()
+        ? ui::Screen::main().bounds().height() - 313 + tableView->contentOffset().y
+        : 0;
+    auto list = chooseMonthScroll;
+    ui::View::animate(monthListAnimation, [list, frame, height] {
+        list->setFrame({ frame.x(), frame.y(), frame.width(), height });
+    });
+}
+
+void VDBalanceViewController::aMonthButtonClick(ui::Control& sender)
+{
+    m_month = twoDigits(sender.tag() + 1);
+    m_year = m_currentYear;
+    analyseCell->monthButton->setTitle(m_month + "月");
+    analyseCell->yearButton->setTitle(m_year + "年");
+    loadAnalysisAllPlatformIncome();
+    closeMonthList();
+}
+
+void VDBalanceViewController::closeMonthList()
+{
+    const ui::Rect frame = chooseMonthScroll->frame();
+    auto list = chooseMonthScroll;
+    auto button = analyseCell->monthButton;
+    ui::View::animate(
+        monthListAnimation, [list, frame] { list->setFrame({ frame.x(), frame.y(), frame.width(), 0 }); },
+        [button](bool) { button->setSelected(false); });
+}
+
+void VDBalanceViewController::didSelectRow(ui::TableView& table, const ui::IndexPath& indexPath)
+{
+    if (analyseCell->monthButton->isSelected())
+        closeMonthList();
+    auto navigation = navigationController();
+    if (!navigation)
+        return;
+    if (indexPath.section == 1) {
+        table.deselectRowAtIndexPath(indexPath, true);
+        navigation->pushViewController(std::make_shared<VDIncomeDetailViewController>(), true);
+    } else if (indexPath.section == 2) {
+        table.deselectRowAtIndexPath(indexPath, true);
+        auto form = std::make_shared<VDTakeMoneyViewController>();
+        form->wallet = wallet;
+        navigation->pushViewController(form, true);
+    }
+}

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "common/XXBasicViewController.h"
+#include "platforms/VDPlatformIncomeModel.h"
+#include "wallet/VDAnalyseTableViewCell.h"
+#include "wallet/VDThreeLinesTableViewCell.h"
+
+#include "platform/foundation/Value.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/TableView.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+// "我的余额": the balance, the way to the income detail and to withdrawal, and one month's
+// income per platform as a pie.
+class VDBalanceViewController : public XXBasicViewController,
+                                public ui::TableViewDataSource,
+                                public ui::TableViewDelegate {
+public:
+    static constexpr double monthListAnimation = 0.2;
+
+    const char* className() const override { return "VDBalanceViewController"; }
+
+    // The balance text handed over by the personal centre.
+    std::string wallet;
+
+    void viewDidLoad() override;
+
+    int numberOfSections(ui::TableView&) override { return 4; }
+    int numberOfRows(ui::TableView&, int) override { return 1; }
+    std::shared_ptr<ui::TableViewCell> cellForRow(ui::TableView& table, const ui::IndexPath& indexPath) override;
+    double heightForRow(ui::TableView&, const ui::IndexPath& indexPath) override;
+    double heightForHeader(ui::TableView&, int) override { return 10; }
+    double heightForFooter(ui::TableView&, int) override { return 0.1; }
+    void didSelectRow(ui::TableView& table, const ui::IndexPath& indexPath) override;
+
+    // The month asked for ("01" to "12") and its year.
+    const std::string& month() const { return m_month; }
+    const std::string& year() const { return m_year; }
+    const std::vector<std::shared_ptr<VDPlatformIncomeModel>>& records() const { return dataArr; }
+
+    // The month before the one of `secondsSince1970` on the device, with its year: January
+    // gives December of the year before.
+    static std::pair<std::string, std::string> previousMonth(double secondsSince1970);
+
+private:
+    std::shared_ptr<ui::TableView> tableView;
+    std::shared_ptr<VDThreeLinesTableViewCell> allMoneyCell;
+    std::shared_ptr<VDAnalyseTableViewCell> analyseCell;
+    std::shared_ptr<ui::ScrollView> chooseMonthScroll;
+    std::vector<std::shared_ptr<VDPlatformIncomeModel>> dataArr;
+    std::string m_month;
+    std::string m_year;
+    std::string m_currentYear;
+
+    void creatUI();
+    void loadAnalysisAllPlatformIncome();
+    void analysisReplied(const std::string& year, const std::string& month, const fnd::Value& reply);
+    void analysisFailed(const std::string& year, const std::string& month);
+    void chooseMonthButtonClick(ui::Control& sender);
+    void aMonthButtonClick(ui::Control& sender);
+    void closeMonthList();
+    void buildAnalyseCell();
+};

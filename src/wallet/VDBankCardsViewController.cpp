@@ -1,0 +1,198 @@
+#include "wallet/VDBankCardsViewController.h"
+
+#include "account/AccountQuery.h"
+#include "app/AppDelegate.h"
+#include "common/ColorAddition.h"
+#include "common/VDNoNetworkView.h"
+#include "net/ReplyEnvelope.h"
+#include "wallet/VDAddCardTableViewCell.h"
+#include "wallet/VDAddCardViewController.h"
+#include "wallet/VDBankCardTableViewCell.h"
+#include "wallet/VDTakeMoneyViewController.h"
+#include "wallet/WalletRequest.h"
+#include "wallet/WalletText.h"
+#include "wallet/WalletUser.h"
+
+#include "platform/outside/ProgressHUD.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Screen.h"
+
+void VDBankCardsViewController::viewDidLoad()
+{
+    XXBasicViewController::viewDidLoad();
+    setTitle("我的银行卡");
+}
+
+void VDBankCardsViewController::viewWillAppear(bool animated)
+{
+    XXBasicViewController::viewWillAppear(animated);
+    // A card bound meanwhile shows as soon as the list is back on screen.
+    loadBankCardData();
+}
+
+void VDBankCardsViewController::loadBankCardData()
+{
+    if (AppDelegate::isOffline()) {
+        WalletRequest::showNoNetwork(self<VDBankCardsViewController>(), &VDBankCardsViewController::reloadDataButtonClick);
+        return;
+    }
+    outside::ProgressHUD::hideHUDForView(*view(), false);
+    WalletRequest::get(accountQuery("bank/getBankCard", { { "uId", WalletUser::uid() } }), self<VDBankCardsViewController>(),
+                       &VDBankCardsViewController::cardsReplied, &VDBankCardsViewController::cardsFailed);
+}
+
+void VDBankCardsViewController::cardsReplied(const fnd::Value& reply)
+{
+    if (ReplyEnvelope::isOk(reply)) {
+        dataArr.clear();
+        const auto& result = ReplyEnvelope::result(reply);
+        if (result.is_array()) {
+            for (const auto& element : result) {
+                auto card = std::make_shared<VDBankCardModel>();
+                card->setValuesForKeysWithDictionary(element);
+                dataArr.push_back(card);
+            }
+        }
+    }
+    outside::ProgressHUD::hideHUDForView(*view(), false);
+    showCards();
+}
+
+void VDBankCardsViewController::cardsFailed()
+{
+    outside::ProgressHUD::hideHUDForView(*view(), false);
+}
+
+void VDBankCardsViewController::showCards()
+{
+    if (!tableView)
+        creatTableView();
+    else
+        tableView->reloadData();
+}
+
+void VDBankCardsViewController::reloadDataButtonClick(ui::Control&)
+{
+    if (AppDelegate::isOffline())
+        return;
+    loadBankCardData();
+    VDNoNetworkView::shareNoNetWorkView()->removeFromSuperview();
+}
+
+void VDBankCardsViewController::creatTableView()
+{
+    const ui::Size screen = ui::Screen::main().bounds().size;
+    tableView = std::make_shared<ui::TableView>(ui::Rect(0, 64, screen.width, screen.height - 64), ui::TableViewStyle::Grouped);
+    tableView->setAccessibilityIdentifier("tableView");
+    tableView->dataSource = std::static_pointer_cast<ui::TableViewDataSource>(self<VDBankCardsViewController>());
+    tableView->delegate = std::static_pointer_cast<ui::TableViewDelegate>(self<VDBankCardsViewController>());
+    tableView->setBackgroundColor(colorWithHexString("f0f0f0"));
+    tableView->showsVerticalScrollIndicator = false;
+    tableView->separatorStyle = ui::TableViewCellSeparatorStyle::None;
+    view()->addSubview(tableView);
+}
+
+double VDBankCardsViewController::heightForRow(ui::TableView&, const ui::IndexPath& indexPath)
+{
+    return isCard(indexPath.section) ? 120 : 40;
+}
+
+double VDBankCardsViewController::heightForFooter(ui::TableView&, int section)
+{
+    return isCard(section) ? 0.1 : 10;
+}
+
+std::shared_ptr<ui::TableViewCell> VDBankCardsViewController::cellForRow(ui::TableView& table, const ui::IndexPath& indexPath)
+{
+    if (!isCard(indexPath.section)) {
+        auto cell = table.dequeueReusableCell("addCardCell");
+        if (!cell)
+            cell = VDAddCardTableViewCell::fromNib();
+        cell->selectionStyle = ui::TableViewCellSelectionStyle::None;
+        return cell;
+    }
+    auto cell = std::dynamic_pointer_cast<VDBankCardTableViewCell>(table.dequeueReusableCell("bankCardCell"));
+    if (!cell)
+        cell = VDBankCardTableViewCell::fromNib();
+    cell->selectionStyle = ui::TableViewCellSelectionStyle::None;
+    const auto& card = *dataArr[indexPath.section];
+    cell->setBankType(card.bankName.value_or(""));
+    cell->accountLabel->setText("**** **** **** **** " + WalletText::lastCharacters(card.cardNumber.value_or(""), 3));
+    return cell;
+}
+
+void VDBankCardsViewController::didSelectRow(ui::TableView&, const ui::IndexPath& indexPath)
+{
+    auto navigation = navigationController();
+    if (!navigation)
+        return;
+    if (!isCard(indexPath.section)) {
+        navigation->pushViewController(std::make_shared<VDAddCardViewController>(), true);
+        return;
+    }
+    if (!isChooseCard)
+        return;
+    if (auto form = takeMoneyVC.lock()) {
+        const auto& card = *dataArr[indexPath.section];
+        form->setBankName(card.bankName.value_or(""));
+        form->setCardId(card.Id.value_or(""));
+        form->setCardNum(card.cardNumber.value_or(""));
+    }
+    navigation->popViewController(true);
+}
+
+void VDBankCardsViewController::commitEditingStyle(ui::TableView&, ui::TableViewCellEditingStyle style,
+                                                   const ui::IndexPath& indexPath)
+{
+    if (style != ui::TableViewCellEditingStyle::Delete || !isCard(indexPath.section))
+        return;
+    showAlertViewWithTitle("温馨提示！", "您确定要解除绑定当前的银行卡账户吗？",
+                           std::static_pointer_cast<ui::AlertViewDelegate>(self<VDBankCardsViewController>()), "取消",
+                           std::string("解绑"), indexPath.section);
+}
+
+void VDBankCardsViewController::clickedButtonAtIndex(ui::AlertView& alertView, int buttonIndex)
+{
+    const int section = alertView.tag();
+    if (buttonIndex == 0) {
+        if (tableView)
+            tableView->reloadSections({ section }, ui::TableViewRowAnimation::None);
+        return;
+    }
+    removeBind(section);
+}
+
+void VDBankCardsViewController::removeBind(int section)
+{
+    if (!isCard(section))
+        return;
+    outside::ProgressHUD::hideHUDForView(*view(), false);
+    auto card = dataArr[section];
+    auto me = self<VDBankCardsViewController>();
+    KelHttpRequest::get(
+        accountQuery("bank/removeBind", { { "uId", WalletUser::uid() }, { "Id", card->Id.value_or("") } }), fnd::Value(),
+        [me, section, card](const fnd::Value& reply) { me->removeReplied(section, card, reply); },
+        [me, section](const http::Error&) { me->removeFailed(section); });
+}
+
+void VDBankCardsViewController::removeReplied(int section, const std::shared_ptr<VDBankCardModel>& card,
+                                              const fnd::Value& reply)
+{
+    if (!ReplyEnvelope::isOk(reply)) {
+        removeFailed(section);
+        return;
+    }
+    outside::ProgressHUD::hideHUDForView(*view(), false);
+    // The card that was confirmed goes, even if the list was reloaded meanwhile.
+    std::erase(dataArr, card);
+    std::erase_if(dataArr, [&](const auto& other) { return other->Id && other->Id == card->Id; });
+    if (tableView)
+        tableView->reloadData();
+}
+
+void VDBankCardsViewController::removeFailed(int section)
+{
+    if (tableView)
+        tableView->reloadSections({ section }, ui::TableViewRowAnimation::None);
+    outside::ProgressHUD::showFailure("解绑失败");
+}

@@ -1,0 +1,176 @@
+#include "wallet/VDIncomeDetailViewController.h"
+
+#include "account/AccountQuery.h"
+#include "app/AppDelegate.h"
+#include "common/KelTools.h"
+#include "common/VDNoDataTableViewCell.h"
+#include "common/VDNoNetworkView.h"
+#include "wallet/VDIncomeDetailTableViewCell.h"
+#include "wallet/WalletMoney.h"
+#include "wallet/WalletRequest.h"
+#include "wallet/WalletUser.h"
+
+#include "platform/foundation/RunLoop.h"
+#include "platform/outside/ImageLoader.h"
+#include "platform/outside/ProgressHUD.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Screen.h"
+
+VDIncomeDetailViewController::~VDIncomeDetailViewController()
+{
+    if (head)
+        head->free();
+    if (foot)
+        foot->free();
+}
+
+void VDIncomeDetailViewController::viewDidLoad()
+{
+    XXBasicViewController::viewDidLoad();
+    setTitle("收支详情");
+    loadIncomeAndOutMoneyData(pages.reload());
+}
+
+void VDIncomeDetailViewController::viewWillDisappear(bool animated)
+{
+    XXBasicViewController::viewWillDisappear(animated);
+}
+
+std::string VDIncomeDetailViewController::signedAmount(const std::string& totalMoney)
+{
+    auto cents = WalletMoney::centsFromServerText(totalMoney);
+    return cents && *cents > 0 ? "+" + totalMoney : totalMoney;
+}
+
+void VDIncomeDetailViewController::loadIncomeAndOutMoneyData(const Request& request)
+{
+    if (AppDelegate::isOffline()) {
+        endRefreshing();
+        WalletRequest::showNoNetwork(self<VDIncomeDetailViewController>(), &VDIncomeDetailViewController::reloadDataButtonClick);
+        return;
+    }
+    outside::ProgressHUD::hideHUDForView(*view(), false);
+    WalletRequest::getWhileShown(
+        accountQuery("bank/moneyDetail", { { "uId", WalletUser::uid() }, { "num", std::to_string(request.page) } }),
+        self<VDIncomeDetailViewController>(),
+        [request](VDIncomeDetailViewController& screen, const fnd::Value& reply) { screen.pageReplied(request, reply); },
+        [request](VDIncomeDetailViewController& screen) { screen.pageReplied(request, fnd::Value()); });
+}
+
+void VDIncomeDetailViewController::pageReplied(const Request& request, const fnd::Value& reply)
+{
+    auto outcome = pages.take(request, reply, [](const fnd::Value& element) {
+        auto record = std::make_shared<VDIncomeAndOutModel>();
+        record->setValuesForKeysWithDictionary(element);
+        return record;
+    });
+    switch (outcome) {
+    case PagedList<std::shared_ptr<VDIncomeAndOutModel>>::Outcome::Stale:
+        return;
+    case PagedList<std::shared_ptr<VDIncomeAndOutModel>>::Outcome::Refused:
+        // A refusal or a failed request (no reply): the records shown stay.
+        outside::ProgressHUD::showFailure("获取失败");
+        endRefreshing();
+        return;
+    case PagedList<std::shared_ptr<VDIncomeAndOutModel>>::Outcome::NothingStored:
+        endRefreshing();
+        showRecords();
+        return;
+    case PagedList<std::shared_ptr<VDIncomeAndOutModel>>::Outcome::Filled:
+        break;
+    }
+    if (!tableView) {
+        creatUI();
+        return;
+    }
+    std::weak_ptr<VDIncomeDetailViewController> weak = self<VDIncomeDetailViewController>();
+    fnd::RunLoop::main().after(reloadDelay, [weak] {
+        if (auto screen = weak.lock()) {
+            screen->endRefreshing();
+            screen->tableView->reloadData();
+        }
+    });
+}
+
+void VDIncomeDetailViewController::showRecords()
+{
+    if (tableView)
+        tableView->reloadData();
+    else
+        creatUI();
+}
+
+void VDIncomeDetailViewController::endRefreshing()
+{
+    if (head)
+        head->endRefreshing();
+    if (foot)
+        foot->endRefreshing();
+}
+
+void VDIncomeDetailViewController::reloadDataButtonClick(ui::Control&)
+{
+    if (AppDelegate::isOffline())
+        return;
+    loadIncomeAndOutMoneyData(pages.reload());
+    VDNoNetworkView::shareNoNetWorkView()->removeFromSuperview();
+}
+
+void VDIncomeDetailViewController::creatUI()
+{
+    const ui::Size screen = ui::Screen::main().bounds().size;
+    tableView = std::make_shared<ui::TableView>(ui::Rect(0, 64, screen.width, screen.height - 64), ui::TableViewStyle::Grouped);
+    tableView->setAccessibilityIdentifier("tableView");
+    tableView->dataSource = std::static_pointer_cast<ui::TableViewDataSource>(self<VDIncomeDetailViewController>());
+    tableView->delegate = std::static_pointer_cast<ui::TableViewDelegate>(self<VDIncomeDetailViewController>());
+    tableView->showsVerticalScrollIndicator = false;
+    tableView->separatorStyle = ui::TableViewCellSeparatorStyle::None;
+    view()->addSubview(tableView);
+    head = outside::RefreshHeader::header();
+    head->delegate = std::static_pointer_cast<outside::RefreshDelegate>(self<VDIncomeDetailViewController>());
+    head->setScrollView(tableView);
+    foot = outside::RefreshFooter::footer();
+    foot->delegate = std::static_pointer_cast<outside::RefreshDelegate>(self<VDIncomeDetailViewController>());
+    foot->setScrollView(tableView);
+}
+
+void VDIncomeDetailViewController::refreshViewBeginRefreshing(outside::RefreshControl& control)
+{
+    if (&control == head.get()) {
+        loadIncomeAndOutMoneyData(pages.reload());
+        return;
+    }
+    if (!pages.hasMore()) {
+        foot->endRefreshing();
+        KelTools::showMessageInBottom("已全部加载");
+        return;
+    }
+    loadIncomeAndOutMoneyData(pages.nextPage());
+}
+
+double VDIncomeDetailViewController::heightForRow(ui::TableView&, const ui::IndexPath&)
+{
+    return pages.empty() ? ui::Screen::main().bounds().height() - 64 : 80;
+}
+
+std::shared_ptr<ui::TableViewCell> VDIncomeDetailViewController::cellForRow(ui::TableView& table, const ui::IndexPath& indexPath)
+{
+    if (pages.empty()) {
+        auto empty = VDNoDataTableViewCell::fromNib();
+        empty->contentLabel->setText("亲，您还没有已开播的平台哦~");
+        empty->topImageView->setImage(ui::Image::named("noincome"));
+        empty->selectionStyle = ui::TableViewCellSelectionStyle::None;
+        return empty;
+    }
+    auto cell = std::dynamic_pointer_cast<VDIncomeDetailTableViewCell>(table.dequeueReusableCell("incomeDetailCell"));
+    if (!cell)
+        cell = VDIncomeDetailTableViewCell::fromNib();
+    cell->selectionStyle = ui::TableViewCellSelectionStyle::None;
+    cell->setBackgroundColor(ui::Color::clear());
+    const auto& record = *pages.items()[indexPath.row];
+    cell->nameLabel->setText(record.platName.value_or(""));
+    cell->numberLabel->setText(signedAmount(record.totalMoney.value_or("")));
+    cell->dateLabel->setText(record.addTime.value_or(""));
+    outside::ImageLoader::shared().setImage(cell->headImageView, record.iconUrl.value_or(""), ui::Image::named("收支详情"));
+    return cell;
+}

@@ -1,0 +1,297 @@
+#include "WalletFixture.h"
+
+#include "wallet/IncomeShares.h"
+#include "wallet/PJNView.h"
+#include "wallet/VDAnalyseTableViewCell.h"
+#include "wallet/VDBalanceViewController.h"
+#include "wallet/VDTakeMoneyViewController.h"
+
+#include "platform/foundation/DateFormatter.h"
+#include "platform/render/Renderer.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Layer.h"
+
+#include <numeric>
+
+namespace {
+
+TEST(IncomeShares, WholePercentsThatAddUpToAHundred)
+{
+    struct Case {
+        std::vector<int64_t> cents;
+        std::vector<int> shares;
+    };
+    const Case cases[] = {
+        { {}, {} },
+        { { 12050 }, { 100 } },
+        { { 3000, 7000 }, { 30, 70 } },
+        { { 1000, 1000, 1000 }, { 34, 33, 33 } },
+        { { 90, 910 }, { 9, 91 } },
+        { { 425050, 120000, 56000, 1, 1 }, { 71, 20, 9, 0, 0 } },
+        { { 0, 0 }, { 0, 0 } },
+        { { 0 }, { 0 } },
+        { { -500, 500 }, { 0, 100 } },
+        { { 999999999999999, 999999999999999, 1 }, { 50, 50, 0 } },
+    };
+    for (const auto& c : cases) {
+        auto shares = IncomeShares::percentages(c.cents);
+        EXPECT_EQ(shares, c.shares) << c.cents.size();
+        int sum = std::accumulate(shares.begin(), shares.end(), 0);
+        bool income = std::any_of(c.cents.begin(), c.cents.end(), [](int64_t v) { return v > 0; });
+        EXPECT_EQ(sum, income ? 100 : 0);
+    }
+}
+
+TEST(BalanceMonth, ThePreviousMonthOfJanuaryIsDecemberOfTheYearBefore)
+{
+    fnd::DateFormatter::setDeviceTimeZone("Asia/Shanghai");
+    fnd::DateFormatter parse("yyyy-MM-dd HH:mm", "en_US_POSIX", "Asia/Shanghai");
+    EXPECT_EQ(VDBalanceViewController::previousMonth(*parse.parse("2027-01-15 10:00")),
+              std::make_pair(std::string("2026"), std::string("12")));
+    EXPECT_EQ(VDBalanceViewController::previousMonth(*parse.parse("2026-12-14 10:00")),
+              std::make_pair(std::string("2026"), std::string("11")));
+    EXPECT_EQ(VDBalanceViewController::previousMonth(*parse.parse("2026-02-01 00:10")),
+              std::make_pair(std::string("2026"), std::string("01")));
+    fnd::DateFormatter::setDeviceTimeZone("");
+}
+
+class BalanceTest : public WalletTest {
+protected:
+    void TearDown() override
+    {
+        fnd::DateFormatter::setWallNowOverride(std::nullopt);
+        WalletTest::TearDown();
+    }
+    // Today on the device, "yyyy-MM-dd" in Shanghai.
+    static void today(const std::string& date)
+    {
+        fnd::DateFormatter parse("yyyy-MM-dd HH:mm", "en_US_POSIX", "Asia/Shanghai");
+        fnd::DateFormatter::setWallNowOverride(*parse.parse(date + " 12:00"));
+    }
+    std::shared_ptr<VDBalanceViewController> openBalance(const std::string& wallet = "6010.50")
+    {
+        auto balance = std::make_shared<VDBalanceViewController>();
+        balance->wallet = wallet;
+        // Pushed from the tab's root, as the balance row does: the tab bar goes away.
+        navigation->popToRootViewController(false);
+        push(balance);
+        return balance;
+    }
+    void replyRecords(const std::vector<std::pair<std::string, std::string>>& records)
+    {
+        fnd::Value result = fnd::Value::array();
+        for (const auto& [name, total] : records)
+            result.push_back({ { "platName", name }, { "totalMoney", total } });
+        server().setReplyJson("Platform/IncomeAnalysis", { { "errorcode", "00000:ok" }, { "result", result } });
+    }
+    std::shared_ptr<VDAnalyseTableViewCell> analysis() { return driver.findAs<VDAnalyseTableViewCell>("VDAnalyseTableViewCell"); }
+    std::vector<int> shares()
+    {
+        auto cell = analysis();
+        return cell && cell->roundView ? cell->roundView->array() : std::vector<int> {};
+    }
+    // Legend rows as shown: the text of each visible label among the three.
+    std::vector<std::string> legend()
+    {
+        std::vector<std::string> rows;
+        auto cell = analysis();
+        for (int i = 0; i < 6; ++i)
+            if (!cell->labels[i]->isHidden())
+                rows.push_back(cell->labels[i]->text());
+        return rows;
+    }
+    void chooseMonthWithoutWaiting(const std::string& entry)
+    {
+        tapAndSettle("#monthButton");
+        driver.advance(0.3);
+        auto list = driver.find("#chooseMonthScroll");
+        ASSERT_TRUE(list);
+        for (const auto& view : list->subviews())
+            if (auto button = std::dynamic_pointer_cast<ui::Button>(view); button && button->currentTitle() == entry)
+                driver.tap(button);
+    }
+    // Opens the month list and taps its entry (the month button may show the same text).
+    void chooseMonth(const std::string& entry)
+    {
+        tapAndSettle("#monthButton");
+        driver.advance(0.3);
+        auto list = driver.find("#chooseMonthScroll");
+        ASSERT_TRUE(list);
+        for (const auto& view : list->subviews()) {
+            auto button = std::dynamic_pointer_cast<ui::Button>(view);
+            if (button && button->currentTitle() == entry) {
+                if (button->frame().maxY() > list->bounds().maxY())
+                    driver.scroll(std::dynamic_pointer_cast<ui::ScrollView>(list), { 0, button->y() - 30 });
+                driver.tap(button);
+                break;
+            }
+        }
+        settle();
+        driver.advance(0.3);
+    }
+};
+
+TEST_F(BalanceTest, TheBalanceAndTheLastMonthsPie)
+{
+    today("2026-12-14");
+    openBalance();
+    EXPECT_EQ(driver.top()->title(), "我的余额");
+    for (const char* text : { "6010.50", "收支详情", "提现（到支付宝或银行卡）", "收入分析", "11月", "2026年" })
+        EXPECT_TRUE(driver.sees(text)) << text;
+    EXPECT_EQ(onlyRequest("Platform/IncomeAnalysis"),
+              (std::map<std::string, std::string> { { "uId", "10086" }, { "year", "2026" }, { "month", "11" } }));
+    EXPECT_EQ(shares(), (std::vector<int> { 71, 20, 9 }));
+    EXPECT_EQ(legend(), (std::vector<std::string> { "YY直播:4250.50", "斗鱼直播:1200.00", "花椒直播:560.00" }));
+    EXPECT_TRUE(analysis()->noDataLabel->isHidden());
+
+    // The slices are drawn: the picture of the pie shows the first colour right of twelve o'clock
+    // and the third just left of it.
+    auto pie = analysis()->roundView;
+    render::Renderer renderer(1);
+    auto picture = renderer.imageOfView(*pie);
+    ASSERT_TRUE(picture);
+    auto colourAt = [&](double x, double y) {
+        size_t at = (static_cast<size_t>(y) * picture->pixelWidth() + static_cast<size_t>(x)) * 4;
+        const auto& p = picture->rgba();
+        char hex[8];
+        std::snprintf(hex, sizeof hex, "%02x%02x%02x", p[at], p[at + 1], p[at + 2]);
+        return std::string(hex);
+    };
+    const double cx = pie->bounds().width() / 2, cy = pie->bounds().height() / 2;
+    EXPECT_EQ(colourAt(cx + 20, cy - 80), "55c4c4");
+    EXPECT_EQ(colourAt(cx - 15, cy - 100), "ffcd97");
+    EXPECT_EQ(colourAt(4, 4), "ffffff");
+}
+
+TEST_F(BalanceTest, PiesForOneTwoThreeAndFivePlatforms)
+{
+    struct Case {
+        std::vector<std::pair<std::string, std::string>> records;
+        std::vector<int> shares;
+        std::vector<std::string> legend;
+    };
+    const Case cases[] = {
+        { { { "YY直播", "120.50" } }, { 100 }, { "YY直播:120.50" } },
+        { { { "A", "30" }, { "B", "70" } }, { 30, 70 }, { "A:30", "B:70" } },
+        { { { "A", "10" }, { "B", "10" }, { "C", "10" } }, { 34, 33, 33 }, { "A:10", "B:10", "C:10" } },
+        { { { "A", "0.9" }, { "B", "9.1" } }, { 9, 91 }, { "A:0.9", "B:9.1" } },
+        { { { "A", "500" }, { "B", "250" }, { "C", "125" }, { "D", "75" }, { "E", "50" } },
+          { 50, 25, 13, 7, 5 },
+          { "A:500", "B:250", "C:125" } },
+    };
+    for (const auto& c : cases) {
+        replyRecords(c.records);
+        openBalance();
+        EXPECT_EQ(shares(), c.shares) << c.records.size();
+        EXPECT_EQ(legend(), c.legend);
+        EXPECT_FALSE(analysis()->mainView->isHidden());
+        // Every slice carries its percentage and its platform's name.
+        auto pie = analysis()->roundView;
+        ASSERT_EQ(pie->subviews().size(), c.shares.size());
+        auto first = std::dynamic_pointer_cast<ui::Button>(pie->subviews()[0]);
+        EXPECT_EQ(first->currentTitle(), "\n\n\n\n" + std::to_string(c.shares[0]) + "%\n" + c.records[0].first);
+    }
+}
+
+TEST_F(BalanceTest, AMonthWithoutIncomeDrawsAnEmptyPie)
+{
+    replyRecords({ { "A", "0" }, { "B", "0.00" } });
+    openBalance();
+    EXPECT_EQ(shares(), (std::vector<int> { 0, 0 }));
+    size_t slices = 0;
+    for (const auto& layer : analysis()->roundView->layer()->sublayers())
+        slices += dynamic_cast<ui::ShapeLayer*>(layer.get()) != nullptr;
+    EXPECT_EQ(slices, 0u);
+    EXPECT_EQ(legend(), (std::vector<std::string> { "A:0", "B:0.00" }));
+}
+
+TEST_F(BalanceTest, NothingStoredHidesThePie)
+{
+    openBalance();
+    EXPECT_EQ(shares().size(), 3u);
+    replyCode("Platform/IncomeAnalysis", "10008");
+    chooseMonth("3月");
+    EXPECT_TRUE(analysis()->mainView->isHidden());
+    EXPECT_TRUE(legend().empty());
+    EXPECT_FALSE(analysis()->noDataLabel->isHidden());
+    EXPECT_EQ(analysis()->noDataLabel->text(), "该月份没有数据记录");
+}
+
+TEST_F(BalanceTest, TheMonthListSendsTheChosenMonthOfThisYear)
+{
+    today("2027-01-10");
+    auto balance = openBalance();
+    EXPECT_EQ(onlyRequest("Platform/IncomeAnalysis"),
+              (std::map<std::string, std::string> { { "uId", "10086" }, { "year", "2026" }, { "month", "12" } }));
+    EXPECT_TRUE(driver.sees("2026年"));
+    for (const auto& [entry, month] : std::vector<std::pair<std::string, std::string>> { { "1月", "01" }, { "12月", "12" } }) {
+        server().clearRequests();
+        chooseMonth(entry);
+        EXPECT_EQ(onlyRequest("Platform/IncomeAnalysis").at("month"), month);
+        EXPECT_EQ(onlyRequest("Platform/IncomeAnalysis").at("year"), "2027");
+        EXPECT_EQ(balance->month(), month);
+        EXPECT_FALSE(button("monthButton")->isSelected());
+    }
+    EXPECT_TRUE(driver.sees("2027年"));
+}
+
+TEST_F(BalanceTest, ALateReplyForAMonthLeftBehindIsDropped)
+{
+    openBalance();
+    server().setReply("Platform/IncomeAnalysis",
+                      { 200, "application/json", R"({"errorcode":"00000:ok","result":[{"platName":"慢","totalMoney":"1"}]})", 1.0 });
+    chooseMonthWithoutWaiting("3月");
+    replyRecords({ { "快", "5" } });
+    driver.advance(0.3);
+    chooseMonthWithoutWaiting("4月");
+    driver.settle();
+    driver.advance(0.3);
+    driver.settle();
+    EXPECT_EQ(legend(), std::vector<std::string> { "快:5" });
+    EXPECT_EQ(server().requestsTo("Platform/IncomeAnalysis").size(), 3u);
+}
+
+TEST_F(BalanceTest, FailuresSayLoadFailed)
+{
+    replyCode("Platform/IncomeAnalysis", "10003");
+    openBalance();
+    EXPECT_EQ(hudMessage(), "failure: 加载失败");
+    driver.advance(5);
+    replyBroken("Platform/IncomeAnalysis");
+    chooseMonthWithoutWaiting("5月");
+    driver.settle();
+    EXPECT_EQ(hudMessage(), "");
+    driver.advance(0.65);
+    EXPECT_EQ(hudMessage(), "failure: 加载失败");
+}
+
+TEST_F(BalanceTest, OfflineNothingIsAsked)
+{
+    goOffline();
+    openBalance();
+    EXPECT_TRUE(server().requestsTo("Platform/IncomeAnalysis").empty());
+    EXPECT_EQ(analysis()->noDataLabel->text(), "网络不给力，请检查后重试");
+    EXPECT_FALSE(analysis()->noDataLabel->isHidden());
+}
+
+TEST_F(BalanceTest, RowsLeadToTheDetailAndToWithdrawalClosingTheMonthList)
+{
+    openBalance("88.8");
+    tapAndSettle("#monthButton");
+    driver.advance(0.3);
+    EXPECT_TRUE(button("monthButton")->isSelected());
+    tapAndSettle("收支详情");
+    driver.advance(0.3);
+    EXPECT_EQ(driver.topClass(), "VDIncomeDetailViewController");
+    driver.back();
+    settle();
+    EXPECT_FALSE(button("monthButton")->isSelected());
+    tapAndSettle("提现（到支付宝或银行卡）");
+    auto form = std::dynamic_pointer_cast<VDTakeMoneyViewController>(driver.top());
+    ASSERT_TRUE(form);
+    EXPECT_EQ(form->wallet, "88.8");
+    EXPECT_TRUE(driver.sees("88.80元"));
+}
+
+}

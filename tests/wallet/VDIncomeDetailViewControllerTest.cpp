@@ -1,0 +1,139 @@
+#include "WalletFixture.h"
+
+#include "wallet/VDIncomeDetailTableViewCell.h"
+#include "wallet/VDIncomeDetailViewController.h"
+
+#include "platform/ui/Label.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/TableView.h"
+
+namespace {
+
+TEST(IncomeDetailAmount, IncomeGetsAPlusSign)
+{
+    EXPECT_EQ(VDIncomeDetailViewController::signedAmount("12.50"), "+12.50");
+    EXPECT_EQ(VDIncomeDetailViewController::signedAmount("-3"), "-3");
+    EXPECT_EQ(VDIncomeDetailViewController::signedAmount("0"), "0");
+    EXPECT_EQ(VDIncomeDetailViewController::signedAmount("0.001"), "0.001");
+    EXPECT_EQ(VDIncomeDetailViewController::signedAmount("abc"), "abc");
+}
+
+class IncomeDetailTest : public WalletTest {
+protected:
+    std::shared_ptr<VDIncomeDetailViewController> openDetail()
+    {
+        auto detail = std::make_shared<VDIncomeDetailViewController>();
+        open({ detail });
+        driver.advance(0.6);
+        return detail;
+    }
+    // A page of `count` records named from `first` on, of a list of `total`.
+    static fnd::Value page(int first, int count, int total)
+    {
+        fnd::Value result = fnd::Value::array();
+        for (int i = first; i < first + count; ++i)
+            result.push_back({ { "platName", "平台" + std::to_string(i) }, { "totalMoney", "10.00" },
+                               { "addTime", "2026-11-01" }, { "iconUrl", "" } });
+        return { { "errorcode", "00000:ok" }, { "result", result }, { "total", std::to_string(total) } };
+    }
+    std::shared_ptr<ui::TableView> table() { return driver.findAs<ui::TableView>("#tableView"); }
+    void pullUp()
+    {
+        auto list = table();
+        ASSERT_TRUE(list);
+        auto bottom = std::max(0.0, list->contentSize().height - list->bounds().height());
+        driver.scroll(list, { 0, bottom });
+        driver.drag(list, { 0, -200 }, 0.3);
+        settle();
+        driver.advance(0.6);
+        driver.settle();
+    }
+};
+
+TEST_F(IncomeDetailTest, RecordsShowInTheServersOrderWithTheirSigns)
+{
+    auto detail = openDetail();
+    EXPECT_EQ(driver.top()->title(), "收支详情");
+    EXPECT_EQ(onlyRequest("bank/moneyDetail"), (std::map<std::string, std::string> { { "uId", "10086" }, { "num", "0" } }));
+    auto rows = driver.findAll("VDIncomeDetailTableViewCell");
+    ASSERT_EQ(rows.size(), 3u);
+    std::vector<std::string> amounts;
+    for (auto& row : rows)
+        amounts.push_back(std::dynamic_pointer_cast<VDIncomeDetailTableViewCell>(row)->numberLabel->text());
+    EXPECT_EQ(amounts, (std::vector<std::string> { "+4250.50", "-1000.00", "+1200.00" }));
+    EXPECT_TRUE(driver.sees("YY直播"));
+    EXPECT_TRUE(driver.sees("2016-02-20"));
+    EXPECT_EQ(rows[0]->height(), 80);
+}
+
+TEST_F(IncomeDetailTest, NothingStoredShowsTheEmptyRow)
+{
+    replyCode("bank/moneyDetail", "10008");
+    openDetail();
+    EXPECT_TRUE(driver.sees("亲，您还没有已开播的平台哦~"));
+    auto empty = driver.find("VDNoDataTableViewCell");
+    ASSERT_TRUE(empty);
+    EXPECT_EQ(empty->height(), ui::Screen::main().bounds().height() - 64);
+}
+
+TEST_F(IncomeDetailTest, PagesAppendUntilTheTotalAndALateFailureKeepsThem)
+{
+    server().setReplyJson("bank/moneyDetail", page(0, 10, 15));
+    auto detail = openDetail();
+    ASSERT_EQ(detail->records().size(), 10u);
+    server().clearRequests();
+
+    // A later page refused, failed or empty keeps the ten and asks the same page again.
+    for (const char* code : { "10003", "broken", "10008" }) {
+        if (std::string(code) == "broken")
+            replyBroken("bank/moneyDetail");
+        else
+            replyCode("bank/moneyDetail", code);
+        pullUp();
+        EXPECT_EQ(detail->records().size(), 10u) << code;
+        if (std::string(code) != "10008") {
+            EXPECT_EQ(hudMessage(), "failure: 获取失败") << code;
+        }
+        driver.advance(5);
+    }
+    auto asked = server().requestsTo("bank/moneyDetail");
+    ASSERT_EQ(asked.size(), 3u);
+    for (const auto& request : asked)
+        EXPECT_EQ(request.params.at("num"), "1");
+
+    // After "10008" the end is reached: nothing more is asked.
+    server().clearRequests();
+    pullUp();
+    EXPECT_TRUE(server().requestsTo("bank/moneyDetail").empty());
+
+    // A pull down starts again from the first page and replaces the list.
+    server().setReplyJson("bank/moneyDetail", page(0, 10, 15));
+    driver.pullToRefresh(table());
+    settle();
+    driver.advance(0.6);
+    driver.settle();
+    EXPECT_EQ(detail->records().size(), 10u);
+    server().setReplyJson("bank/moneyDetail", page(10, 5, 15));
+    server().clearRequests();
+    pullUp();
+    EXPECT_EQ(onlyRequest("bank/moneyDetail").at("num"), "1");
+    EXPECT_EQ(detail->records().size(), 15u);
+    EXPECT_EQ(detail->records().back()->platName, "平台14");
+    server().clearRequests();
+    pullUp();
+    EXPECT_TRUE(server().requestsTo("bank/moneyDetail").empty());
+}
+
+TEST_F(IncomeDetailTest, OfflineTheNoNetworkView)
+{
+    goOffline();
+    openDetail();
+    EXPECT_TRUE(driver.find("VDNoNetworkView"));
+    EXPECT_TRUE(server().requestsTo("bank/moneyDetail").empty());
+    goOnline();
+    tapAndSettle("#reloadButton");
+    driver.advance(0.6);
+    EXPECT_EQ(driver.findAll("VDIncomeDetailTableViewCell").size(), 3u);
+}
+
+}
