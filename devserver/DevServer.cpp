@@ -78,11 +78,11 @@ std::optional<std::pair<size_t, size_t>> byteRange(const std::string& header, si
     const std::string prefix = "bytes=";
     if (header.compare(0, prefix.size(), prefix) != 0 || header.find(',') != std::string::npos)
         return std::nullopt;
-    const std::string spec = header.substr(prefix.size());
-    const size_t dash = spec.find('-');
+    const std::string bounds = header.substr(prefix.size());
+    const size_t dash = bounds.find('-');
     if (dash == std::string::npos)
         return std::nullopt;
-    const std::string from = spec.substr(0, dash), to = spec.substr(dash + 1);
+    const std::string from = bounds.substr(0, dash), to = bounds.substr(dash + 1);
     auto number = [](const std::string& text) -> std::optional<size_t> {
         if (text.empty() || text.size() > 18 || !std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c); }))
             return std::nullopt;

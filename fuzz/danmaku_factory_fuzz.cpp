@@ -53,7 +53,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         check(std::isfinite(model->time));
         check(model->textSize == 14.0f || model->textSize == 20.0f);
         check(model->duration == 5.05f);
-        check(model->text == source->m);
+        // A long text is cut to its first characters; a short one is kept whole.
+        check(model->text && source->m);
+        check(std::string_view(*source->m).starts_with(*model->text));
+        check(source->m->size() > DanmakuFactory::maxTextCharacters || *model->text == *source->m);
         const ui::Color& color = model->textColor;
         for (double component : { color.red, color.green, color.blue })
             check(component >= 0 && component <= 595.0 / 255.0);
