@@ -45,6 +45,7 @@ protected:
         // The guide pages have been seen for this version.
         fnd::UserDefaults::standard().setObject(version, VDDefaultsKey::isNewDownlod);
         prepare();
+        serverKnowsStoredUser();
         harness.launch();
         driver.advance(3.5);
         driver.settle();
@@ -52,6 +53,20 @@ protected:
     void TearDown() override { ui::AlertView::dismissAll(); }
     // What a test writes into the defaults before the launch.
     virtual void prepare() { }
+    // The server answers the home tab's refresh at launch with the user the test stored, so the
+    // record stays as prepared.
+    void serverKnowsStoredUser()
+    {
+        auto user = VDUserModel::restoreFromUserDefaults();
+        if (!user)
+            return;
+        nlohmann::json record = nlohmann::json::object();
+        for (const auto& property : VDUserModel::properties) {
+            if (const auto& value = (*user).*(property.member))
+                record[property.key] = *value;
+        }
+        server().setReplyJson("user/getUserInfo", { { "errorcode", "00000:ok" }, { "result", record } });
+    }
 
     devserver::DevServer& server() { return harness.server(); }
     std::shared_ptr<ui::TextField> field(const std::string& id) { return driver.findAs<ui::TextField>("#" + id); }

@@ -76,7 +76,9 @@ TEST_F(SettingTest, TheCacheRowShowsTheRealSizeAndClearingEmptiesIt)
     tapThrough("#settingButt");
     EXPECT_EQ(detail(0, 2), "3.50M") << "3,670,016 bytes of temporary files";
 
-    // A picture loaded since counts as well.
+    // A picture loaded since counts as well; the home tab showed this one, so it comes from the
+    // server again only once the memory cache is empty.
+    loader.clearMemory();
     bool loaded = false;
     loader.loadImage(server().url() + "/img/banner1.png",
         [&](std::shared_ptr<ui::Image> image, const std::string&, bool) { loaded = image != nullptr; });

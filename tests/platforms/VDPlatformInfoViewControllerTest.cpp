@@ -10,7 +10,7 @@
 
 namespace {
 
-class DetailTest : public PlatformsTest {
+class PlatformDetailTest : public PlatformsTest {
 protected:
     std::shared_ptr<VDPlatformInfoViewController> open(const std::string& id, const std::string& state)
     {
@@ -28,7 +28,7 @@ protected:
 
 }
 
-TEST_F(DetailTest, ShowsThePlatformAndItsStateButton)
+TEST_F(PlatformDetailTest, ShowsThePlatformAndItsStateButton)
 {
     struct Case {
         const char* state;
@@ -64,7 +64,7 @@ TEST_F(DetailTest, ShowsThePlatformAndItsStateButton)
     }
 }
 
-TEST_F(DetailTest, ALongDescriptionScrollsAboveTheFixedButton)
+TEST_F(PlatformDetailTest, ALongDescriptionScrollsAboveTheFixedButton)
 {
     std::string longText;
     for (int i = 0; i < 60; ++i)
@@ -79,7 +79,7 @@ TEST_F(DetailTest, ALongDescriptionScrollsAboveTheFixedButton)
     EXPECT_EQ(driver.findAs<ui::Button>("#applyButton")->frame().origin.y, 667 - 44);
 }
 
-TEST_F(DetailTest, ARefusedOrBrokenReplyLeavesAnEmptyScreen)
+TEST_F(PlatformDetailTest, ARefusedOrBrokenReplyLeavesAnEmptyScreen)
 {
     const devserver::Reply replies[] = {
         { 200, "application/json", R"({"errorcode":"10001"})", 0 },
@@ -96,7 +96,7 @@ TEST_F(DetailTest, ARefusedOrBrokenReplyLeavesAnEmptyScreen)
     }
 }
 
-TEST_F(DetailTest, OfflineShowsTheNoNetworkViewWhoseButtonLoadsOnceBack)
+TEST_F(PlatformDetailTest, OfflineShowsTheNoNetworkViewWhoseButtonLoadsOnceBack)
 {
     vt::AppHarness::setNetwork("none");
     driver.settle();
@@ -112,7 +112,7 @@ TEST_F(DetailTest, OfflineShowsTheNoNetworkViewWhoseButtonLoadsOnceBack)
     EXPECT_EQ(driver.findAs<ui::Button>("#applyButton")->currentTitle(), "立即申请");
 }
 
-TEST_F(DetailTest, TheDirectApplicationAnswers)
+TEST_F(PlatformDetailTest, TheDirectApplicationAnswers)
 {
     struct Case {
         devserver::Reply reply;
