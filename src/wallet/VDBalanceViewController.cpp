@@ -24,7 +24,7 @@ namespace {
 
 std::string twoDigits(int value)
 {
-    char text[8];
+    char text[12];
     std::snprintf(text, sizeof text, "%02d", value);
     return text;
 }
