@@ -75,17 +75,10 @@ std::string commentReplyText(int count)
         { "isHeart", "0" }, { "goodNum", "12" } }.dump();
 }
 
-// The overlay's look on the video screen.
+// The middle of the video view's range of comment durations.
 DanmakuConfiguration videoScreenConfiguration()
 {
-    DanmakuConfiguration c;
-    c.duration = 5.35;
-    c.paintHeight = 25;
-    c.fontSize = 14;
-    c.largeFontSize = 14;
-    c.maxLRShowCount = 30;
-    c.maxShowCount = 45;
-    return c;
+    return DanmakuConfiguration::overVideo(5.35);
 }
 
 // From the reply text to a prepared bullet-comment list: parsing, the comment rows and the

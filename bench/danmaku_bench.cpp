@@ -68,16 +68,10 @@ void operator delete(void* p, std::size_t) noexcept
 
 namespace {
 
+// The middle of the video view's range of comment durations.
 DanmakuConfiguration playerConfiguration()
 {
-    DanmakuConfiguration c;
-    c.duration = 5.35;
-    c.paintHeight = 25;
-    c.fontSize = 14;
-    c.largeFontSize = 14;
-    c.maxLRShowCount = 30;
-    c.maxShowCount = 45;
-    return c;
+    return DanmakuConfiguration::overVideo(5.35);
 }
 
 // Comment texts as people write them: short, Chinese, often repeated.

@@ -89,14 +89,8 @@ void HQMediaPlayer::build()
     setTheProgressOfPlayTime();
     getVolumeVolue();
 
-    auto configuration = std::make_shared<DanmakuConfiguration>();
     const uint32_t r = std::random_device()();
-    configuration->duration = 4.5 + static_cast<double>(r % 40) / 20;
-    configuration->paintHeight = 25;
-    configuration->fontSize = 14;
-    configuration->largeFontSize = 14;
-    configuration->maxLRShowCount = 30;
-    configuration->maxShowCount = 45;
+    auto configuration = std::make_shared<DanmakuConfiguration>(DanmakuConfiguration::overVideo(4.5 + static_cast<double>(r % 40) / 20));
 
     m_danmakuView = std::make_shared<DanmakuView>(ui::Rect { 0, 30, screen.width(), screen.width() - 75 }, configuration);
     m_danmakuView->setAccessibilityIdentifier("danmakuView");

@@ -45,7 +45,8 @@ protected:
         // The guide pages have been seen for this version.
         fnd::UserDefaults::standard().setObject(version, VDDefaultsKey::isNewDownlod);
         prepare();
-        serverKnowsStoredUser();
+        if (serverEchoesStoredUser)
+            serverKnowsStoredUser();
         harness.launch();
         driver.advance(3.5);
         driver.settle();
@@ -53,8 +54,16 @@ protected:
     void TearDown() override { ui::AlertView::dismissAll(); }
     // What a test writes into the defaults before the launch.
     virtual void prepare() { }
-    // The server answers the home tab's refresh at launch with the user the test stored, so the
-    // record stays as prepared.
+    // Stores `user` as the host who signed in before this launch.
+    static void storeSignedIn(const VDUserModel& user)
+    {
+        fnd::UserDefaults::standard().setObject("1", VDDefaultsKey::isLogin);
+        user.archiveToUserDefaults();
+    }
+    // Whether the server answers the home tab's refresh at launch with the user the test stored,
+    // so the record stays as prepared (otherwise the server's own record comes back).
+    bool serverEchoesStoredUser = true;
+    // Sets that answer.
     void serverKnowsStoredUser()
     {
         auto user = VDUserModel::restoreFromUserDefaults();

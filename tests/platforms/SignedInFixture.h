@@ -1,22 +1,10 @@
 #pragma once
 
-#include "account/VDDefaultsKeys.h"
-#include "account/VDUserModel.h"
-#include "app/AppDelegate.h"
-#include "app/AppMain.h"
-#include "devserver/DevServer.h"
+#include "account/AccountFlowFixture.h"
 
 #include "platform/foundation/RunLoop.h"
-#include "platform/foundation/UserDefaults.h"
-#include "platform/outside/ProgressHUD.h"
-#include "platform/testing/AppHarness.h"
-#include "platform/testing/Driver.h"
-#include "platform/ui/AlertView.h"
-#include "platform/ui/NavigationController.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/TableView.h"
-#include "platform/ui/ViewController.h"
-#include "platform/ui/Window.h"
 
 #include <gtest/gtest.h>
 
@@ -25,43 +13,24 @@
 #include <optional>
 #include <string>
 
-// The app launched signed in as user "1001" against the development server, past the launch
+// The app launched signed in as user "10086" against the development server, past the launch
 // picture, with the personal tab selected.
-class SignedInTest : public ::testing::Test {
+class SignedInTest : public AccountFlowTest {
 protected:
-    static constexpr const char* version = "2.3.0";
-    // The id the development server's user record carries, so the home tab's refresh keeps it.
     static constexpr const char* uid = "10086";
 
-    static vt::AppHarness::Options options()
+    void prepare() override
     {
-        vt::AppHarness::Options options;
-        options.launch = [] {
-            auto& defaults = fnd::UserDefaults::standard();
-            defaults.setObject(version, VDDefaultsKey::isNewDownlod);
-            defaults.setObject("1", VDDefaultsKey::isLogin);
-            VDUserModel user;
-            user.uid = uid;
-            user.phone = "13800138000";
-            user.nickname = "小美";
-            user.archiveToUserDefaults();
-            AppMain::launch();
-        };
-        options.shutdown = [] { AppMain::shutdown(); };
-        options.bundleVersion = version;
-        options.launchNow = false;
-        return options;
+        VDUserModel user;
+        user.uid = uid;
+        user.phone = "13800138000";
+        user.nickname = "小美";
+        storeSignedIn(user);
     }
-
     void SetUp() override
     {
-        // The home tab refreshes the signed-in record at launch: the server knows this user.
-        harness.server().setReplyJson("user/getUserInfo",
-            { { "errorcode", "00000:ok" }, { "result", { { "uid", uid }, { "phone", "13800138000" }, { "nickname", "小美" } } } });
-        harness.launch();
-        driver.advance(3.5);
-        driver.settle();
-        auto tabs = std::dynamic_pointer_cast<ui::TabBarController>(AppDelegate::shared()->window->rootViewController());
+        AccountFlowTest::SetUp();
+        auto tabs = std::dynamic_pointer_cast<ui::TabBarController>(root());
         ASSERT_TRUE(tabs);
         tabs->setSelectedIndex(3);
         driver.settle();
@@ -69,11 +38,9 @@ protected:
     }
     void TearDown() override
     {
-        ui::AlertView::dismissAll();
+        AccountFlowTest::TearDown();
         outside::ProgressHUD::reset();
     }
-
-    devserver::DevServer& server() { return harness.server(); }
 
     // The personal tab's navigation stack.
     std::shared_ptr<ui::NavigationController> navigation()
@@ -127,26 +94,10 @@ protected:
         return { { "errorcode", code }, { "result", fnd::Value::array() } };
     }
 
-    // The overlay's message showing now, as "failure: text" and the like; "" when none shows.
-    static std::string hudMessage()
-    {
-        auto message = outside::ProgressHUD::currentMessage();
-        if (!message || !message->superview())
-            return "";
-        switch (message->kind()) {
-        case outside::ProgressHUD::Kind::Success: return "success: " + message->text();
-        case outside::ProgressHUD::Kind::Failure: return "failure: " + message->text();
-        case outside::ProgressHUD::Kind::Info: return "info: " + message->text();
-        default: return "other: " + message->text();
-        }
-    }
     // The query of the last request to `path`, token excluded.
     std::map<std::string, std::string> lastParams(const std::string& path)
     {
         auto requests = server().requestsTo(path);
         return requests.empty() ? std::map<std::string, std::string> {} : requests.back().params;
     }
-
-    vt::AppHarness harness { options() };
-    vt::Driver& driver = harness.driver();
 };

@@ -18,6 +18,8 @@ namespace {
 
 class HomeTest : public PlatformsTest {
 protected:
+    // The server answers the refresh of the user record from its own data.
+    HomeTest() { serverEchoesStoredUser = false; }
     std::shared_ptr<VDMainViewController> home()
     {
         return std::dynamic_pointer_cast<VDMainViewController>(driver.top());

@@ -12,4 +12,18 @@ public:
     double maxLRShowCount = 0;  // admission limit for scrolling comments
     double maxShowCount = 0;    // admission limit for all comments
     bool isShowLineWhenSelf = false;
+
+    // The look of the overlay over a video: rows of 25 points, 14-point text, at most 30
+    // scrolling comments and 45 in all; each comment stays `duration` seconds.
+    static DanmakuConfiguration overVideo(double duration)
+    {
+        DanmakuConfiguration c;
+        c.duration = duration;
+        c.paintHeight = 25;
+        c.fontSize = 14;
+        c.largeFontSize = 14;
+        c.maxLRShowCount = 30;
+        c.maxShowCount = 45;
+        return c;
+    }
 };
