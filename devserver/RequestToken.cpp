@@ -1,5 +1,7 @@
 #include "devserver/RequestToken.h"
 
+#include "platform/foundation/PercentDecoding.h"
+
 #include <openssl/evp.h>
 
 #include <memory>
@@ -68,31 +70,7 @@ std::string RequestToken::expected(const std::string& prefix, const std::string&
 
 std::string RequestToken::decode(const std::string& text, bool formPlus)
 {
-    auto hexValue = [](char c) -> int {
-        if (c >= '0' && c <= '9')
-            return c - '0';
-        if (c >= 'a' && c <= 'f')
-            return c - 'a' + 10;
-        if (c >= 'A' && c <= 'F')
-            return c - 'A' + 10;
-        return -1;
-    };
-    std::string out;
-    out.reserve(text.size());
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '%' && i + 2 < text.size()) {
-            const int high = hexValue(text[i + 1]);
-            const int low = hexValue(text[i + 2]);
-            if (high >= 0 && low >= 0) {
-                out.push_back(static_cast<char>(high * 16 + low));
-                i += 2;
-                continue;
-            }
-        }
-        out.push_back(formPlus && c == '+' ? ' ' : c);
-    }
-    return out;
+    return fnd::percentDecode(text, formPlus);
 }
 
 std::map<std::string, std::string> RequestToken::parseQuery(const std::string& query)

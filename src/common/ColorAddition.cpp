@@ -1,23 +1,14 @@
 #include "common/ColorAddition.h"
 
-namespace {
+#include "platform/foundation/PercentDecoding.h"
 
-int hexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
+namespace {
 
 int channel(const std::string& hex, size_t at)
 {
     if (at + 2 > hex.size())
         return 0;
-    int high = hexDigit(hex[at]), low = hexDigit(hex[at + 1]);
+    int high = fnd::hexDigitValue(hex[at]), low = fnd::hexDigitValue(hex[at + 1]);
     return high < 0 || low < 0 ? 0 : high * 16 + low;
 }
 

@@ -1,23 +1,9 @@
 #include "platform/media/VideoFrames.h"
 
+#include "platform/foundation/PercentDecoding.h"
 #include "platform/media/VideoCodecs.h"
 
 namespace media {
-
-namespace {
-
-int hexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
-}
 
 std::string VideoFrames::localPath(const std::string& pathOrUrl)
 {
@@ -29,16 +15,7 @@ std::string VideoFrames::localPath(const std::string& pathOrUrl)
             rest.erase(0, 9);
         if (rest.empty() || rest[0] != '/')
             return "";
-        std::string path;
-        for (size_t i = 0; i < rest.size(); ++i) {
-            if (rest[i] == '%' && i + 2 < rest.size() && hexValue(rest[i + 1]) >= 0 && hexValue(rest[i + 2]) >= 0) {
-                path += static_cast<char>(hexValue(rest[i + 1]) * 16 + hexValue(rest[i + 2]));
-                i += 2;
-            } else {
-                path += rest[i];
-            }
-        }
-        return path;
+        return fnd::percentDecode(rest);
     }
     // Any other "scheme:" prefix is a URL we do not open.
     size_t colon = pathOrUrl.find(':');
