@@ -1,22 +1,11 @@
 #include "account/AccountQuery.h"
 
+#include "net/PercentEscape.h"
+
 std::string escapeQueryValue(std::string_view value)
 {
-    static constexpr char hex[] = "0123456789ABCDEF";
-    std::string out;
-    out.reserve(value.size());
-    for (unsigned char c : value) {
-        bool unreserved = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-'
-            || c == '.' || c == '_' || c == '~';
-        if (unreserved) {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 0x0f];
-        }
-    }
-    return out;
+    // RFC 3986 unreserved characters stay, everything else is escaped.
+    return percentEscapeKeeping(value, "-._~");
 }
 
 std::string accountQuery(std::string_view path, const std::vector<std::pair<std::string, std::string>>& members)

@@ -1,16 +1,13 @@
 #include "net/PercentEscape.h"
 
-#include <cstring>
-
-std::string percentEscape(std::string_view text)
+std::string percentEscapeKeeping(std::string_view text, std::string_view kept)
 {
     static constexpr char hex[] = "0123456789ABCDEF";
-    static constexpr const char* kept = "!$&'()*+,-./:;=?@_~";
     std::string out;
     out.reserve(text.size());
     for (unsigned char c : text) {
         bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')
-            || (c != 0 && std::strchr(kept, c) != nullptr);
+            || kept.find(static_cast<char>(c)) != std::string_view::npos;
         if (plain) {
             out += static_cast<char>(c);
         } else {
@@ -20,4 +17,9 @@ std::string percentEscape(std::string_view text)
         }
     }
     return out;
+}
+
+std::string percentEscape(std::string_view text)
+{
+    return percentEscapeKeeping(text, "!$&'()*+,-./:;=?@_~");
 }

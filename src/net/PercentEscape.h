@@ -7,3 +7,6 @@
 // !$&'()*+,-./:;=?@_~ becomes %XX (upper-case hex), '%' and '#' included. A query built from
 // user text keeps its "?", "&", "=" and "/" and the server signs the escaped form.
 std::string percentEscape(std::string_view text);
+
+// Every byte outside letters, digits and the characters of `kept` becomes %XX (upper-case hex).
+std::string percentEscapeKeeping(std::string_view text, std::string_view kept);
