@@ -1,16 +1,139 @@
 #pragma once
 
+#include "activities/CommentBar.h"
+#include "activities/MonitorKeyboard.h"
+#include "activities/VDAVideoInfoTableViewCell.h"
 #include "activities/VDCollectionVideoInfoModel.h"
+#include "activities/VDVideoCommentModel.h"
+#include "common/CustomShareView.h"
 #include "common/XXBasicViewController.h"
+#include "player/HQMediaPlayer.h"
+#include "player/danmaku/DanmakuSource.h"
 
+#include "platform/foundation/Value.h"
+#include "platform/http/HttpClient.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/TextView.h"
+
+#include <cstdint>
 #include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
-// A video entry with its player and comments.
-class VDPlayAVideoViewController : public XXBasicViewController {
+namespace ui {
+class GestureRecognizer;
+class Label;
+}
+
+// "视频详情": one entered video playing with its bullet comments as the head of a table, under it
+// the row with the entrant, title, plays, likes, sharing and the bullet-comment switch, then the
+// comments. A comment bar rides on the keyboard at the bottom; a round sign-up button floats
+// above it and a back button over the video. A comment the user posts flies at once at the top
+// of the picture.
+class VDPlayAVideoViewController : public XXBasicViewController,
+                                   public ui::TableViewDataSource,
+                                   public ui::TableViewDelegate,
+                                   public ui::TextViewDelegate {
 public:
+    ~VDPlayAVideoViewController() override;
     const char* className() const override { return "VDPlayAVideoViewController"; }
 
+    static constexpr const char* placeholder = CommentBar::placeholder;
+    static constexpr double infoRowHeight = 106;
+
+    std::shared_ptr<ui::TableView> tableView;
+    std::shared_ptr<VDAVideoInfoTableViewCell> videoInfoCell;
+    std::shared_ptr<ui::View> inputView;
+    std::shared_ptr<ui::Button> signButton;
+    std::shared_ptr<ui::TextView> textView;
+    std::vector<std::shared_ptr<VDVideoCommentModel>> commentArr;   // newest posted first
+    std::vector<std::shared_ptr<DanmakuSource>> danmakuArr;
+    int likeCount = 0;
+    int islike = 0;
+    bool isVideoShouldPlay = false;
+    std::shared_ptr<ui::Button> backButton;
     // Set by the screen that opens this one: the colour index of the title and the video.
     int type = 0;
+    double keyboardH = 0;
     std::shared_ptr<VDCollectionVideoInfoModel> videoInfo;
+    std::shared_ptr<CustomShareView> shareView;
+    std::shared_ptr<HQMediaPlayer> player;   // dropped when the screen is left
+    std::unique_ptr<MonitorKeyboard> monitorKeyboard;
+
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+
+    // --- actions ---
+    void bachViewControllButtonClick();
+    void signInButtonClick();
+    void likeVideoButtonClick();
+    void shareVideoButtonClick();
+    void chooseAShareLogoButtonClick(ui::Control& sender);
+    void switchValueChanged();
+    void sendCommentButtonClick();
+    void tapTableView();
+    void setKeyboardH(double height);
+
+    // --- requests ---
+    void loadCommentData();
+    void addACommentRequest();
+    void isLikeVideoRequest();
+
+    // A post is on its way: the send button waits for its answer.
+    bool isSendingComment() const { return m_sending.has_value(); }
+
+    // --- table ---
+    int numberOfSections(ui::TableView&) override { return 2; }
+    int numberOfRows(ui::TableView&, int section) override;
+    std::shared_ptr<ui::TableViewCell> cellForRow(ui::TableView& table, const ui::IndexPath& indexPath) override;
+    double heightForRow(ui::TableView& table, const ui::IndexPath& indexPath) override;
+    double heightForHeader(ui::TableView&, int section) override { return section == 0 ? 0.01 : 40; }
+    double heightForFooter(ui::TableView&, int) override { return 0.01; }
+    std::shared_ptr<ui::View> viewForHeader(ui::TableView& table, int section) override;
+    void didSelectRow(ui::TableView& table, const ui::IndexPath& indexPath) override;
+    void scrollViewDidScroll(ui::ScrollView& scrollView) override;
+
+    // --- comment bar ---
+    void textViewDidBeginEditing(ui::TextView& view) override;
+    void textViewDidEndEditing(ui::TextView& view) override;
+    bool shouldChangeTextInRange(ui::TextView& view, ui::TextRange range, const std::string& replacement) override;
+    void textViewDidChange(ui::TextView& view) override;
+
+private:
+    // A like or unlike on its way: what it changed, so that a refusal can put it back.
+    struct LikeChange {
+        int islikeBefore = 0;
+        int likeCountBefore = 0;
+        int islikeAfter = 0;
+        int likeCountAfter = 0;
+    };
+
+    void buildInfoCell();
+    void buildCommentBar(double width, double height);
+    void placeBars(double duration);
+    void showLikes();
+    // Back to play after editing or coming back, when the video played before.
+    void resumeVideo();
+    // Pauses a video that plays, as the user's own pause, and lets the player go.
+    void releaseVideo();
+    void pauseVideoByUser();
+    void postShare(int tag);
+
+    void commentListReplied(const fnd::Value& reply);
+    void commentReplied(const fnd::Value& reply, const std::string& text);
+    void commentSent();
+    void likeAnswered(const LikeChange& change, bool accepted);
+    static std::string currentUid();
+
+    // Likes and their count before the latest press of the like button.
+    std::pair<int, int> m_likeBefore;
+
+    // The text of the comment being posted, while its request is out.
+    std::optional<std::string> m_sending;
+    std::shared_ptr<ui::Button> m_sendButton;
+    std::shared_ptr<ui::GestureRecognizer> m_videoTap;
 };

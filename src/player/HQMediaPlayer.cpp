@@ -524,3 +524,11 @@ bool HQMediaPlayer::danmakuViewIsBuffering(DanmakuView&)
 {
     return m_playState == buffering;
 }
+
+void HQMediaPlayer::danmakuViewPerpareComplete(DanmakuView& view)
+{
+    if (m_isPauseByUser || m_failed || m_playState != playing || !m_player || m_player->rate() <= 0 || !m_playerItme
+        || m_playerItme->status() != media::PlayerItemStatus::ReadyToPlay)
+        return;
+    view.start();
+}

@@ -98,6 +98,9 @@ public:
 
     float danmakuViewGetPlayTime(DanmakuView& view) override;
     bool danmakuViewIsBuffering(DanmakuView& view) override;
+    // A list that arrives while the video already plays starts flying at once: the video's own
+    // start (ready, or likely to keep up) may have come first and found nothing to start.
+    void danmakuViewPerpareComplete(DanmakuView& view) override;
 
     // "mm:ss" of whole seconds; minutes go past 59 ("62:05").
     static std::string timeText(double seconds);
