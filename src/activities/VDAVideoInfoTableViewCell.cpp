@@ -44,6 +44,9 @@ std::shared_ptr<VDAVideoInfoTableViewCell> VDAVideoInfoTableViewCell::fromNib()
     cell->shareButton = std::make_shared<ui::Button>();
     cell->shareButton->setAccessibilityIdentifier("shareButton");
     cell->shareButton->setImage(ui::Image::named("sharevideo"));
+    // The glyph sits at the left end, before the caption that shares the button's width.
+    cell->shareButton->contentHorizontalAlignment = ui::ContentHorizontalAlignment::Left;
+    cell->shareButton->contentEdgeInsets = { 0, 2, 0, 0 };
     cell->contentView()->addSubview(cell->shareButton);
     cell->shareLabel = label("shareLabel", 13);
     cell->shareLabel->setText("分享");

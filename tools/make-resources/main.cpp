@@ -616,6 +616,53 @@ Canvas sliderThumb()
     return canvas;
 }
 
+// The like button's heart: an outline in grey before the user likes the video, filled in the
+// accent colour after.
+Canvas likeHeart(bool liked)
+{
+    Canvas canvas(30, 30);
+    cairo_t* cr = canvas.cr();
+    cairo_new_path(cr);
+    cairo_move_to(cr, 15, 26);
+    cairo_curve_to(cr, 4, 18.5, 2, 13, 3.5, 8.5);
+    cairo_curve_to(cr, 5.5, 3.5, 12, 2.5, 15, 8);
+    cairo_curve_to(cr, 18, 2.5, 24.5, 3.5, 26.5, 8.5);
+    cairo_curve_to(cr, 28, 13, 26, 18.5, 15, 26);
+    cairo_close_path(cr);
+    if (liked) {
+        setColor(cr, accent);
+        cairo_fill(cr);
+    } else {
+        strokeStyle(cr, hex(0x999999), 2.2);
+        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+        cairo_stroke(cr);
+    }
+    return canvas;
+}
+
+// The share button's glyph: an arrow leaving an open box.
+Canvas shareGlyph()
+{
+    Canvas canvas(16, 16);
+    cairo_t* cr = canvas.cr();
+    strokeStyle(cr, hex(0x999999), 1.4);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_move_to(cr, 6, 5);
+    cairo_line_to(cr, 2.5, 5);
+    cairo_line_to(cr, 2.5, 14);
+    cairo_line_to(cr, 13.5, 14);
+    cairo_line_to(cr, 13.5, 10);
+    cairo_stroke(cr);
+    cairo_move_to(cr, 6.5, 10.5);
+    cairo_curve_to(cr, 7, 6.5, 9.5, 4.5, 13.5, 4.5);
+    cairo_stroke(cr);
+    cairo_move_to(cr, 11, 2);
+    cairo_line_to(cr, 13.5, 4.5);
+    cairo_line_to(cr, 11, 7);
+    cairo_stroke(cr);
+    return canvas;
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2) {
@@ -705,6 +752,9 @@ int main(int argc, char** argv)
     png("性别未选", choiceMark(24, false));
     png("播放", playMark());
     png("activity默认头像", avatarPlaceholder());
+    png("likevideo_nor", likeHeart(false));
+    png("likevideo_sel", likeHeart(true));
+    png("sharevideo", shareGlyph());
 
     return failures == 0 ? 0 : 1;
 }
