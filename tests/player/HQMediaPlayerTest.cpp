@@ -420,6 +420,27 @@ TEST_F(HQMediaPlayerTest, BulletCommentsFollowThePlayTimeAndHoldWhileBuffering)
     EXPECT_FALSE(driver.sees("late"));
 }
 
+TEST_F(HQMediaPlayerTest, CommentsThatArriveAfterPlayHasBegunStartFlyingAtOnce)
+{
+    auto overlay = view().danmakuView();
+    overlay->setBackgroundForTesting([](DanmakuView::Job job) { job()(); });
+    view().setVideoURL(sampleUrl());
+    driver.settle();
+    driver.advance(0.5);
+    ASSERT_EQ(view().playerItme()->status(), media::PlayerItemStatus::ReadyToPlay);
+    ASSERT_FALSE(overlay->isPlaying()) << "nothing to fly yet";
+
+    overlay->prepareDanmakuSources({ DanmakuSource::createWithP("1200,1,0,ffffff,1", "late list") });
+    EXPECT_TRUE(overlay->isPlaying());
+    driver.advance(1);
+    EXPECT_TRUE(driver.sees("late list"));
+
+    // A video the user has paused stays still, comments and all.
+    driver.tap("#startBtn");
+    overlay->prepareDanmakuSources({ DanmakuSource::createWithP("3000,1,0,ffffff,2", "while paused") });
+    EXPECT_FALSE(overlay->isPlaying());
+}
+
 TEST_F(HQMediaPlayerTest, ObserversEndWhenThePlayerIsSetToNoneOrTheViewGoes)
 {
     view().setVideoURL(sampleUrl());
