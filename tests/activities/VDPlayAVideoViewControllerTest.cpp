@@ -473,6 +473,30 @@ TEST_F(VideoDetailTest, SharingPostsTheVideoToTheChosenService)
     EXPECT_EQ(driver.topClass(), "VDPlayAVideoViewController");
 }
 
+TEST_F(VideoDetailTest, EachTargetPostsToItsServiceAndAVideoWithoutCoverStillShares)
+{
+    server().setReplyJson("activity/allvideoList", videoListReply(0, 2, 2));
+    pullDown("#collectionView");
+    tapAndSettle("主播1");
+    auto video = screen();
+    ASSERT_TRUE(video);
+    const char* services[] = { "wxsession", "wxtimeline", "qq", "qzone", "sina" };
+    auto& client = outside::ShareClient::shared();
+    for (int tag = 0; tag < 5; ++tag) {
+        SCOPED_TRACE(services[tag]);
+        driver.tap("#shareButton");
+        driver.advance(0.4);
+        driver.tap(video->shareView->targetButton(tag));
+        driver.advance(0.3);
+        settle();
+        ASSERT_EQ(client.shares().size(), static_cast<size_t>(tag + 1));
+        EXPECT_EQ(client.lastShare()->services, std::vector<std::string> { services[tag] });
+        EXPECT_EQ(client.lastShare()->data.title, "分享了主播1的视频，快来围观吧~");
+        EXPECT_FALSE(client.lastShare()->image);
+        EXPECT_TRUE(client.completeShare(outside::ShareClient::ResponseCancel));
+    }
+}
+
 TEST_F(VideoDetailTest, TappingTheVideoShowsAndHidesTheBackButton)
 {
     auto video = openVideo();
