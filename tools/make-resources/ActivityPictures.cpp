@@ -1,0 +1,213 @@
+// Activities, videos and news: the video controls, the play mark, the score bubble, the upload
+// result, the recording agreement's checkbox, the like heart, the share glyph and the empty news
+// list.
+
+#include "PictureWriter.h"
+
+namespace pictures {
+
+namespace {
+
+// Only the bubble's outline is opaque: the score view uses it as a mask and fills it with its
+// gradient, so a solid bubble would swallow the score text.
+Canvas scoreBubble()
+{
+    Canvas canvas(48, 28);
+    cairo_t* cr = canvas.cr();
+    strokeStyle(cr, accent, 1.5);
+    const double left = 1, top = 1, right = 47, bottom = 22, r = 8;
+    cairo_new_path(cr);
+    cairo_move_to(cr, left + r, top);
+    cairo_arc(cr, right - r, top + r, r, -pi / 2, 0);
+    cairo_arc(cr, right - r, bottom - r, r, 0, pi / 2);
+    cairo_line_to(cr, 28, bottom);
+    cairo_line_to(cr, 24, 27);
+    cairo_line_to(cr, 20, bottom);
+    cairo_arc(cr, left + r, bottom - r, r, pi / 2, pi);
+    cairo_arc(cr, left + r, top + r, r, pi, 3 * pi / 2);
+    cairo_close_path(cr);
+    cairo_stroke(cr);
+    return canvas;
+}
+
+// The upload result's picture: a check mark for success, a cross for failure, on a disc.
+Canvas uploadOutcome(bool success)
+{
+    Canvas canvas(110, 110);
+    cairo_t* cr = canvas.cr();
+    circle(cr, 55, 55, 55, success ? accent : hex(0xcccccc));
+    strokeStyle(cr, white, 8);
+    if (success) {
+        cairo_move_to(cr, 30, 57);
+        cairo_line_to(cr, 48, 75);
+        cairo_line_to(cr, 81, 40);
+    } else {
+        cairo_move_to(cr, 36, 36);
+        cairo_line_to(cr, 74, 74);
+        cairo_move_to(cr, 74, 36);
+        cairo_line_to(cr, 36, 74);
+    }
+    cairo_stroke(cr);
+    return canvas;
+}
+
+// The agreement checkbox, ticked or not.
+Canvas agreementBox(bool ticked)
+{
+    Canvas canvas(30, 30);
+    cairo_t* cr = canvas.cr();
+    roundedRect(cr, 7, 7, 16, 16, 3);
+    if (ticked) {
+        setColor(cr, accent);
+        cairo_fill(cr);
+        strokeStyle(cr, white, 2);
+        cairo_move_to(cr, 10.5, 15);
+        cairo_line_to(cr, 14, 18.5);
+        cairo_line_to(cr, 20, 11.5);
+    } else {
+        strokeStyle(cr, hex(0x999999), 1.5);
+    }
+    cairo_stroke(cr);
+    return canvas;
+}
+
+// The play mark over a video's cover: a white triangle in a dark round.
+Canvas playMark()
+{
+    Canvas canvas(30, 30);
+    cairo_t* cr = canvas.cr();
+    circle(cr, 15, 15, 15, hex(0x000000, 0.45));
+    setColor(cr, white);
+    cairo_new_path(cr);
+    cairo_move_to(cr, 11.5, 8.5);
+    cairo_line_to(cr, 22, 15);
+    cairo_line_to(cr, 11.5, 21.5);
+    cairo_close_path(cr);
+    cairo_fill(cr);
+    return canvas;
+}
+
+// The video controls: white glyphs with a soft shadow so that they read over any picture.
+Canvas playGlyph(bool pause)
+{
+    Canvas canvas(30, 30);
+    cairo_t* cr = canvas.cr();
+    setColor(cr, Color { 0, 0, 0, 0.25 });
+    if (pause) {
+        cairo_rectangle(cr, 9, 8, 4, 15);
+        cairo_rectangle(cr, 18, 8, 4, 15);
+        cairo_fill(cr);
+        setColor(cr, white);
+        cairo_rectangle(cr, 8, 7, 4, 15);
+        cairo_rectangle(cr, 17, 7, 4, 15);
+        cairo_fill(cr);
+    } else {
+        cairo_move_to(cr, 10, 7);
+        cairo_line_to(cr, 23, 15);
+        cairo_line_to(cr, 10, 23);
+        cairo_close_path(cr);
+        cairo_fill(cr);
+        setColor(cr, white);
+        cairo_move_to(cr, 9, 6);
+        cairo_line_to(cr, 22, 14);
+        cairo_line_to(cr, 9, 22);
+        cairo_close_path(cr);
+        cairo_fill(cr);
+    }
+    return canvas;
+}
+
+Canvas sliderThumb()
+{
+    Canvas canvas(16, 16);
+    cairo_t* cr = canvas.cr();
+    circle(cr, 8, 8.5, 7, Color { 0, 0, 0, 0.2 });
+    circle(cr, 8, 8, 6.5, white);
+    return canvas;
+}
+
+// The like button's heart: an outline in grey before the user likes the video, filled in the
+// accent colour after.
+Canvas likeHeart(bool liked)
+{
+    Canvas canvas(30, 30);
+    cairo_t* cr = canvas.cr();
+    cairo_new_path(cr);
+    cairo_move_to(cr, 15, 26);
+    cairo_curve_to(cr, 4, 18.5, 2, 13, 3.5, 8.5);
+    cairo_curve_to(cr, 5.5, 3.5, 12, 2.5, 15, 8);
+    cairo_curve_to(cr, 18, 2.5, 24.5, 3.5, 26.5, 8.5);
+    cairo_curve_to(cr, 28, 13, 26, 18.5, 15, 26);
+    cairo_close_path(cr);
+    if (liked) {
+        setColor(cr, accent);
+        cairo_fill(cr);
+    } else {
+        strokeStyle(cr, hex(0x999999), 2.2);
+        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+        cairo_stroke(cr);
+    }
+    return canvas;
+}
+
+// The share button's glyph: an arrow leaving an open box.
+Canvas shareGlyph()
+{
+    Canvas canvas(16, 16);
+    cairo_t* cr = canvas.cr();
+    strokeStyle(cr, hex(0x999999), 1.4);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_move_to(cr, 6, 5);
+    cairo_line_to(cr, 2.5, 5);
+    cairo_line_to(cr, 2.5, 14);
+    cairo_line_to(cr, 13.5, 14);
+    cairo_line_to(cr, 13.5, 10);
+    cairo_stroke(cr);
+    cairo_move_to(cr, 6.5, 10.5);
+    cairo_curve_to(cr, 7, 6.5, 9.5, 4.5, 13.5, 4.5);
+    cairo_stroke(cr);
+    cairo_move_to(cr, 11, 2);
+    cairo_line_to(cr, 13.5, 4.5);
+    cairo_line_to(cr, 11, 7);
+    cairo_stroke(cr);
+    return canvas;
+}
+
+Canvas noNews()
+{
+    Canvas canvas(120, 120);
+    cairo_t* cr = canvas.cr();
+    const Color grey = hex(0xd6d6d6);
+    roundedRect(cr, 20, 30, 80, 55, 9);
+    setColor(cr, grey);
+    cairo_fill(cr);
+    cairo_move_to(cr, 40, 84);
+    cairo_line_to(cr, 35, 100);
+    cairo_line_to(cr, 55, 84);
+    cairo_fill(cr);
+    for (double x : { 42.5, 60.0, 77.5 })
+        circle(cr, x, 57.5, 4.5, white);
+    return canvas;
+}
+
+}
+
+void writeActivityPictures(PictureWriter& out)
+{
+    out.png("user_score_bubble", scoreBubble());
+    out.png("kr-video-player-play", playGlyph(false));
+    out.png("kr-video-player-pause", playGlyph(true));
+    out.png("slider", sliderThumb());
+    out.png("showSuccess", uploadOutcome(true));
+    out.png("showFailure", uploadOutcome(false));
+    out.png("同意video", agreementBox(true));
+    out.png("未同意video", agreementBox(false));
+    out.png("播放", playMark());
+    out.png("activity默认头像", avatarPlaceholder());
+    out.png("likevideo_nor", likeHeart(false));
+    out.png("likevideo_sel", likeHeart(true));
+    out.png("sharevideo", shareGlyph());
+    out.png("nonews", noNews());
+}
+
+}
