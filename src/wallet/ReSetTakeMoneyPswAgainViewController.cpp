@@ -3,7 +3,6 @@
 #include "account/AccountQuery.h"
 #include "account/VDUserModel.h"
 #include "app/AppDelegate.h"
-#include "common/ColorAddition.h"
 #include "net/MD5.h"
 #include "net/ReplyEnvelope.h"
 #include "net/RequestLog.h"
@@ -12,9 +11,7 @@
 
 #include "platform/foundation/RunLoop.h"
 #include "platform/outside/ProgressHUD.h"
-#include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
-#include "platform/ui/Screen.h"
 
 namespace {
 
@@ -30,22 +27,12 @@ void ReSetTakeMoneyPswAgainViewController::viewDidLoad()
 {
     XXBasicViewController::viewDidLoad();
     setTitle("确认提现密码");
-    const double w = ui::Screen::main().bounds().width();
-    pswView = VDInputPswView::addUnderPrompt(*view(), "请输入提现密码", 48);
-    pswView->pswTF->delegate = std::static_pointer_cast<ui::TextFieldDelegate>(self<ReSetTakeMoneyPswAgainViewController>());
-    pswView->pswTF->becomeFirstResponder();
-
-    certainButton = std::make_shared<ui::Button>(ui::Rect(25, 180, w - 50, 40));
-    certainButton->setAccessibilityIdentifier("certainButton");
-    certainButton->setBackgroundColor(colorWithHexString("f14b83"));
-    certainButton->setTitle("完成");
-    certainButton->setTitleColor(ui::Color::white());
-    certainButton->setTitleColor(ui::Color::white(), ui::ControlState::Selected);
-    certainButton->layer()->cornerRadius = 5;
-    certainButton->setClipsToBounds(true);
+    auto form = VDInputPswView::addWholePasswordForm(
+        *view(), std::static_pointer_cast<ui::TextFieldDelegate>(self<ReSetTakeMoneyPswAgainViewController>()), 180);
+    pswView = form.entry;
+    certainButton = form.certainButton;
     certainButton->addTarget(self<ReSetTakeMoneyPswAgainViewController>(),
                              &ReSetTakeMoneyPswAgainViewController::certainButtonClick, ui::ControlEvent::TouchUpInside);
-    view()->addSubview(certainButton);
 }
 
 ReSetTakeMoneyPswAgainViewController::Request ReSetTakeMoneyPswAgainViewController::requestFor(
@@ -65,7 +52,7 @@ ReSetTakeMoneyPswAgainViewController::Request ReSetTakeMoneyPswAgainViewControll
 
 void ReSetTakeMoneyPswAgainViewController::certainButtonClick(ui::Control&)
 {
-    if (pswView->pswTF->text().size() != VDInputPswView::length) {
+    if (!pswView->isComplete()) {
         showAlertViewWithTitle("提示", "请输入完整的提现密码", {}, "知道了", std::nullopt, 0);
         return;
     }

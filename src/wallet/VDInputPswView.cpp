@@ -29,6 +29,28 @@ std::shared_ptr<VDInputPswView> VDInputPswView::addUnderPrompt(ui::View& host, c
     return entry;
 }
 
+VDInputPswView::WholePasswordForm VDInputPswView::addWholePasswordForm(
+    ui::View& host, const std::shared_ptr<ui::TextFieldDelegate>& delegate, double buttonTop)
+{
+    WholePasswordForm form;
+    form.entry = addUnderPrompt(host, "请输入提现密码", 48);
+    form.entry->pswTF->delegate = delegate;
+    form.entry->pswTF->becomeFirstResponder();
+
+    const double w = ui::Screen::main().bounds().width();
+    auto button = std::make_shared<ui::Button>(ui::Rect(25, buttonTop, w - 50, 40));
+    button->setAccessibilityIdentifier("certainButton");
+    button->setBackgroundColor(colorWithHexString("f14b83"));
+    button->setTitle("完成");
+    button->setTitleColor(ui::Color::white());
+    button->setTitleColor(ui::Color::white(), ui::ControlState::Selected);
+    button->layer()->cornerRadius = 5;
+    button->setClipsToBounds(true);
+    host.addSubview(button);
+    form.certainButton = button;
+    return form;
+}
+
 VDInputPswView::VDInputPswView(const ui::Rect& frame)
     : ui::View(frame)
 {

@@ -10,7 +10,6 @@
 #include "wallet/WalletRequest.h"
 
 #include "platform/outside/ProgressHUD.h"
-#include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 
@@ -21,9 +20,12 @@ void VDInputTakeMoneyPswViewController::viewDidLoad()
     XXBasicViewController::viewDidLoad();
     setTitle("提现");
     const double w = ui::Screen::main().bounds().width();
-    pswView = VDInputPswView::addUnderPrompt(*view(), "请输入提现密码", 48);
-    pswView->pswTF->delegate = std::static_pointer_cast<ui::TextFieldDelegate>(self<VDInputTakeMoneyPswViewController>());
-    pswView->pswTF->becomeFirstResponder();
+    auto form = VDInputPswView::addWholePasswordForm(
+        *view(), std::static_pointer_cast<ui::TextFieldDelegate>(self<VDInputTakeMoneyPswViewController>()), 210);
+    pswView = form.entry;
+    certainButton = form.certainButton;
+    certainButton->addTarget(self<VDInputTakeMoneyPswViewController>(), &VDInputTakeMoneyPswViewController::certainButtonClick,
+                             ui::ControlEvent::TouchUpInside);
 
     auto forget = std::make_shared<ui::Button>(ui::Rect(w - 105, 175, 80, 25));
     forget->setAccessibilityIdentifier("forgetPasswordButton");
@@ -37,18 +39,6 @@ void VDInputTakeMoneyPswViewController::viewDidLoad()
     forget->addTarget(self<VDInputTakeMoneyPswViewController>(), &VDInputTakeMoneyPswViewController::forgetPasswordButtonClick,
                       ui::ControlEvent::TouchUpInside);
     view()->addSubview(forget);
-
-    certainButton = std::make_shared<ui::Button>(ui::Rect(25, 210, w - 50, 40));
-    certainButton->setAccessibilityIdentifier("certainButton");
-    certainButton->setBackgroundColor(colorWithHexString("f14b83"));
-    certainButton->setTitle("完成");
-    certainButton->setTitleColor(ui::Color::white());
-    certainButton->setTitleColor(ui::Color::white(), ui::ControlState::Selected);
-    certainButton->layer()->cornerRadius = 5;
-    certainButton->setClipsToBounds(true);
-    certainButton->addTarget(self<VDInputTakeMoneyPswViewController>(), &VDInputTakeMoneyPswViewController::certainButtonClick,
-                             ui::ControlEvent::TouchUpInside);
-    view()->addSubview(certainButton);
 }
 
 void VDInputTakeMoneyPswViewController::forgetPasswordButtonClick(ui::Control&)
@@ -62,7 +52,7 @@ void VDInputTakeMoneyPswViewController::forgetPasswordButtonClick(ui::Control&)
 void VDInputTakeMoneyPswViewController::certainButtonClick(ui::Control&)
 {
     view()->endEditing(true);
-    if (pswView->pswTF->text().size() != VDInputPswView::length) {
+    if (!pswView->isComplete()) {
         showAlertViewWithTitle("提示", "请输入完整的提现密码", {}, "知道了", std::nullopt, 0);
         return;
     }
