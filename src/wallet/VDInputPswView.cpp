@@ -60,6 +60,9 @@ void VDInputPswView::build()
 {
     setAccessibilityIdentifier("pswView");
     const double w = width(), h = height();
+    // The first separator stands on the left edge: the round corners cut it like the border.
+    setClipsToBounds(true);
+    layer()->cornerRadius = 5;
 
     pswTF = std::make_shared<ui::TextField>(ui::Rect(0, 0, w, h));
     pswTF->setAccessibilityIdentifier("pswTF");

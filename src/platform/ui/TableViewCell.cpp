@@ -183,12 +183,20 @@ void TableViewCell::layoutSubviews()
         if (m_detailTextLabel)
             m_detailTextLabel->setFrame({ x, b.height() / 2, width, 16 });
         break;
-    case TableViewCellStyle::Value1:
+    case TableViewCellStyle::Value1: {
+        // The title keeps its own width where the detail leaves room for it, and at least half
+        // the row; the detail has the rest, so that a long detail is not cut at the middle.
+        constexpr double gap = 8;
+        const Size room { width, b.height() };
+        const double textNatural = m_textLabel ? m_textLabel->sizeThatFits(room).width : 0;
+        const double detailNatural = hasDetail ? m_detailTextLabel->sizeThatFits(room).width : 0;
+        const double textWidth = std::min(textNatural, std::max(width / 2, width - gap - detailNatural));
         if (m_textLabel)
-            m_textLabel->setFrame({ x, 0, width / 2, b.height() });
+            m_textLabel->setFrame({ x, 0, textWidth, b.height() });
         if (m_detailTextLabel)
-            m_detailTextLabel->setFrame({ x + width / 2, 0, width / 2, b.height() });
+            m_detailTextLabel->setFrame({ x + textWidth + gap, 0, std::max(0.0, width - textWidth - gap), b.height() });
         break;
+    }
     case TableViewCellStyle::Value2:
         if (m_textLabel)
             m_textLabel->setFrame({ x, 0, 80, b.height() });
