@@ -6,13 +6,13 @@
 // The figure is the main thread's CPU time: what the app itself spends building, signing,
 // parsing and laying out. Waiting for the network, and the HTTP worker and server threads, are
 // not counted.
+#include "MainThreadBench.h"
+
 #include "account/VDUserModel.h"
 #include "app/AppDelegate.h"
-#include "devserver/DevServer.h"
 #include "personal/VDMyselfViewController.h"
 
 #include "platform/foundation/RunLoop.h"
-#include "platform/foundation/Settings.h"
 #include "platform/outside/ImageLoader.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
@@ -21,30 +21,15 @@
 
 #include <benchmark/benchmark.h>
 
-#include <ctime>
-#include <filesystem>
 #include <memory>
 
 namespace {
 
-double threadSeconds()
-{
-    timespec now {};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
-}
+using bench::threadSeconds;
 
 devserver::DevServer& server()
 {
-    static auto instance = [] {
-        auto& settings = fnd::Settings::shared();
-        settings.data_dir = (std::filesystem::temp_directory_path() / "vardly-personal-bench").string();
-        auto s = std::make_unique<devserver::DevServer>();
-        s->start();
-        s->applyToSettings();
-        return s;
-    }();
-    return *instance;
+    return bench::server("vardly-personal-bench");
 }
 
 void BM_PersonalTabFirstAppearance(benchmark::State& state)
