@@ -311,7 +311,10 @@ void VDPlayAVideoViewController::placeBars(double duration)
 
 void VDPlayAVideoViewController::sendCommentButtonClick()
 {
-    if (!textView->text().empty() && !isSendingComment())
+    if (textView->text().empty())
+        return;
+    // While a post is out the next one waits: the text stays for the user to send again.
+    if (!isSendingComment())
         addACommentRequest();
     view()->endEditing(true);
 }

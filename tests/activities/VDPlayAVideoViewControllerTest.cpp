@@ -280,6 +280,11 @@ TEST_F(VideoDetailTest, TheCommentBarKeepsToThirtyCharactersAndSendsOnReturn)
     driver.tap("#sendButton");
     settle();
     EXPECT_TRUE(server().requestsTo("activity/addComment").empty());
+    // Nor does a return in an empty bar, which stays open.
+    typeComment("\n");
+    EXPECT_TRUE(video->textView->isEditing());
+    EXPECT_EQ(video->textView->text(), "");
+    EXPECT_TRUE(server().requestsTo("activity/addComment").empty());
 
     typeComment(std::string(29, 'a') + "😀");
     EXPECT_EQ(video->textView->text(), std::string(29, 'a')) << "never half a character";
