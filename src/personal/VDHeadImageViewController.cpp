@@ -2,15 +2,24 @@
 
 #include "account/VDUserModel.h"
 #include "app/AppDelegate.h"
+#include "personal/VDProfileRequests.h"
 
 #include "platform/outside/ImageLoader.h"
+#include "platform/outside/ProgressHUD.h"
+#include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Screen.h"
 
 void VDHeadImageViewController::viewDidLoad()
 {
     XXBasicViewController::viewDidLoad();
+    auto change = ui::BarButtonItem::withTitle("更换", ui::BarButtonItemStyle::Plain);
     std::weak_ptr<VDHeadImageViewController> weak = self<VDHeadImageViewController>();
+    change->setAction([weak](ui::BarButtonItem&) {
+        if (auto screen = weak.lock())
+            screen->chageHeadImageButtonClick();
+    });
+    setNavRightBar(change);
 
     imageView = std::make_shared<ui::ImageView>();
     imageView->setAccessibilityIdentifier("imageView");
@@ -39,4 +48,24 @@ void VDHeadImageViewController::show(const std::shared_ptr<ui::Image>& image)
     imageView->setImage(image);
     imageView->setBounds(boundsForImage(image.get(), screen.width()));
     imageView->setCenter({ screen.width() / 2, screen.height() / 2 });
+}
+
+void VDHeadImageViewController::chageHeadImageButtonClick()
+{
+    VDProfileRequests::chooseHeadImage(self<VDHeadImageViewController>(), &VDHeadImageViewController::picked);
+}
+
+void VDHeadImageViewController::picked(const std::shared_ptr<ui::Image>& image)
+{
+    outside::ProgressHUD::showLoading("上传中...");
+    std::weak_ptr<VDHeadImageViewController> weak = self<VDHeadImageViewController>();
+    VDProfileRequests::uploadHeadImage(image, [weak, image](VDProfileRequests::Result result) {
+        outside::ProgressHUD::dismiss();
+        if (result != VDProfileRequests::Result::Saved) {
+            outside::ProgressHUD::showFailure("上传失败");
+            return;
+        }
+        if (auto screen = weak.lock())
+            screen->show(image);
+    });
 }

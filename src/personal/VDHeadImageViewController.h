@@ -10,7 +10,7 @@ namespace ui {
 class Image;
 }
 
-// The avatar, large.
+// The avatar, large, with "更换" to replace it.
 class VDHeadImageViewController : public XXBasicViewController {
 public:
     const char* className() const override { return "VDHeadImageViewController"; }
@@ -24,5 +24,7 @@ public:
 private:
     std::shared_ptr<ui::ImageView> imageView;
 
+    void chageHeadImageButtonClick();
+    void picked(const std::shared_ptr<ui::Image>& image);
     void show(const std::shared_ptr<ui::Image>& image);
 };

@@ -1,16 +1,41 @@
 #pragma once
 
+#include "platforms/VDPhotoChooser.h"
+
 #include <functional>
+#include <memory>
 #include <string>
 
-// The requests that change the host's public profile, shared by the first-profile screen and
-// the profile editor. Each updates the signed-in user and stores it again when the server took
-// the change.
+namespace ui {
+class Image;
+}
+
+// The two requests that change the host's public profile, shared by the first-profile screen,
+// the profile editor and the avatar screen. Each updates the signed-in user and stores it again
+// when the server took the change.
 class VDProfileRequests {
 public:
     enum class Result { Saved, Refused, Failed };
     using Done = std::function<void(Result)>;
 
+    // The avatar's source sheet over `screen`, then the picker, which lets the host crop; the
+    // cropped picture goes to `picked` while the screen lives.
+    template<class Screen>
+    static void chooseHeadImage(const std::shared_ptr<Screen>& screen,
+                                void (Screen::*picked)(const std::shared_ptr<ui::Image>&))
+    {
+        auto chooser = std::make_shared<VDPhotoChooser>();
+        chooser->allowsEditing = true;
+        chooser->savesCameraPhotos = false;
+        std::weak_ptr<Screen> weak = screen;
+        chooser->onPicked = [weak, picked](std::shared_ptr<ui::Image> image) {
+            if (auto alive = weak.lock())
+                ((*alive).*picked)(image);
+        };
+        chooser->show(screen);
+    }
+    // The avatar as PNG through the upload host; the reply's "headpic" becomes the user's.
+    static void uploadHeadImage(const std::shared_ptr<ui::Image>& image, Done done);
     // Nickname and sex ("1" woman, "0" man); the typed nickname goes out escaped on its own.
     static void saveProfile(const std::string& nickname, const std::string& sex, Done done);
 };

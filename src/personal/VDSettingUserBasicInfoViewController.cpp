@@ -146,7 +146,45 @@ void VDSettingUserBasicInfoViewController::textFieldTextDidChangeOneCI(const fnd
 void VDSettingUserBasicInfoViewController::chooseHeadImageViewButtonClick(ui::Control&)
 {
     view()->endEditing(true);
-    // The avatar is picked and uploaded here once the app has its photo choice and upload.
+    VDProfileRequests::chooseHeadImage(self<VDSettingUserBasicInfoViewController>(),
+                                       &VDSettingUserBasicInfoViewController::picked);
+}
+
+void VDSettingUserBasicInfoViewController::picked(const std::shared_ptr<ui::Image>& image)
+{
+    headButton->setImage(image, ui::ControlState::Selected);
+    headButton->setSelected(true);
+    uploadHeadImageWithImage(image);
+}
+
+void VDSettingUserBasicInfoViewController::uploadHeadImageWithImage(const std::shared_ptr<ui::Image>& image)
+{
+    upload = Upload::Running;
+    const int attempt = ++uploadAttempt;
+    std::weak_ptr<VDSettingUserBasicInfoViewController> weak = self<VDSettingUserBasicInfoViewController>();
+    VDProfileRequests::uploadHeadImage(image, [weak, attempt](VDProfileRequests::Result result) {
+        // Only the avatar shown now counts: the reply for one picked before it changes nothing.
+        if (auto screen = weak.lock(); screen && attempt == screen->uploadAttempt)
+            screen->uploadFinished(result == VDProfileRequests::Result::Saved);
+    });
+}
+
+void VDSettingUserBasicInfoViewController::uploadFinished(bool ok)
+{
+    upload = ok ? Upload::Done : Upload::Failed;
+    if (!ok) {
+        // The server has no avatar: the host picks one again before the profile can be saved.
+        headButton->setSelected(false);
+        saveWaiting = false;
+        outside::ProgressHUD::hideHUDForView(*view(), false);
+        doneButton->setEnabled(true);
+        outside::ProgressHUD::showFailure("头像上传失败，请重新设置");
+        return;
+    }
+    if (saveWaiting) {
+        saveWaiting = false;
+        save();
+    }
 }
 
 void VDSettingUserBasicInfoViewController::doneButtonClick(ui::Control&)
@@ -164,11 +202,19 @@ void VDSettingUserBasicInfoViewController::doneButtonClick(ui::Control&)
         KelTools::showMessageInBottom("无可用网络，请设置后重试");
         return;
     }
+    doneButton->setEnabled(false);
+    if (upload == Upload::Running) {
+        // The profile is saved once the avatar is in, so the host never enters without one.
+        saveWaiting = true;
+        outside::ProgressHUD::showHUDAddedTo(view(), true);
+        return;
+    }
     save();
 }
 
 void VDSettingUserBasicInfoViewController::save()
 {
+    outside::ProgressHUD::hideHUDForView(*view(), false);
     doneButton->setEnabled(false);
     std::weak_ptr<VDSettingUserBasicInfoViewController> weak = self<VDSettingUserBasicInfoViewController>();
     VDProfileRequests::saveProfile(nichNameTF->text(), std::to_string(sex), [weak](VDProfileRequests::Result result) {

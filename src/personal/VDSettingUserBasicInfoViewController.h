@@ -11,6 +11,12 @@
 #include <memory>
 #include <string>
 
+class VDPhotoChooser;
+
+namespace ui {
+class Image;
+}
+
 // The first-profile screen a new host sees after registering: an avatar, a nickname and the
 // sex, then the tab bar.
 class VDSettingUserBasicInfoViewController : public XXBasicViewController {
@@ -44,6 +50,14 @@ private:
     std::shared_ptr<ui::Button> doneButton;
     fnd::NotificationCenter::Token textObserver;
 
+    // Where the picked avatar's upload stands: a save waits for a running one and is refused
+    // after a failed one.
+    enum class Upload { None, Running, Done, Failed };
+    Upload upload = Upload::None;
+    // Counts the picks; a reply is the current avatar's when it carries the latest count.
+    int uploadAttempt = 0;
+    bool saveWaiting = false;
+
     // The layout file's views and actions.
     void loadFromNib();
     void chooseWomanButtonClick(ui::Control&);
@@ -51,6 +65,9 @@ private:
     void chooseHeadImageViewButtonClick(ui::Control&);
     void doneButtonClick(ui::Control&);
     void textFieldTextDidChangeOneCI(const fnd::Notification& note);
+    void picked(const std::shared_ptr<ui::Image>& image);
+    void uploadHeadImageWithImage(const std::shared_ptr<ui::Image>& image);
+    void uploadFinished(bool ok);
     void save();
     // The welcome notice is scheduled and the tab bar becomes the window's root.
     static void enterTheApp();

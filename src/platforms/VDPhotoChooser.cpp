@@ -36,7 +36,7 @@ void VDPhotoChooser::present(ui::ImagePickerSourceType source)
     }
     auto picker = std::make_shared<ui::ImagePicker>();
     picker->sourceType = source;
-    picker->allowsEditing = false;
+    picker->allowsEditing = allowsEditing;
     picker->mediaTypes = { ui::ImagePicker::mediaTypeImage };
     picker->delegate = weak_from_this();
     screen->presentViewController(picker, true);
@@ -46,11 +46,12 @@ void VDPhotoChooser::didFinishPickingMedia(ui::ImagePicker& picker, const ui::Im
 {
     auto keep = shared_from_this();
     m_keepAlive.reset();
-    if (info.mediaType == ui::ImagePicker::mediaTypeImage && info.originalImage) {
-        if (isNeedSave)
+    auto picture = allowsEditing && info.editedImage ? info.editedImage : info.originalImage;
+    if (info.mediaType == ui::ImagePicker::mediaTypeImage && picture) {
+        if (isNeedSave && savesCameraPhotos)
             ui::PhotoAlbum::saveImage(info.originalImage);
         if (onPicked)
-            onPicked(info.originalImage);
+            onPicked(picture);
     }
     picker.dismissViewController(true);
 }

@@ -15,8 +15,8 @@ class ViewController;
 // ("拍照") and the album ("本地相册"), then the picker. The picked picture as taken is handed to
 // `onPicked` (a camera photo is also saved to the album) and the picker goes away.
 //
-// The pickers offer no editing: the picture that goes out is the one taken, so an edit would
-// be thrown away.
+// The application photos' pickers offer no editing: the picture that goes out is the one taken,
+// so an edit would be thrown away. The avatar's lets the host crop (allowsEditing).
 class VDPhotoChooser : public ui::ActionSheetDelegate,
                        public ui::ImagePickerDelegate,
                        public std::enable_shared_from_this<VDPhotoChooser> {
@@ -28,6 +28,10 @@ public:
     void show(const std::shared_ptr<ui::ViewController>& screen);
     // The camera choice sets it, the album clears it.
     bool isNeedSave = false;
+    // The avatar's choice: the picker lets the host crop, and the cropped picture is handed on.
+    bool allowsEditing = false;
+    // A camera photo also goes to the album (the application photos); the avatar's does not.
+    bool savesCameraPhotos = true;
 
     void actionSheetClickedButtonAtIndex(ui::ActionSheet&, int buttonIndex) override;
     void didFinishPickingMedia(ui::ImagePicker& picker, const ui::ImagePickerInfo& info) override;

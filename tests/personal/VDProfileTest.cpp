@@ -6,7 +6,10 @@
 #include "personal/VDEditUserInfoViewController.h"
 #include "personal/VDHeadImageViewController.h"
 #include "personal/VDSettingUserBasicInfoViewController.h"
+#include "support/TestPicture.h"
 
+#include "platform/foundation/RunLoop.h"
+#include "platform/outside/PushClient.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
@@ -23,6 +26,7 @@ protected:
     void SetUp() override
     {
         AccountFlowTest::SetUp();
+        picture = writeTestPicture(std::filesystem::path(harness.dataDir()) / "avatar.png", 40, 30, 200);
         tapAndSettle("注册");
         retype("phoneTF", "13800138000");
         driver.tap("#getCodeButton");
@@ -33,11 +37,26 @@ protected:
         driver.advance(0.5);
         ASSERT_EQ(driver.topClass(), "VDSettingUserBasicInfoViewController");
     }
+    // The avatar sheet, the album and `file` picked; the upload on its way.
+    void startPicking(const std::string& file)
+    {
+        tapAndSettle("#setImageButton");
+        driver.tapActionSheetButton("本地相册");
+        driver.advance(0.5);
+        driver.pick(file);
+    }
+    void pickAvatar()
+    {
+        startPicking(picture);
+        driver.settle();
+        driver.advance(0.5);
+    }
     void save()
     {
         driver.tap("#doneButton");
         driver.settle();
     }
+    std::string picture;
 };
 
 }
@@ -51,9 +70,15 @@ TEST_F(FirstProfileTest, RefusalsInTheirOrder)
     retype("nichNameTF", "小薇");
     save();
     EXPECT_EQ(takeAlert(), "提示！ / 您还没有设置自己的头像，快去设置吧~");
+    pickAvatar();
     retype("nichNameTF", "");
     save();
-    EXPECT_EQ(takeAlert(), "提示！ / 您还没有设置自己的头像，快去设置吧~") << "the avatar is asked for first";
+    EXPECT_EQ(takeAlert(), "提示！ / 您还没有设置自己的昵称，快去设置吧~");
+    retype("nichNameTF", "小薇");
+    harness.setNetwork("none");
+    driver.settle();
+    save();
+    EXPECT_EQ(driver.toasts(), std::vector<std::string> { "无可用网络，请设置后重试" });
     EXPECT_TRUE(server().requestsTo("user/modifymemberinfo").empty());
 }
 
@@ -74,6 +99,161 @@ TEST_F(FirstProfileTest, ANicknameKeepsFifteenCharacters)
     retype("nichNameTF", "一二三四五六七八九十一二三四五六七八九十");
     EXPECT_EQ(field("nichNameTF")->text(), "一二三四五六七八九十一二三四五");
     EXPECT_FALSE(field("nichNameTF")->isFirstResponder());
+    // A pasted character of two UTF-16 units across the limit goes whole.
+    retype("nichNameTF", "");
+    field("nichNameTF")->userPasteText("一二三四五六七八九十一二三四😀五");
+    EXPECT_EQ(field("nichNameTF")->text(), "一二三四五六七八九十一二三四");
+}
+
+TEST_F(FirstProfileTest, AvatarNameAndSexAreSavedThenTheAppOpens)
+{
+    pickAvatar();
+    // The avatar went out at once, as PNG data of the picked picture.
+    auto uploads = server().requestsTo("upload/modifyHead");
+    ASSERT_EQ(uploads.size(), 1u);
+    EXPECT_EQ(uploads[0].method, "POST");
+    EXPECT_EQ(uploads[0].fields.at("uid"), "10086");
+    ASSERT_EQ(uploads[0].uploads.size(), 1u);
+    const auto& part = uploads[0].uploads[0];
+    EXPECT_EQ(part.field, "headfile");
+    EXPECT_EQ(part.filename, "headImg");
+    EXPECT_EQ(part.contentType, "image/png");
+    EXPECT_EQ(readTestFile(part.storedPath), ui::Image::fromFile(picture)->pngData());
+    auto received = ui::Image::fromFile(part.storedPath);
+    ASSERT_TRUE(received);
+    EXPECT_EQ(received->size().width, 40);
+    EXPECT_EQ(received->size().height, 30);
+    EXPECT_TRUE(button("headButton")->isSelected());
+
+    tapAndSettle("#manButt");
+    retype("nichNameTF", "小薇 & 朋友=1");
+    save();
+    auto saves = server().requestsTo("user/modifymemberinfo");
+    ASSERT_EQ(saves.size(), 1u);
+    EXPECT_TRUE(saves[0].tokenValid);
+    EXPECT_EQ(saves[0].params.at("uid"), "10086");
+    EXPECT_EQ(saves[0].params.at("nickName"), "小薇 & 朋友=1");
+    EXPECT_EQ(saves[0].params.at("sex"), "0");
+    EXPECT_EQ(saves[0].params.size(), 3u);
+    EXPECT_EQ(hudMessage(), "success: 设置成功");
+
+    auto user = AppDelegate::shared()->userModel;
+    ASSERT_TRUE(user);
+    EXPECT_EQ(user->nickname, "小薇 & 朋友=1");
+    EXPECT_EQ(user->sex, "0");
+    EXPECT_TRUE(user->headpic.value_or("").starts_with(server().url() + "/files/"));
+    auto stored = VDUserModel::restoreFromUserDefaults();
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(*stored, *user);
+
+    driver.advance(0.7);
+    EXPECT_EQ(driver.topClass(), "VDSettingUserBasicInfoViewController");
+    driver.advance(0.2);
+    EXPECT_STREQ(root()->className(), "VDTabBarViewController");
+    auto& scheduled = outside::PushClient::shared().scheduledLocalNotifications();
+    ASSERT_EQ(scheduled.size(), 1u);
+    EXPECT_EQ(scheduled[0].alertBody, VDSettingUserBasicInfoViewController::welcomeText);
+    EXPECT_EQ(scheduled[0].badge, 1);
+    EXPECT_EQ(scheduled[0].identifierKey, "localPush");
+    EXPECT_NEAR(scheduled[0].fireDate - fnd::RunLoop::main().now(), 10 - 0.1, 0.05);
+}
+
+TEST_F(FirstProfileTest, AFailedAvatarUploadIsReportedAndTheSaveRefused)
+{
+    const std::vector<std::pair<const char*, devserver::Reply>> failures {
+        { "refused", { 200, "application/json", R"({"errorcode":"00000:failed","result":{}})" } },
+        { "no address", { 200, "application/json", R"({"errorcode":"00000:ok","headpic":7})" } },
+        { "server down", { 500, "text/plain", "down" } },
+    };
+    retype("nichNameTF", "小薇");
+    const auto registered = AppDelegate::shared()->userModel->headpic;
+    for (const auto& [name, reply] : failures) {
+        SCOPED_TRACE(name);
+        server().setReply("upload/modifyHead", reply);
+        pickAvatar();
+        EXPECT_EQ(hudMessage(), "failure: 头像上传失败，请重新设置");
+        EXPECT_FALSE(button("headButton")->isSelected());
+        save();
+        EXPECT_EQ(takeAlert(), "提示！ / 您还没有设置自己的头像，快去设置吧~");
+        driver.advance(5);
+    }
+    EXPECT_EQ(server().requestsTo("upload/modifyHead").size(), 3u);
+    EXPECT_TRUE(server().requestsTo("user/modifymemberinfo").empty());
+    EXPECT_EQ(AppDelegate::shared()->userModel->headpic, registered);
+}
+
+TEST_F(FirstProfileTest, ASaveWaitingForAnUploadThatFailsSendsNothing)
+{
+    server().setReply("upload/modifyHead", { 500, "text/plain", "down", 0.3 });
+    startPicking(picture);
+    retype("nichNameTF", "小薇");
+    driver.tap("#doneButton");
+    EXPECT_FALSE(button("doneButton")->isEnabled());
+    driver.settle();
+    driver.settle();
+    EXPECT_EQ(hudMessage(), "failure: 头像上传失败，请重新设置");
+    EXPECT_TRUE(server().requestsTo("user/modifymemberinfo").empty());
+    EXPECT_TRUE(button("doneButton")->isEnabled());
+    EXPECT_TRUE(outside::ProgressHUD::blockingHUDs().empty()) << "the spinner went with the wait";
+    driver.advance(2);
+    EXPECT_EQ(driver.topClass(), "VDSettingUserBasicInfoViewController");
+}
+
+TEST_F(FirstProfileTest, OnlyTheLatestPickedAvatarCounts)
+{
+    // The first pick's upload fails late, after the second one went in.
+    server().setReply("upload/modifyHead", { 500, "text/plain", "down", 0.4 });
+    startPicking(picture);
+    server().setReply("upload/modifyHead",
+        { 200, "application/json", R"({"errorcode":"00000:ok","headpic":"http://x/second.png"})" });
+    driver.tap("#setImageButton");
+    driver.tapActionSheetButton("本地相册");
+    driver.pick(writeTestPicture(std::filesystem::path(harness.dataDir()) / "second.png", 20, 20, 10));
+    driver.settle();
+    driver.settle();
+    driver.advance(0.5);
+    EXPECT_EQ(server().requestsTo("upload/modifyHead").size(), 2u);
+    EXPECT_TRUE(button("headButton")->isSelected()) << "the late failure was for a replaced picture";
+    EXPECT_NE(hudMessage(), "failure: 头像上传失败，请重新设置");
+    retype("nichNameTF", "小薇");
+    save();
+    EXPECT_EQ(server().requestsTo("user/modifymemberinfo").size(), 1u);
+    EXPECT_EQ(hudMessage(), "success: 设置成功");
+}
+
+TEST_F(FirstProfileTest, TheSaveWaitsForARunningUpload)
+{
+    server().setReply("upload/modifyHead",
+        { 200, "application/json", R"({"errorcode":"00000:ok","headpic":"http://x/h.png"})", 0.3 });
+    startPicking(picture);
+    retype("nichNameTF", "小薇");
+    driver.tap("#doneButton");
+    EXPECT_TRUE(server().requestsTo("user/modifymemberinfo").empty());
+    driver.settle();
+    driver.settle();
+    ASSERT_EQ(server().requestsTo("user/modifymemberinfo").size(), 1u);
+    EXPECT_EQ(hudMessage(), "success: 设置成功");
+    EXPECT_EQ(AppDelegate::shared()->userModel->headpic, "http://x/h.png");
+    driver.advance(1);
+    EXPECT_STREQ(root()->className(), "VDTabBarViewController");
+}
+
+TEST_F(FirstProfileTest, RefusedAndFailedSaves)
+{
+    pickAvatar();
+    retype("nichNameTF", "小薇");
+    server().setReplyJson("user/modifymemberinfo", { { "errorcode", "00000:failed" }, { "result", {} } });
+    save();
+    EXPECT_EQ(hudMessage(), "failure: 设置失败，请重试");
+    EXPECT_TRUE(button("doneButton")->isEnabled());
+    driver.advance(5);
+    server().setReply("user/modifymemberinfo", { 500, "text/plain", "down" });
+    save();
+    EXPECT_EQ(hudMessage(), "failure: 设置失败");
+    EXPECT_TRUE(button("doneButton")->isEnabled());
+    driver.advance(2);
+    EXPECT_EQ(driver.topClass(), "VDSettingUserBasicInfoViewController");
+    EXPECT_NE(AppDelegate::shared()->userModel->nickname, "小薇");
 }
 
 namespace {
@@ -83,6 +263,7 @@ protected:
     void SetUp() override
     {
         PersonalTest::SetUp();
+        picture = writeTestPicture(std::filesystem::path(harness.dataDir()) / "avatar.png", 30, 60, 90);
         openPersonalTab();
         tapThrough("#headImgButton");
         ASSERT_EQ(driver.topClass(), "VDEditUserInfoViewController");
@@ -93,6 +274,7 @@ protected:
         driver.tap("#commitButton");
         driver.settle();
     }
+    std::string picture;
 };
 
 }
@@ -119,6 +301,8 @@ TEST_F(EditProfileTest, SavingIsOfferedOnlyForAChange)
     EXPECT_FALSE(commitEnabled());
     retype("nickNameTF", "一二三四五六七八九十一二三四五六七");
     EXPECT_EQ(field("nickNameTF")->text(), "一二三四五六七八九十一二三四五");
+    retype("nickNameTF", "一二三四五六七八九十一二三四😀😀");
+    EXPECT_EQ(field("nickNameTF")->text(), "一二三四五六七八九十一二三四");
 }
 
 TEST_F(EditProfileTest, ASavedChangeIsStoredAndShownOnTheTab)
@@ -170,18 +354,70 @@ TEST_F(EditProfileTest, RefusedFailedAndOfflineSaves)
     EXPECT_EQ(driver.topClass(), "VDEditUserInfoViewController");
 }
 
-TEST_F(EditProfileTest, TheAvatarScreenShowsTheAvatarInItsProportions)
+TEST_F(EditProfileTest, TheAvatarScreenReplacesTheAvatar)
 {
     tapThrough("头像");
     ASSERT_EQ(driver.topClass(), "VDHeadImageViewController");
     const ui::Rect screen = ui::Screen::main().bounds();
+    const double width = screen.width();
     auto imageView = driver.findAs<ui::ImageView>("#imageView");
     ASSERT_TRUE(imageView);
     ASSERT_TRUE(imageView->image());
     const auto shown = imageView->image()->size();
-    EXPECT_EQ(imageView->bounds().width(), screen.width() - 10);
-    EXPECT_NEAR(imageView->bounds().height(), (screen.width() - 10) * shown.height / shown.width, 0.01);
+    EXPECT_EQ(imageView->bounds().width(), width - 10);
+    EXPECT_NEAR(imageView->bounds().height(), (width - 10) * shown.height / shown.width, 0.01);
     EXPECT_EQ(imageView->center().y, screen.height() / 2);
+
+    tapThrough("更换");
+    driver.tapActionSheetButton("本地相册");
+    driver.advance(0.5);
+    driver.pick(picture);
+    EXPECT_EQ(hudMessage(), "other: 上传中...") << "the loading message";
+    driver.settle();
+    driver.advance(0.5);
+    auto uploads = server().requestsTo("upload/modifyHead");
+    ASSERT_EQ(uploads.size(), 1u);
+    EXPECT_EQ(readTestFile(uploads[0].uploads.at(0).storedPath), ui::Image::fromFile(picture)->pngData());
+    EXPECT_NE(hudMessage(), "other: 上传中...");
+    EXPECT_EQ(imageView->bounds().width(), width - 10);
+    EXPECT_NEAR(imageView->bounds().height(), (width - 10) * 2, 0.01) << "the 30 × 60 picture";
+    const std::string headpic = AppDelegate::shared()->userModel->headpic.value_or("");
+    EXPECT_TRUE(headpic.starts_with(server().url() + "/files/"));
+    EXPECT_EQ(VDUserModel::restoreFromUserDefaults()->headpic, headpic);
+
+    // The editor shows the new avatar on return.
+    goBack();
+    ASSERT_EQ(driver.topClass(), "VDEditUserInfoViewController");
+    auto row = driver.findAs<ui::ImageView>("#headImageView");
+    ASSERT_TRUE(row && row->image());
+    EXPECT_EQ(row->image()->size().width, 30);
+    EXPECT_EQ(row->image()->size().height, 60);
+}
+
+TEST_F(EditProfileTest, AFailedUploadKeepsTheOldAvatar)
+{
+    tapThrough("头像");
+    auto imageView = driver.findAs<ui::ImageView>("#imageView");
+    ASSERT_TRUE(imageView && imageView->image());
+    const auto before = imageView->image();
+    const std::vector<std::pair<const char*, devserver::Reply>> failures {
+        { "refused", { 200, "application/json", R"({"errorcode":"00000:failed","result":{}})" } },
+        { "server down", { 500, "text/plain", "down" } },
+    };
+    for (const auto& [name, reply] : failures) {
+        SCOPED_TRACE(name);
+        server().setReply("upload/modifyHead", reply);
+        tapThrough("更换");
+        driver.tapActionSheetButton("本地相册");
+        driver.advance(0.5);
+        driver.pick(picture);
+        driver.settle();
+        EXPECT_EQ(hudMessage(), "failure: 上传失败");
+        EXPECT_EQ(imageView->image(), before);
+        EXPECT_EQ(AppDelegate::shared()->userModel->headpic, server().url() + "/img/head.png");
+        EXPECT_EQ(VDUserModel::restoreFromUserDefaults()->headpic, server().url() + "/img/head.png");
+        driver.advance(5);
+    }
 }
 
 TEST(HeadImageBounds, FollowThePicturesProportionsAndNeverDivideByZero)

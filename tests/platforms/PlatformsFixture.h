@@ -1,6 +1,7 @@
 #pragma once
 
 #include "account/AccountFlowFixture.h"
+#include "support/TestPicture.h"
 
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/Image.h"
@@ -57,24 +58,9 @@ protected:
     // A w x h PNG of one colour in the test's scratch folder.
     std::string pngFile(int w, int h, const std::string& name = "photo.png")
     {
-        std::filesystem::create_directories(scratch);
-        std::vector<uint8_t> rgba(static_cast<size_t>(w) * h * 4, 0);
-        for (size_t i = 0; i < rgba.size(); i += 4) {
-            rgba[i] = 200;
-            rgba[i + 1] = 80;
-            rgba[i + 2] = 120;
-            rgba[i + 3] = 255;
-        }
-        auto bytes = ui::Image::fromRGBA(w, h, std::move(rgba))->pngData();
-        auto path = scratch / name;
-        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        return path.string();
+        return writeTestPicture(scratch / name, w, h);
     }
-    static std::vector<uint8_t> readFile(const std::string& path)
-    {
-        std::ifstream in(path, std::ios::binary);
-        return { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
-    }
+    static std::vector<uint8_t> readFile(const std::string& path) { return readTestFile(path); }
 
     std::filesystem::path scratch = std::filesystem::temp_directory_path()
         / ("vardly-platforms-" + std::to_string(::getpid()) + "-" + std::to_string(reinterpret_cast<uintptr_t>(this)));
