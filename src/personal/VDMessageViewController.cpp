@@ -31,14 +31,6 @@ std::string userId()
 
 }
 
-VDMessageViewController::~VDMessageViewController()
-{
-    if (head)
-        head->free();
-    if (foot)
-        foot->free();
-}
-
 void VDMessageViewController::viewDidLoad()
 {
     XXBasicViewController::viewDidLoad();
@@ -58,7 +50,7 @@ void VDMessageViewController::loadNewsData(Request request)
 {
     if (AppDelegate::isOffline()) {
         endRefreshing();
-        showNoNetworkView();
+        showNoNetworkView(&VDMessageViewController::reloadDataButtonClick);
         return;
     }
     if (!tableView)
@@ -97,17 +89,10 @@ void VDMessageViewController::pageReplied(Request request, const fnd::Value& rep
     case Outcome::Filled:
         later([](VDMessageViewController& screen) {
             outside::ProgressHUD::hideHUDForView(*screen.view(), false);
-            if (!screen.tableView) {
+            if (!screen.tableView)
                 screen.creatTableView();
-                return;
-            }
-            std::weak_ptr<VDMessageViewController> again = screen.self<VDMessageViewController>();
-            fnd::RunLoop::main().after(reloadDelay, [again] {
-                if (auto delayed = again.lock()) {
-                    delayed->endRefreshing();
-                    delayed->tableView->reloadData();
-                }
-            });
+            else
+                screen.reloadTableLater(screen.self<VDMessageViewController>());
         });
         return;
     case Outcome::NothingStored:
@@ -129,7 +114,7 @@ void VDMessageViewController::pageReplied(Request request, const fnd::Value& rep
         later([](VDMessageViewController& screen) {
             outside::ProgressHUD::hideHUDForView(*screen.view(), false);
             if (!screen.head)
-                screen.showNoNetworkView();
+                screen.showNoNetworkView(&VDMessageViewController::reloadDataButtonClick);
             else
                 screen.endRefreshing();
         });
@@ -147,37 +132,7 @@ void VDMessageViewController::pageReplied(Request request, const fnd::Value& rep
 
 void VDMessageViewController::creatTableView()
 {
-    const ui::Rect screen = ui::Screen::main().bounds();
-    tableView = std::make_shared<ui::TableView>(ui::Rect(0, 64, screen.width(), screen.height() - 64),
-                                                ui::TableViewStyle::Grouped);
-    tableView->setAccessibilityIdentifier("tableView");
-    auto me = self<VDMessageViewController>();
-    tableView->dataSource = me;
-    tableView->delegate = me;
-    view()->addSubview(tableView);
-    head = outside::RefreshHeader::header();
-    head->delegate = me;
-    head->setScrollView(tableView);
-    foot = outside::RefreshFooter::footer();
-    foot->delegate = me;
-    foot->setScrollView(tableView);
-}
-
-void VDMessageViewController::endRefreshing()
-{
-    if (head)
-        head->endRefreshing();
-    if (foot)
-        foot->endRefreshing();
-}
-
-void VDMessageViewController::showNoNetworkView()
-{
-    auto noNetwork = VDNoNetworkView::shareNoNetWorkView();
-    noNetwork->reloadButton->removeAllTargets();
-    noNetwork->reloadButton->addTarget(self<VDMessageViewController>(),
-        &VDMessageViewController::reloadDataButtonClick, ui::ControlEvent::TouchUpInside);
-    view()->addSubview(noNetwork);
+    creatPagedTable(self<VDMessageViewController>());
 }
 
 void VDMessageViewController::reloadDataButtonClick(ui::Control&)
@@ -194,12 +149,8 @@ void VDMessageViewController::refreshViewBeginRefreshing(outside::RefreshControl
         loadNewsData(dataArr.reload());
         return;
     }
-    if (!dataArr.hasMore()) {
-        control.endRefreshing();
-        KelTools::showMessageInBottom("已全部加载");
-        return;
-    }
-    loadNewsData(dataArr.nextPage());
+    if (footerMayLoad(dataArr.hasMore()))
+        loadNewsData(dataArr.nextPage());
 }
 
 // --- table ---

@@ -1,12 +1,11 @@
 #pragma once
 
 #include "common/PagedList.h"
+#include "common/PagedTable.h"
 #include "common/XXBasicViewController.h"
 #include "personal/VDNewsModel.h"
 
 #include "platform/foundation/Value.h"
-#include "platform/outside/RefreshFooter.h"
-#include "platform/outside/RefreshHeader.h"
 #include "platform/ui/TableView.h"
 
 #include <memory>
@@ -17,14 +16,12 @@
 class VDMessageViewController : public XXBasicViewController,
                                 public ui::TableViewDataSource,
                                 public ui::TableViewDelegate,
-                                public outside::RefreshDelegate {
+                                public outside::RefreshDelegate,
+                                public PagedTable {
 public:
     const char* className() const override { return "VDMessageViewController"; }
-    ~VDMessageViewController() override;
 
     static constexpr const char* emptyText = "您现在还没有可读消息哦~";
-    // Seconds between a page's arrival and the list showing it.
-    static constexpr double reloadDelay = 0.5;
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
@@ -43,18 +40,13 @@ public:
     void refreshViewBeginRefreshing(outside::RefreshControl& control) override;
 
 private:
-    std::shared_ptr<ui::TableView> tableView;
     // The messages in list order, with the page numbers and the server's total.
     PagedList<std::shared_ptr<VDNewsModel>> dataArr;
-    std::shared_ptr<outside::RefreshHeader> head;
-    std::shared_ptr<outside::RefreshFooter> foot;
 
     using Request = PagedList<std::shared_ptr<VDNewsModel>>::Request;
     void loadNewsData(Request request);
     void pageReplied(Request request, const fnd::Value& reply, bool failed);
     void creatTableView();
-    void endRefreshing();
-    void showNoNetworkView();
     void reloadDataButtonClick(ui::Control&);
     void requestForDeleteANewsWithANews(const std::shared_ptr<VDNewsModel>& news);
     void deleteReplied(const std::string& identifier, const fnd::Value& reply);

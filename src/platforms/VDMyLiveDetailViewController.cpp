@@ -4,13 +4,11 @@
 #include "account/VDUserModel.h"
 #include "app/AppDelegate.h"
 #include "common/ColorAddition.h"
-#include "common/KelTools.h"
 #include "common/VDNoDataTableViewCell.h"
 #include "common/VDNoNetworkView.h"
 #include "net/KelHttpRequest.h"
 #include "platforms/VDLiveDetailTableViewCell.h"
 
-#include "platform/foundation/RunLoop.h"
 #include "platform/outside/ProgressHUD.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Screen.h"
@@ -19,14 +17,6 @@ namespace {
 
 constexpr double recordHeight = 100;
 
-}
-
-VDMyLiveDetailViewController::~VDMyLiveDetailViewController()
-{
-    if (head)
-        head->free();
-    if (foot)
-        foot->free();
 }
 
 void VDMyLiveDetailViewController::viewDidLoad()
@@ -73,19 +63,10 @@ void VDMyLiveDetailViewController::incomeReplied(Records::Request request, const
     case Records::Outcome::Stale:
         return;
     case Records::Outcome::Filled:
-        if (!tableView) {
+        if (!tableView)
             creatUI();
-            return;
-        }
-        {
-            std::weak_ptr<VDMyLiveDetailViewController> weak = self<VDMyLiveDetailViewController>();
-            fnd::RunLoop::main().after(0.5, [weak] {
-                if (auto screen = weak.lock()) {
-                    screen->endRefreshing();
-                    screen->tableView->reloadData();
-                }
-            });
-        }
+        else
+            reloadTableLater(self<VDMyLiveDetailViewController>());
         return;
     case Records::Outcome::NothingStored:
         if (!tableView) {
@@ -108,14 +89,6 @@ void VDMyLiveDetailViewController::incomeFailed()
     outside::ProgressHUD::showFailure("获取失败");
 }
 
-void VDMyLiveDetailViewController::endRefreshing()
-{
-    if (head)
-        head->endRefreshing();
-    if (foot)
-        foot->endRefreshing();
-}
-
 void VDMyLiveDetailViewController::reloadDataButtonClick(ui::Control&)
 {
     if (AppDelegate::isOffline())
@@ -126,23 +99,9 @@ void VDMyLiveDetailViewController::reloadDataButtonClick(ui::Control&)
 
 void VDMyLiveDetailViewController::creatUI()
 {
-    const ui::Rect screen = ui::Screen::main().bounds();
-    tableView = std::make_shared<ui::TableView>(ui::Rect(0, 64, screen.width(), screen.height() - 64),
-                                                ui::TableViewStyle::Grouped);
-    tableView->setAccessibilityIdentifier("tableView");
+    creatPagedTable(self<VDMyLiveDetailViewController>());
     tableView->setBackgroundColor(ui::Color::clear());
     tableView->separatorStyle = ui::TableViewCellSeparatorStyle::None;
-    auto me = self<VDMyLiveDetailViewController>();
-    tableView->dataSource = me;
-    tableView->delegate = me;
-    view()->addSubview(tableView);
-
-    head = outside::RefreshHeader::header();
-    head->delegate = me;
-    head->setScrollView(tableView);
-    foot = outside::RefreshFooter::footer();
-    foot->delegate = me;
-    foot->setScrollView(tableView);
 }
 
 void VDMyLiveDetailViewController::refreshViewBeginRefreshing(outside::RefreshControl& control)
@@ -151,12 +110,8 @@ void VDMyLiveDetailViewController::refreshViewBeginRefreshing(outside::RefreshCo
         loadIncomeAndOutMoneyData(dataArr.reload());
         return;
     }
-    if (!dataArr.hasMore()) {
-        foot->endRefreshing();
-        KelTools::showMessageInBottom("已全部加载");
-        return;
-    }
-    loadIncomeAndOutMoneyData(dataArr.nextPage());
+    if (footerMayLoad(dataArr.hasMore()))
+        loadIncomeAndOutMoneyData(dataArr.nextPage());
 }
 
 int VDMyLiveDetailViewController::numberOfSections(ui::TableView&)

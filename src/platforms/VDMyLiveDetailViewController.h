@@ -1,13 +1,12 @@
 #pragma once
 
 #include "common/PagedList.h"
+#include "common/PagedTable.h"
 #include "common/XXBasicViewController.h"
 #include "platforms/VDPlatformIncomeModel.h"
 
 #include "platform/foundation/Value.h"
 #include "platform/http/HttpClient.h"
-#include "platform/outside/RefreshFooter.h"
-#include "platform/outside/RefreshHeader.h"
 #include "platform/ui/TableView.h"
 
 #include <memory>
@@ -18,10 +17,10 @@
 class VDMyLiveDetailViewController : public XXBasicViewController,
                                      public ui::TableViewDataSource,
                                      public ui::TableViewDelegate,
-                                     public outside::RefreshDelegate {
+                                     public outside::RefreshDelegate,
+                                     public PagedTable {
 public:
     const char* className() const override { return "VDMyLiveDetailViewController"; }
-    ~VDMyLiveDetailViewController() override;
 
     // The platform whose records show; set by the opener.
     std::string platId;
@@ -42,16 +41,12 @@ public:
     void refreshViewBeginRefreshing(outside::RefreshControl& control) override;
 
 private:
-    std::shared_ptr<ui::TableView> tableView;
     Records dataArr;
-    std::shared_ptr<outside::RefreshHeader> head;
-    std::shared_ptr<outside::RefreshFooter> foot;
     // The page the last attempt wanted; the no-network reload asks for it again.
     Records::Request lastRequest;
 
     void loadIncomeAndOutMoneyData(Records::Request request);
     void creatUI();
-    void endRefreshing();
     void reloadDataButtonClick(ui::Control& sender);
     void incomeReplied(Records::Request request, const fnd::Value& reply);
     void incomeFailed();

@@ -2,7 +2,6 @@
 
 #include "account/AccountQuery.h"
 #include "app/AppDelegate.h"
-#include "common/KelTools.h"
 #include "common/VDNoDataTableViewCell.h"
 #include "common/VDNoNetworkView.h"
 #include "wallet/VDIncomeDetailTableViewCell.h"
@@ -10,19 +9,10 @@
 #include "wallet/WalletRequest.h"
 #include "wallet/WalletUser.h"
 
-#include "platform/foundation/RunLoop.h"
 #include "platform/outside/ImageLoader.h"
 #include "platform/outside/ProgressHUD.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Screen.h"
-
-VDIncomeDetailViewController::~VDIncomeDetailViewController()
-{
-    if (head)
-        head->free();
-    if (foot)
-        foot->free();
-}
 
 void VDIncomeDetailViewController::viewDidLoad()
 {
@@ -83,13 +73,7 @@ void VDIncomeDetailViewController::pageReplied(const Request& request, const fnd
         creatUI();
         return;
     }
-    std::weak_ptr<VDIncomeDetailViewController> weak = self<VDIncomeDetailViewController>();
-    fnd::RunLoop::main().after(reloadDelay, [weak] {
-        if (auto screen = weak.lock()) {
-            screen->endRefreshing();
-            screen->tableView->reloadData();
-        }
-    });
+    reloadTableLater(self<VDIncomeDetailViewController>());
 }
 
 void VDIncomeDetailViewController::showRecords()
@@ -98,14 +82,6 @@ void VDIncomeDetailViewController::showRecords()
         tableView->reloadData();
     else
         creatUI();
-}
-
-void VDIncomeDetailViewController::endRefreshing()
-{
-    if (head)
-        head->endRefreshing();
-    if (foot)
-        foot->endRefreshing();
 }
 
 void VDIncomeDetailViewController::reloadDataButtonClick(ui::Control&)
@@ -118,20 +94,9 @@ void VDIncomeDetailViewController::reloadDataButtonClick(ui::Control&)
 
 void VDIncomeDetailViewController::creatUI()
 {
-    const ui::Size screen = ui::Screen::main().bounds().size;
-    tableView = std::make_shared<ui::TableView>(ui::Rect(0, 64, screen.width, screen.height - 64), ui::TableViewStyle::Grouped);
-    tableView->setAccessibilityIdentifier("tableView");
-    tableView->dataSource = std::static_pointer_cast<ui::TableViewDataSource>(self<VDIncomeDetailViewController>());
-    tableView->delegate = std::static_pointer_cast<ui::TableViewDelegate>(self<VDIncomeDetailViewController>());
+    creatPagedTable(self<VDIncomeDetailViewController>());
     tableView->showsVerticalScrollIndicator = false;
     tableView->separatorStyle = ui::TableViewCellSeparatorStyle::None;
-    view()->addSubview(tableView);
-    head = outside::RefreshHeader::header();
-    head->delegate = std::static_pointer_cast<outside::RefreshDelegate>(self<VDIncomeDetailViewController>());
-    head->setScrollView(tableView);
-    foot = outside::RefreshFooter::footer();
-    foot->delegate = std::static_pointer_cast<outside::RefreshDelegate>(self<VDIncomeDetailViewController>());
-    foot->setScrollView(tableView);
 }
 
 void VDIncomeDetailViewController::refreshViewBeginRefreshing(outside::RefreshControl& control)
@@ -140,12 +105,8 @@ void VDIncomeDetailViewController::refreshViewBeginRefreshing(outside::RefreshCo
         loadIncomeAndOutMoneyData(pages.reload());
         return;
     }
-    if (!pages.hasMore()) {
-        foot->endRefreshing();
-        KelTools::showMessageInBottom("已全部加载");
-        return;
-    }
-    loadIncomeAndOutMoneyData(pages.nextPage());
+    if (footerMayLoad(pages.hasMore()))
+        loadIncomeAndOutMoneyData(pages.nextPage());
 }
 
 double VDIncomeDetailViewController::heightForRow(ui::TableView&, const ui::IndexPath&)

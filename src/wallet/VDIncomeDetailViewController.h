@@ -1,12 +1,11 @@
 #pragma once
 
 #include "common/PagedList.h"
+#include "common/PagedTable.h"
 #include "common/XXBasicViewController.h"
 #include "wallet/VDIncomeAndOutModel.h"
 
 #include "platform/foundation/Value.h"
-#include "platform/outside/RefreshFooter.h"
-#include "platform/outside/RefreshHeader.h"
 #include "platform/ui/TableView.h"
 
 #include <memory>
@@ -16,12 +15,10 @@
 class VDIncomeDetailViewController : public XXBasicViewController,
                                      public ui::TableViewDataSource,
                                      public ui::TableViewDelegate,
-                                     public outside::RefreshDelegate {
+                                     public outside::RefreshDelegate,
+                                     public PagedTable {
 public:
-    static constexpr double reloadDelay = 0.5;
-
     const char* className() const override { return "VDIncomeDetailViewController"; }
-    ~VDIncomeDetailViewController() override;
 
     void viewDidLoad() override;
     void viewWillDisappear(bool animated) override;
@@ -39,9 +36,6 @@ public:
     static std::string signedAmount(const std::string& totalMoney);
 
 private:
-    std::shared_ptr<ui::TableView> tableView;
-    std::shared_ptr<outside::RefreshHeader> head;
-    std::shared_ptr<outside::RefreshFooter> foot;
     // The records shown, in the server's order, pages appended.
     PagedList<std::shared_ptr<VDIncomeAndOutModel>> pages;
 
@@ -50,6 +44,5 @@ private:
     void pageReplied(const Request& request, const fnd::Value& reply);
     void reloadDataButtonClick(ui::Control& sender);
     void creatUI();
-    void endRefreshing();
     void showRecords();
 };
