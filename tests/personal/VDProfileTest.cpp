@@ -12,7 +12,9 @@
 #include "platform/outside/PushClient.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/ImagePicker.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/PhotoAlbum.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TextField.h"
 
@@ -156,6 +158,24 @@ TEST_F(FirstProfileTest, AvatarNameAndSexAreSavedThenTheAppOpens)
     EXPECT_EQ(scheduled[0].badge, 1);
     EXPECT_EQ(scheduled[0].identifierKey, "localPush");
     EXPECT_NEAR(scheduled[0].fireDate - fnd::RunLoop::main().now(), 10 - 0.1, 0.05);
+}
+
+TEST_F(FirstProfileTest, ACameraPhotoIsCroppedAndUploadedButNotKept)
+{
+    ui::PhotoAlbum::reset();
+    tapAndSettle("#setImageButton");
+    driver.tapActionSheetButton("拍照");
+    driver.advance(0.5);
+    auto picker = ui::ImagePicker::current();
+    ASSERT_TRUE(picker);
+    EXPECT_EQ(picker->sourceType, ui::ImagePickerSourceType::Camera);
+    EXPECT_TRUE(picker->allowsEditing) << "the host crops the avatar";
+    driver.pick(picture);
+    driver.settle();
+    driver.advance(0.5);
+    EXPECT_EQ(server().requestsTo("upload/modifyHead").size(), 1u);
+    EXPECT_TRUE(button("headButton")->isSelected());
+    EXPECT_TRUE(ui::PhotoAlbum::savedImages().empty());
 }
 
 TEST_F(FirstProfileTest, AFailedAvatarUploadIsReportedAndTheSaveRefused)
