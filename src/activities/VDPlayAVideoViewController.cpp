@@ -87,8 +87,6 @@ void VDPlayAVideoViewController::viewDidLoad()
 
     player = HQMediaPlayer::create({ 0, 0, width, width });
     player->setAccessibilityIdentifier("player");
-    // The user's own comments show underlined.
-    player->danmakuView()->configuration()->isShowLineWhenSelf = true;
     player->setVideoURL(text(videoInfo->videoUrl));
     tableView->setTableHeaderView(player);
     m_videoTap = std::make_shared<ui::TapGestureRecognizer>([weak](ui::GestureRecognizer&) {

@@ -184,7 +184,7 @@ TEST_F(VideoDetailTest, TheFirstCommentOnAVideoWithoutCommentsFliesAtOnce)
     driver.advance(1.5);
     auto own = flyingComment("沙发");
     ASSERT_TRUE(own);
-    EXPECT_TRUE(own->underLineEnable);
+    EXPECT_FALSE(own->underLineEnable) << "a posted comment is drawn like any other";
     EXPECT_TRUE(driver.sees("评论(1)"));
 }
 
@@ -248,11 +248,11 @@ TEST_F(VideoDetailTest, APostedCommentTopsTheListAndFliesAtTheTopOfThePicture)
     EXPECT_TRUE(isPlaying(*video));
 
     // One second after the position it was posted at, the comment stands at the top of the
-    // picture, large, in the accent colour and underlined as the user's own.
+    // picture, large and in the accent colour; like every other comment it is not underlined.
     driver.advance(1.6);
     auto own = flyingComment("跳得真好");
     ASSERT_TRUE(own);
-    EXPECT_TRUE(own->underLineEnable);
+    EXPECT_FALSE(own->underLineEnable);
     EXPECT_LT(own->frame().y(), 30);
 }
 
