@@ -72,12 +72,9 @@ void TableViewCell::setAccessoryType(TableViewCellAccessoryType type)
         m_accessoryMark.reset();
     }
     if (type != TableViewCellAccessoryType::None && !m_accessoryView) {
-        // A small glyph stands for the phone's drawn chevron or check mark.
-        auto mark = std::make_shared<Label>();
-        mark->setText(type == TableViewCellAccessoryType::Checkmark ? "✓" : "›");
-        mark->setTextColor(Color::rgb255(199, 199, 204));
-        mark->setTextAlignment(TextAlignment::Center);
-        m_accessoryMark = mark;
+        // An empty view holds the mark's room at the right of the row; the renderer draws the
+        // chevron or check mark itself.
+        m_accessoryMark = std::make_shared<View>();
         addSubview(m_accessoryMark);
     }
     setNeedsLayout();

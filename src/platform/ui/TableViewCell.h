@@ -64,7 +64,7 @@ private:
     std::shared_ptr<ImageView> m_imageView;
     TableViewCellAccessoryType m_accessoryType = TableViewCellAccessoryType::None;
     std::shared_ptr<View> m_accessoryView;
-    std::shared_ptr<View> m_accessoryMark;   // the drawn mark of a standard accessory
+    std::shared_ptr<View> m_accessoryMark;   // the room of a standard accessory's drawn mark
     std::shared_ptr<Button> m_deleteButton;
 };
 
