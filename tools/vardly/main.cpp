@@ -6,6 +6,7 @@
 // By default the development server runs in this process and the app gets a fresh data folder.
 
 #include "app/AppMain.h"
+#include "platform/foundation/Settings.h"
 #include "platform/testing/AppHarness.h"
 #include "platform/testing/ScriptRunner.h"
 
@@ -24,18 +25,36 @@ extern "C" const char* __lsan_default_options()
 
 namespace {
 
+const char* const usageLine = "usage: vardly [--shots DIR] [--data DIR] [--server URL] [--settings FILE] [SCRIPT]\n";
+
 int usage(const std::string& problem)
 {
     if (!problem.empty())
         std::cerr << "vardly: " << problem << "\n";
-    std::cerr << "usage: vardly [--shots DIR] [--data DIR] [--server URL] [--settings FILE] [SCRIPT]\n";
+    std::cerr << usageLine << "(vardly --help lists the commands)\n";
     return 2;
+}
+
+int help()
+{
+    std::cout << usageLine
+              << "Plays SCRIPT (or the commands typed on standard input) against the app on a virtual clock.\n"
+                 "  --shots DIR      write the pictures of \"shot NAME\" into DIR\n"
+                 "  --data DIR       the app's data folder (kept; default: a fresh one)\n"
+                 "  --server URL     use a running development server instead of the built-in one\n"
+                 "  --settings FILE  a JSON file of settings applied over config/settings.json\n"
+                 "\nCommands, one a line (TARGET: a visible text, \"#identifier\" or a class; quote words with spaces;\n"
+                 "lines starting with # are comments):\n"
+              << vt::ScriptRunner::commandHelp();
+    return 0;
 }
 
 }
 
 int main(int argc, char** argv)
 {
+    // Loaded first: a missing settings file is reported (with the path looked at) before anything.
+    fnd::Settings::shared();
     vt::AppHarness::Options options;
     options.launch = [] { AppMain::launch(nullptr); };
     options.shutdown = [] { AppMain::shutdown(); };
@@ -61,7 +80,7 @@ int main(int argc, char** argv)
             } else if (arg == "--settings")
                 options.settingsFiles.push_back(value("--settings"));
             else if (arg == "-h" || arg == "--help")
-                return usage("");
+                return help();
             else if (!arg.empty() && arg[0] == '-')
                 return usage("unknown option " + arg);
             else if (script.empty())

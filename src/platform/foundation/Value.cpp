@@ -1,6 +1,8 @@
 #include "platform/foundation/Value.h"
 
+#include <algorithm>
 #include <charconv>
+#include <stdexcept>
 
 namespace fnd {
 
@@ -33,6 +35,59 @@ std::string describeMember(const Value& object, const std::string& key)
         return "";
     auto it = object.find(key);
     return it == object.end() ? "" : describe(*it);
+}
+
+size_t jsonNestingDepth(std::string_view text, size_t stopAbove)
+{
+    size_t depth = 0, deepest = 0;
+    bool inString = false, escaped = false;
+    for (char c : text) {
+        if (inString) {
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inString = false;
+            continue;
+        }
+        if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            deepest = std::max(deepest, ++depth);
+            if (deepest > stopAbove)
+                return deepest;
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+    }
+    return deepest;
+}
+
+Value parseJson(std::string_view text, std::string* error)
+{
+    auto refuse = [&](std::string why) {
+        if (error)
+            *error = std::move(why);
+        return Value(Value::value_t::discarded);
+    };
+    if (text.size() > maxJsonBytes)
+        return refuse("longer than " + std::to_string(maxJsonBytes) + " bytes");
+    if (jsonNestingDepth(text) > maxJsonDepth)
+        return refuse("nested deeper than " + std::to_string(maxJsonDepth) + " levels");
+    Value value = Value::parse(text, nullptr, false);
+    if (value.is_discarded())
+        return refuse("not JSON");
+    return value;
+}
+
+Value parseJsonOrThrow(std::string_view text)
+{
+    std::string error;
+    Value value = parseJson(text, &error);
+    if (value.is_discarded())
+        throw std::invalid_argument(error);
+    return value;
 }
 
 }

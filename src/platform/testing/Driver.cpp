@@ -3,10 +3,12 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/outside/ProgressHUD.h"
 #include "platform/render/Renderer.h"
+#include "platform/testing/ViewQuery.h"
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Control.h"
+#include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/ImagePicker.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Image.h"
@@ -25,176 +27,14 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <iostream>
 #include <sstream>
+
 
 namespace vt {
 
-namespace {
-
+using namespace query;
 using ui::View;
-
-// Visible windows, bottom to top.
-std::vector<std::shared_ptr<ui::Window>> visibleWindows()
-{
-    std::vector<std::shared_ptr<ui::Window>> list;
-    for (auto& w : ui::Window::allWindows())
-        if (!w->isHidden())
-            list.push_back(w);
-    std::stable_sort(list.begin(), list.end(), [](auto& a, auto& b) {
-        return static_cast<int>(a->windowLevel) < static_cast<int>(b->windowLevel);
-    });
-    return list;
-}
-
-bool classHas(const View& view, const char* part)
-{
-    return std::string(view.className()).find(part) != std::string::npos;
-}
-
-bool isAlertView(const View& view)
-{
-    return classHas(view, "Alert") || classHas(view, "ActionSheet");
-}
-
-bool isHudView(const View& view)
-{
-    return classHas(view, "HUD");
-}
-
-// The part of the view that shows: its rectangle in window coordinates, cut by clipping
-// ancestors and by the window.
-ui::Rect visibleRect(const View& view)
-{
-    ui::Rect rect = view.convertRectTo(view.bounds(), nullptr);
-    for (const View* v = view.superview(); v; v = v->superview())
-        if (v->clipsToBounds())
-            rect = rect.intersection(v->convertRectTo(v->bounds(), nullptr));
-    if (auto* win = view.window())
-        rect = rect.intersection(win->bounds());
-    return rect;
-}
-
-bool isTitleLabelOfButton(const View& view)
-{
-    auto* button = dynamic_cast<const ui::Button*>(view.superview());
-    return button && (button->titleLabel().get() == &view || button->imageView().get() == &view);
-}
-
-// The text a user reads on this view itself (not its subviews).
-std::optional<std::string> ownText(const View& view)
-{
-    if (auto* button = dynamic_cast<const ui::Button*>(&view)) {
-        auto title = button->currentTitle();
-        if (!title.empty())
-            return title;
-        return std::nullopt;
-    }
-    if (auto* label = dynamic_cast<const ui::Label*>(&view)) {
-        if (isTitleLabelOfButton(view) || label->text().empty())
-            return std::nullopt;
-        return label->text();
-    }
-    if (auto* field = dynamic_cast<const ui::TextField*>(&view)) {
-        auto shown = field->displayedText();
-        if (!shown.empty())
-            return shown;
-        if (!field->placeholder().empty())
-            return field->placeholder();
-        return std::nullopt;
-    }
-    if (auto* textView = dynamic_cast<const ui::TextView*>(&view)) {
-        if (!textView->text().empty())
-            return textView->text();
-    }
-    return std::nullopt;
-}
-
-// Depth first in paint order (what is drawn later is on top), visible views only.
-void walkVisible(const std::shared_ptr<View>& view, const std::function<void(const std::shared_ptr<View>&)>& visit)
-{
-    if (view->isHidden() || view->presentation().alpha < 0.01)
-        return;
-    visit(view);
-    for (auto& child : view->subviews())
-        walkVisible(child, visit);
-}
-
-void walkAllVisible(const std::function<void(const std::shared_ptr<View>&)>& visit)
-{
-    for (auto& w : visibleWindows())
-        walkVisible(w, visit);
-}
-
-std::string describeView(const View& view)
-{
-    std::string text = view.className();
-    if (!view.accessibilityIdentifier().empty())
-        text += " #" + view.accessibilityIdentifier();
-    if (auto own = ownText(view))
-        text += " \"" + *own + "\"";
-    return text;
-}
-
-std::string formatRect(const ui::Rect& r)
-{
-    std::ostringstream out;
-    out << "(" << std::lround(r.x()) << "," << std::lround(r.y()) << "," << std::lround(r.width()) << ","
-        << std::lround(r.height()) << ")";
-    return out.str();
-}
-
-void collectTexts(const std::shared_ptr<View>& root, std::vector<std::string>& out)
-{
-    walkVisible(root, [&](const std::shared_ptr<View>& v) {
-        if (auto t = ownText(*v))
-            out.push_back(*t);
-    });
-}
-
-void layout()
-{
-    ui::Window::layoutAllWindows();
-}
-
-bool anyScrolling()
-{
-    bool moving = false;
-    for (auto& w : ui::Window::allWindows()) {
-        std::function<void(const View&)> look = [&](const View& v) {
-            if (auto* s = dynamic_cast<const ui::ScrollView*>(&v))
-                if (s->isDecelerating() || s->isScrollAnimating() || s->isTracking())
-                    moving = true;
-            for (auto& c : v.subviews())
-                look(*c);
-        };
-        look(*w);
-    }
-    return moving;
-}
-
-std::shared_ptr<ui::NavigationController> visibleNavigationController(std::shared_ptr<ui::ViewController> vc)
-{
-    std::shared_ptr<ui::NavigationController> found;
-    while (vc) {
-        if (auto presented = vc->presentedViewController()) {
-            vc = presented;
-            continue;
-        }
-        if (auto nav = std::dynamic_pointer_cast<ui::NavigationController>(vc)) {
-            found = nav;
-            vc = nav->topViewController();
-            continue;
-        }
-        if (auto tab = std::dynamic_pointer_cast<ui::TabBarController>(vc)) {
-            vc = tab->selectedViewController();
-            continue;
-        }
-        break;
-    }
-    return found;
-}
-
-}
 
 // --- finding ---
 
@@ -249,6 +89,71 @@ std::shared_ptr<View> Driver::find(const std::string& target) const
     return all.empty() ? nullptr : all.front();
 }
 
+namespace {
+
+// The view a finger at `point` (window coordinates) reaches, topmost window first.
+std::shared_ptr<View> hitAt(ui::Point point)
+{
+    auto windows = visibleWindows();
+    for (auto it = windows.rbegin(); it != windows.rend(); ++it)
+        if (auto hit = (*it)->hitTest((*it)->convertPointFrom(point, nullptr)))
+            return hit;
+    return nullptr;
+}
+
+// The screen a view belongs to: the nearest view controller's view around it, or, for an
+// overlay of the window (a toast, a splash), the window's child that holds it.
+const View* screenOf(const View& view)
+{
+    const View* top = &view;
+    for (const View* v = &view; v; v = v->superview()) {
+        if (v->ownerResponder())
+            return v;
+        if (v->superview() && !v->superview()->superview())
+            top = v;
+    }
+    return top;
+}
+
+bool insideHud(const View& view)
+{
+    for (const View* v = &view; v; v = v->superview())
+        if (isHudView(*v))
+            return true;
+    return false;
+}
+
+// Whether a touch that lands on `hit` reaches `target`: `hit` is the target, inside it or
+// around it; with `sameScreen`, also any view of the target's own screen lying over it (a
+// transparent button over a text), though never a progress overlay.
+bool reaches(const View& hit, const View& target, bool sameScreen)
+{
+    if (&hit == &target || hit.isDescendantOf(&target) || target.isDescendantOf(&hit))
+        return true;
+    if (!sameScreen || (insideHud(hit) && !insideHud(target)))
+        return false;
+    const View* screen = screenOf(target);
+    return hit.isDescendantOf(screen) && screenOf(hit) == screen;
+}
+
+std::string coveredMessage(const View& view, ui::Point point, const std::shared_ptr<View>& hit)
+{
+    std::ostringstream out;
+    out << describeView(view) << " at (" << std::lround(point.x) << "," << std::lround(point.y) << ") is covered by "
+        << (hit ? describeView(*hit) + " " + formatRect(hit->convertRectTo(hit->bounds(), nullptr)) : "nothing that takes touches");
+    return out.str();
+}
+
+bool isControlOrInside(const View& view)
+{
+    for (const View* v = &view; v; v = v->superview())
+        if (dynamic_cast<const ui::Control*>(v))
+            return true;
+    return false;
+}
+
+}
+
 bool Driver::canTap(const View& view, std::string* why) const
 {
     auto point = touchPoint(view);
@@ -257,41 +162,73 @@ bool Driver::canTap(const View& view, std::string* why) const
             *why = describeView(view) + " is not on screen";
         return false;
     }
-    std::shared_ptr<View> hit;
-    auto windows = visibleWindows();
-    for (auto it = windows.rbegin(); it != windows.rend() && !hit; ++it)
-        hit = (*it)->hitTest((*it)->convertPointFrom(*point, nullptr));
-    if (hit && (hit.get() == &view || hit->isDescendantOf(&view) || view.isDescendantOf(hit.get())))
+    auto hit = hitAt(*point);
+    if (hit && reaches(*hit, view, false))
         return true;
-    if (why) {
-        std::ostringstream out;
-        out << describeView(view) << " at (" << std::lround(point->x) << "," << std::lround(point->y) << ") is covered by "
-            << (hit ? describeView(*hit) + " " + formatRect(hit->convertRectTo(hit->bounds(), nullptr)) : "nothing that takes touches");
-        *why = out.str();
-    }
+    if (why)
+        *why = coveredMessage(view, *point, hit);
     return false;
 }
 
 // --- acting ---
 
+void Driver::say(const std::string& line) const
+{
+    if (m_log)
+        m_log(line);
+    else
+        std::clog << "driver: " << line << std::endl;
+}
+
+std::shared_ptr<View> Driver::findWhenIdle(const std::string& target, const char* action)
+{
+    // A screen on its way in or out is let finish before the target is looked for; then what
+    // moves where the finger would land.
+    waitForTransitions();
+    auto view = find(target);
+    if (view)
+        if (auto point = touchPoint(*view); point && waitUntilIdle(point) > 0)
+            view = find(target);
+    if (!view)
+        throw DriverError(std::string("nothing to ") + action + ": no visible \"" + target + "\"");
+    return view;
+}
+
 void Driver::tap(const std::string& target)
 {
-    auto view = find(target);
-    if (!view)
-        throw DriverError("nothing to tap: no visible \"" + target + "\"");
-    tap(view);
+    auto view = findWhenIdle(target, "tap");
+    bool isText = !target.empty() && target[0] != '#' && ownText(*view) == target;
+    tapChecked(view, isText, target);
 }
 
 void Driver::tap(const std::shared_ptr<View>& view)
 {
     if (!view)
         throw DriverError("nothing to tap");
+    if (auto point = touchPoint(*view))
+        waitUntilIdle(point);
+    tapChecked(view, false, "");
+}
+
+void Driver::tapChecked(const std::shared_ptr<View>& view, bool sameScreen, const std::string& target)
+{
     layout();
-    std::string why;
-    if (!canTap(*view, &why))
-        throw DriverError("cannot tap: " + why);
-    auto point = *touchPoint(*view);
-    tapAt(point);
+    auto point = touchPoint(*view);
+    if (!point)
+        throw DriverError("cannot tap: " + describeView(*view) + " is not on screen");
+    auto hit = hitAt(*point);
+    if (!hit || !reaches(*hit, *view, sameScreen))
+        throw DriverError("cannot tap: " + coveredMessage(*view, *point, hit));
+    auto unclaimed = ui::Responder::unclaimedTouchCount();
+    auto actions = ui::GestureRecognizer::actionsSentCount();
+    auto taken = tapAt(*point);
+    bool swallowed = ui::Responder::unclaimedTouchCount() != unclaimed
+        && ui::GestureRecognizer::actionsSentCount() == actions && !(taken && isControlOrInside(*taken));
+    if (swallowed) {
+        std::string what = target.empty() ? describeView(*view) : "\"" + target + "\"";
+        throw DriverError("the tap did nothing: " + what + coveredMessage(*view, *point, taken).substr(describeView(*view).size())
+                          + ", which takes the touch and does nothing with it");
+    }
 }
 
 std::shared_ptr<View> Driver::tapAt(ui::Point windowPoint)
@@ -310,14 +247,14 @@ std::shared_ptr<View> Driver::tapAt(ui::Point windowPoint)
 
 void Driver::type(const std::string& target, const std::string& text)
 {
-    auto view = find(target);
-    if (!view)
-        throw DriverError("nothing to type into: no visible \"" + target + "\"");
-    type(view, text);
+    type(findWhenIdle(target, "type into"), text);
 }
 
 void Driver::type(const std::shared_ptr<View>& view, const std::string& text)
 {
+    if (view)
+        if (auto point = touchPoint(*view))
+            waitUntilIdle(point);
     layout();
     std::string why;
     if (!view || !canTap(*view, &why))
@@ -334,8 +271,62 @@ void Driver::type(const std::shared_ptr<View>& view, const std::string& text)
     layout();
 }
 
+std::shared_ptr<View> Driver::fieldFor(const std::string& target, const char* action)
+{
+    auto view = findWhenIdle(target, action);
+    layout();
+    std::string why;
+    if (!canTap(*view, &why))
+        throw DriverError(std::string("cannot ") + action + ": " + why);
+    auto field = std::dynamic_pointer_cast<ui::TextField>(view);
+    if (field && !field->isEnabled())
+        throw DriverError(std::string("cannot ") + action + ": " + describeView(*field) + " is disabled");
+    if (!field && !std::dynamic_pointer_cast<ui::TextView>(view))
+        throw DriverError(std::string("cannot ") + action + ": " + describeView(*view) + " is not a text field");
+    return view;
+}
+
+void Driver::paste(const std::string& target, const std::string& text)
+{
+    auto view = fieldFor(target, "paste into");
+    if (auto field = std::dynamic_pointer_cast<ui::TextField>(view))
+        field->userPasteText(text);
+    else
+        std::static_pointer_cast<ui::TextView>(view)->userPasteText(text);
+    layout();
+}
+
+void Driver::clear(const std::string& target)
+{
+    auto view = fieldFor(target, "clear");
+    if (auto field = std::dynamic_pointer_cast<ui::TextField>(view)) {
+        // The finger goes into the field first; a clear button may show only while editing.
+        field->becomeFirstResponder();
+        if (field->showsClearButton())
+            field->userTapClearButton();
+        else
+            field->userDeleteAll();
+    } else {
+        std::static_pointer_cast<ui::TextView>(view)->userDeleteAll();
+    }
+    layout();
+}
+
+void Driver::deleteBackward(const std::string& target, int count)
+{
+    auto view = fieldFor(target, "delete in");
+    for (int i = 0; i < count; ++i) {
+        if (auto field = std::dynamic_pointer_cast<ui::TextField>(view))
+            field->userDeleteBackward();
+        else
+            std::static_pointer_cast<ui::TextView>(view)->userDeleteBackward();
+    }
+    layout();
+}
+
 bool Driver::swipeBack()
 {
+    waitUntilIdle();
     auto nav = visibleNavigationController(window() ? window()->rootViewController() : nullptr);
     if (!nav)
         return false;
@@ -388,11 +379,17 @@ void Driver::swipe(Direction direction, const std::string& target, bool untilRes
     if (target.empty()) {
         // A swipe in the middle of the screen reaches whatever is there.
         ui::Point from = { screen.width / 2 - t.x / 2, screen.height / 2 - t.y / 2 };
+        waitUntilIdle(from);
         win->sendPan(from, { from.x + t.x, from.y + t.y }, 10, 0.25);
         layout();
         if (untilRest)
             waitForScrolling();
         return;
+    }
+    if (auto point = touchPoint(*view); point && waitUntilIdle(point) > 0) {
+        view = find(target);
+        if (!view)
+            throw DriverError("nothing to swipe: no visible \"" + target + "\"");
     }
     drag(view, t, 0.25, untilRest);
 }
@@ -501,6 +498,66 @@ void Driver::settle()
     layout();
 }
 
+std::string Driver::busyReason(std::optional<ui::Point> point) const
+{
+    layout();
+    std::string reason;
+    walkAllVisible([&](const std::shared_ptr<View>& v) {
+        if (!reason.empty())
+            return;
+        if (auto* nav = dynamic_cast<ui::NavigationController*>(v->ownerResponder()); nav && nav->isTransitioning()) {
+            auto to = nav->topViewController();
+            reason = std::string("the slide to ") + (to ? to->className() : "the next screen");
+            return;
+        }
+        if (!v->isAnimatingInteractionBlocked())
+            return;
+        // A screen coming or going (a modal presentation moves the screen's own view), or a
+        // view that would take the touch moving where the finger lands.
+        if (auto* screen = dynamic_cast<ui::ViewController*>(v->ownerResponder())) {
+            reason = std::string("the transition of ") + screen->className();
+            return;
+        }
+        if (point && v->isUserInteractionEnabled() && visibleRect(*v).contains(*point))
+            reason = "the animation of " + describeView(*v);
+    });
+    return reason;
+}
+
+namespace {
+
+// Steps small enough that a finger never waits much past the end of what it waits for.
+constexpr double syncStep = 0.05;
+
+}
+
+double Driver::waitUntilIdle(std::optional<ui::Point> point)
+{
+    double waited = 0;
+    std::string first;
+    for (std::string reason = busyReason(point); !reason.empty(); reason = busyReason(point)) {
+        if (first.empty())
+            first = reason;
+        if (waited >= syncLimit) {
+            say("gave up waiting after " + std::to_string(waited).substr(0, 4) + " s for " + reason);
+            return waited;
+        }
+        advance(syncStep);
+        waited += syncStep;
+    }
+    if (waited > 0) {
+        std::ostringstream out;
+        out << "waited " << std::lround(waited * 1000) / 1000.0 << " s for " << first;
+        say(out.str());
+    }
+    return waited;
+}
+
+double Driver::waitForTransitions()
+{
+    return waitUntilIdle(std::nullopt);
+}
+
 void Driver::waitForScrolling(double limit)
 {
     const double step = 0.05;
@@ -508,274 +565,5 @@ void Driver::waitForScrolling(double limit)
         advance(step);
 }
 
-// --- reading ---
-
-ui::Window* Driver::window() const
-{
-    if (auto* key = ui::Window::keyWindow())
-        return key;
-    auto windows = visibleWindows();
-    return windows.empty() ? nullptr : windows.front().get();
-}
-
-std::shared_ptr<ui::ViewController> Driver::top() const
-{
-    auto* win = window();
-    auto vc = win ? win->rootViewController() : nullptr;
-    while (vc) {
-        if (auto presented = vc->presentedViewController()) {
-            vc = presented;
-            continue;
-        }
-        if (auto tab = std::dynamic_pointer_cast<ui::TabBarController>(vc)) {
-            auto selected = tab->selectedViewController();
-            if (!selected)
-                break;
-            vc = selected;
-            continue;
-        }
-        if (auto nav = std::dynamic_pointer_cast<ui::NavigationController>(vc)) {
-            auto topVc = nav->topViewController();
-            if (!topVc)
-                break;
-            vc = topVc;
-            continue;
-        }
-        break;
-    }
-    return vc;
-}
-
-std::string Driver::topClass() const
-{
-    auto vc = top();
-    return vc ? vc->className() : "";
-}
-
-std::vector<ScreenText> Driver::visibleTexts() const
-{
-    layout();
-    std::vector<ScreenText> list;
-    walkAllVisible([&](const std::shared_ptr<View>& v) {
-        if (auto t = ownText(*v); t && isVisible(*v))
-            list.push_back({ *t, visibleRect(*v), v });
-        // A page's text reads line by line, in its order (the sort below is stable).
-        if (auto* web = dynamic_cast<const ui::WebView*>(v.get()); web && !web->pageText().empty() && isVisible(*v)) {
-            std::istringstream lines(web->pageText());
-            for (std::string line; std::getline(lines, line);)
-                list.push_back({ line, visibleRect(*v), v });
-        }
-    });
-    // Reading order: lines from the top, left to right within a line. Texts whose middles fall
-    // in the same band of a few points share a line (bands keep the order a strict one).
-    auto line = [](const ScreenText& t) { return static_cast<long>(std::floor(t.frame.midY() / 6)); };
-    std::stable_sort(list.begin(), list.end(), [&](const ScreenText& a, const ScreenText& b) {
-        if (line(a) != line(b))
-            return line(a) < line(b);
-        return a.frame.x() < b.frame.x();
-    });
-    return list;
-}
-
-std::vector<std::string> Driver::texts() const
-{
-    std::vector<std::string> out;
-    for (auto& t : visibleTexts())
-        out.push_back(t.text);
-    return out;
-}
-
-bool Driver::sees(const std::string& text) const
-{
-    for (auto& t : visibleTexts())
-        if (t.text == text)
-            return true;
-    return false;
-}
-
-std::vector<std::string> Driver::toasts() const
-{
-    layout();
-    std::vector<std::string> out;
-    for (auto& w : visibleWindows()) {
-        auto root = w->rootView();
-        for (auto& child : w->subviews()) {
-            if (child == root || child->isHidden() || child->presentation().alpha < 0.01)
-                continue;
-            if (isAlertView(*child) || isHudView(*child) || child->ownerResponder())
-                continue;
-            bool named = classHas(*child, "Toast");
-            bool hasControl = false;
-            std::function<void(const View&)> look = [&](const View& v) {
-                if (dynamic_cast<const ui::Control*>(&v))
-                    hasControl = true;
-                for (auto& c : v.subviews())
-                    look(*c);
-            };
-            look(*child);
-            if (!named && hasControl)
-                continue;
-            std::vector<std::string> parts;
-            collectTexts(child, parts);
-            std::string text;
-            for (auto& p : parts)
-                text += (text.empty() ? "" : "\n") + p;
-            if (!text.empty())
-                out.push_back(text);
-        }
-    }
-    return out;
-}
-
-std::vector<AlertInfo> Driver::alerts() const
-{
-    layout();
-    std::vector<AlertInfo> out;
-    for (auto& alert : ui::AlertView::visibleAlerts())
-        out.push_back({ alert->title(), alert->message(), alert->buttonTitles(), false });
-    for (auto& sheet : ui::ActionSheet::visibleSheets())
-        out.push_back({ sheet->title(), "", sheet->buttonTitles(), true });
-    return out;
-}
-
-HudInfo Driver::hud() const
-{
-    layout();
-    HudInfo info;
-    walkAllVisible([&](const std::shared_ptr<View>& v) {
-        if (info.shown || !isHudView(*v))
-            return;
-        info.shown = true;
-        if (auto* progress = dynamic_cast<const outside::ProgressHUD*>(v.get())) {
-            info.text = progress->text();
-            return;
-        }
-        std::vector<std::string> parts;
-        collectTexts(v, parts);
-        for (auto& p : parts)
-            info.text += (info.text.empty() ? "" : " ") + p;
-    });
-    return info;
-}
-
-bool Driver::screenshot(const std::string& path) const
-{
-    layout();
-    auto* win = window();
-    if (!win)
-        return false;
-    return render::Renderer().renderWindow(*win, path);
-}
-
-namespace {
-
-std::string details(const View& view)
-{
-    std::string out;
-    if (auto* image = dynamic_cast<const ui::ImageView*>(&view)) {
-        if (auto current = image->currentImage(); current && !current->name().empty())
-            out += " image=" + current->name();
-    }
-    if (auto* page = dynamic_cast<const ui::PageControl*>(&view))
-        out += " page=" + std::to_string(page->currentPage() + 1) + "/" + std::to_string(page->numberOfPages());
-    if (auto* scroll = dynamic_cast<const ui::ScrollView*>(&view)) {
-        auto o = scroll->contentOffset();
-        if (o.x != 0 || o.y != 0)
-            out += " offset=(" + std::to_string(std::lround(o.x)) + "," + std::to_string(std::lround(o.y)) + ")";
-    }
-    if (auto* control = dynamic_cast<const ui::Control*>(&view)) {
-        if (!control->isEnabled())
-            out += " disabled";
-        if (control->isSelected())
-            out += " selected";
-    }
-    if (auto* field = dynamic_cast<const ui::TextField*>(&view)) {
-        if (field->displayedText().empty() && !field->placeholder().empty())
-            out += " (placeholder)";
-        if (field->isFirstResponder())
-            out += " editing";
-    }
-    return out;
-}
-
-// One line per view worth showing; plain containers with nothing to show inside are left out.
-bool printView(const std::shared_ptr<View>& view, int depth, std::vector<std::string>& lines)
-{
-    if (view->isHidden() || view->presentation().alpha < 0.01 || (visibleRect(*view).isEmpty() && view->clipsToBounds()))
-        return false;
-    size_t at = lines.size();
-    bool onScreen = !visibleRect(*view).isEmpty();
-    std::string line = std::string(static_cast<size_t>(depth) * 2, ' ') + describeView(*view) + details(*view) + " "
-        + formatRect(view->convertRectTo(view->bounds(), nullptr));
-    lines.push_back(line);
-    bool childPrinted = false;
-    for (auto& child : view->subviews()) {
-        if (isTitleLabelOfButton(*child) && child->accessibilityIdentifier().empty())
-            continue;
-        childPrinted = printView(child, depth + 1, lines) || childPrinted;
-    }
-    bool worthShowing = onScreen
-        && (ownText(*view) || !view->accessibilityIdentifier().empty() || dynamic_cast<const ui::Control*>(view.get())
-            || dynamic_cast<const ui::ImageView*>(view.get()) || dynamic_cast<const ui::ScrollView*>(view.get())
-            || view->ownerResponder() || view->superview() == nullptr);
-    if (!worthShowing && !childPrinted) {
-        lines.resize(at);
-        return false;
-    }
-    return true;
-}
-
-std::string controllerPath(std::shared_ptr<ui::ViewController> vc)
-{
-    std::string path;
-    while (vc) {
-        path += (path.empty() ? "" : " > ") + std::string(vc->className());
-        if (auto presented = vc->presentedViewController()) {
-            vc = presented;
-            continue;
-        }
-        if (auto tab = std::dynamic_pointer_cast<ui::TabBarController>(vc)) {
-            path += "[" + std::to_string(tab->selectedIndex()) + "]";
-            vc = tab->selectedViewController();
-            continue;
-        }
-        if (auto nav = std::dynamic_pointer_cast<ui::NavigationController>(vc)) {
-            if (nav->viewControllers().size() > 1)
-                path += "[" + std::to_string(nav->viewControllers().size()) + "]";
-            vc = nav->topViewController();
-            continue;
-        }
-        break;
-    }
-    return path;
-}
-
-}
-
-std::string Driver::printScreen() const
-{
-    layout();
-    std::vector<std::string> lines;
-    auto* win = window();
-    lines.push_back("screen: " + (win ? controllerPath(win->rootViewController()) : std::string("(no window)")));
-    for (auto& w : visibleWindows())
-        printView(w, 0, lines);
-    for (auto& a : alerts()) {
-        std::string line = std::string(a.actionSheet ? "action sheet" : "alert") + ": \"" + a.title + "\"";
-        if (!a.message.empty())
-            line += " \"" + a.message + "\"";
-        for (auto& b : a.buttons)
-            line += " [" + b + "]";
-        lines.push_back(line);
-    }
-    for (auto& t : toasts())
-        lines.push_back("toast: \"" + t + "\"");
-    if (auto h = hud(); h.shown)
-        lines.push_back("progress: \"" + h.text + "\"");
-    std::string out;
-    for (auto& l : lines)
-        out += l + "\n";
-    return out;
-}
 
 }

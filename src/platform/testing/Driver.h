@@ -2,6 +2,7 @@
 
 #include "platform/ui/Geometry.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -45,6 +46,8 @@ struct ScreenText {
     std::string text;
     ui::Rect frame;
     std::shared_ptr<ui::View> view;
+    // An empty field's placeholder: shown, but not text the field holds.
+    bool placeholder = false;
 };
 
 // Acts on the app as a user would, through the screen: taps land where a finger would and reach
@@ -53,8 +56,19 @@ struct ScreenText {
 //
 // A target is "#identifier" (accessibility identifier), a visible text (a label, a button's
 // title, a text field's text or placeholder), or a view class name.
+//
+// Like a UI-test framework, every action first lets what keeps a finger off the screen finish:
+// a navigation slide, a modal presentation, a view animating in or out where the finger lands.
+// The virtual clock advances for it (at most `syncLimit` seconds), and the log says so. A tap
+// that nothing takes fails and says what lay at the point.
 class Driver {
 public:
+    // Where the driver says what it waited for; by default standard error.
+    using Log = std::function<void(const std::string& line)>;
+    void setLog(Log log) { m_log = std::move(log); }
+    // The longest wait for the screen to come to rest before an action.
+    double syncLimit = 5;
+
     // --- finding ---
     // The topmost visible view for `target`, or nullptr.
     std::shared_ptr<ui::View> find(const std::string& target) const;
@@ -76,8 +90,12 @@ public:
     bool canTap(const ui::View& view, std::string* why = nullptr) const;
 
     // --- acting ---
-    // Taps the view's centre. Throws DriverError when the target is missing or covered.
+    // Taps the target's centre, as a finger would: the view the hit test finds there takes the
+    // touch. For a text that may be a transparent button lying over it, as long as it belongs to
+    // the text's own screen. Throws DriverError when the target is missing, off screen or
+    // covered, or when nothing takes the touch.
     void tap(const std::string& target);
+    // Taps the view's centre; the touch must reach the view itself (or a view inside it).
     void tap(const std::shared_ptr<ui::View>& view);
     // A tap at a point of the key window; returns the view that took it.
     std::shared_ptr<ui::View> tapAt(ui::Point windowPoint);
@@ -85,6 +103,12 @@ public:
     // field takes focus first.
     void type(const std::string& target, const std::string& text);
     void type(const std::shared_ptr<ui::View>& field, const std::string& text);
+    // Pastes `text` at the caret (the end of the text) in one edit, as the phone's paste does.
+    void paste(const std::string& target, const std::string& text);
+    // Empties the field: its clear button when it shows one, otherwise select all and delete.
+    void clear(const std::string& target);
+    // Presses backspace `count` times.
+    void deleteBackward(const std::string& target, int count = 1);
     // The swipe from the left edge on the visible navigation stack. True when it popped; the
     // slide is run to its end.
     bool swipeBack();
@@ -113,6 +137,13 @@ public:
     void settle();
     // Runs the clock in small steps until no scroll view is moving (at most `limit` seconds).
     void waitForScrolling(double limit = 3);
+    // Lets navigation slides, modal presentations and views animating where a finger would
+    // land at `point` finish (at most `syncLimit` seconds). Returns the seconds waited.
+    double waitUntilIdle(std::optional<ui::Point> point = std::nullopt);
+    // Lets running screen transitions (navigation slides, modal presentations) end.
+    double waitForTransitions();
+    // What an action would wait for now, or empty.
+    std::string busyReason(std::optional<ui::Point> point = std::nullopt) const;
 
     // --- reading ---
     ui::Window* window() const;
@@ -123,7 +154,11 @@ public:
     // Every visible text, in reading order (top to bottom, left to right).
     std::vector<ScreenText> visibleTexts() const;
     std::vector<std::string> texts() const;
+    // Whether a visible text reads `text`: the whole text, or lines of it (a label or overlay
+    // of several lines matches a run of its lines). A placeholder is not text.
     bool sees(const std::string& text) const;
+    // Whether an empty field shows `text` as its placeholder.
+    bool seesPlaceholder(const std::string& text) const;
     std::vector<std::string> toasts() const;
     std::vector<AlertInfo> alerts() const;
     HudInfo hud() const;
@@ -131,6 +166,14 @@ public:
     bool screenshot(const std::string& path) const;
     // The screen as an indented tree of what a user sees.
     std::string printScreen() const;
+
+private:
+    std::shared_ptr<ui::View> findWhenIdle(const std::string& target, const char* action);
+    std::shared_ptr<ui::View> fieldFor(const std::string& target, const char* action);
+    void say(const std::string& line) const;
+    void tapChecked(const std::shared_ptr<ui::View>& view, bool sameScreen, const std::string& target);
+
+    Log m_log;
 };
 
 }

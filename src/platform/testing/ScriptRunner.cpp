@@ -16,6 +16,7 @@
 #include <iostream>
 #include <sstream>
 #include <stdexcept>
+#include <type_traits>
 
 namespace vt {
 
@@ -25,6 +26,21 @@ namespace {
 struct StepFailed : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
+
+// A whole word read as a number of at least 0; otherwise the step fails with `what`.
+template<class Number>
+Number number(const std::string& word, const std::string& what)
+{
+    try {
+        size_t used = 0;
+        double value = std::stod(word, &used);
+        if (used != word.size() || value < 0 || (std::is_integral_v<Number> && value != static_cast<double>(static_cast<long>(value))))
+            throw std::invalid_argument("");
+        return static_cast<Number>(value);
+    } catch (const std::exception&) {
+        throw StepFailed(what + ", not \"" + word + "\"");
+    }
+}
 
 void need(const std::vector<std::string>& words, size_t count, const char* usage)
 {
@@ -63,6 +79,43 @@ ScriptRunner::ScriptRunner(AppHarness& harness, std::ostream& out, Options optio
     , m_out(out)
     , m_options(std::move(options))
 {
+    m_harness.driver().setLog([this](const std::string& line) { m_out << "(" << line << ")" << std::endl; });
+}
+
+ScriptRunner::~ScriptRunner()
+{
+    m_harness.driver().setLog({});
+}
+
+std::string ScriptRunner::commandHelp()
+{
+    return "tap TARGET                 touch the centre of a text, \"#identifier\" or class\n"
+           "type TARGET TEXT           type TEXT key by key at the end of a field\n"
+           "paste TARGET TEXT          paste TEXT at the end of a field in one edit\n"
+           "clear TARGET               empty a field (its clear button, or select all and delete)\n"
+           "delete TARGET N            press backspace N times in a field\n"
+           "swipe left|right|up|down [TARGET]   swipe across TARGET or the middle of the screen\n"
+           "back                       the back button of the navigation bar, or the swipe back\n"
+           "alert BUTTON               tap a button of the alert (or action sheet) showing\n"
+           "sheet BUTTON               tap a button of the action sheet showing\n"
+           "pick FILE                  hand FILE to the image picker showing\n"
+           "share success|cancel|fail  answer the oldest share still waiting\n"
+           "wait SECONDS               move the virtual clock on\n"
+           "settle                     run posted work and wait for HTTP replies\n"
+           "expect TEXT                a visible text reads TEXT (a line of it, or lines: \"a\\nb\")\n"
+           "expect-not TEXT            no visible text reads TEXT\n"
+           "expect-placeholder TEXT    an empty field shows TEXT as its placeholder\n"
+           "expect-screen CLASS        the screen on top is (or is inside) CLASS\n"
+           "expect-request PATH-PREFIX the server received a request to PATH-PREFIX\n"
+           "expect-count PATH-PREFIX N the server received exactly N requests to PATH-PREFIX\n"
+           "reply PATH JSON-FILE       the server answers PATH with the file's JSON\n"
+           "net wifi|mobile|none       switch the simulated network\n"
+           "print                      print the screen once it has settled\n"
+           "shot NAME                  write the settled screen to NAME.png in the shots folder\n"
+           "Files (reply, pick) are taken relative to the script's folder. Before tap, type, paste,\n"
+           "clear, delete, swipe, back, alert and sheet the runner lets navigation slides, modal\n"
+           "presentations and animations where the finger lands end (moving the clock, at most 5 s,\n"
+           "and printing what it waited for). A tap that nothing takes fails and says what lay there.\n";
 }
 
 ScriptRunner::ScriptRunner(AppHarness& harness, std::ostream& out)
@@ -160,6 +213,54 @@ int ScriptRunner::run(std::istream& in, bool interactive)
     return status;
 }
 
+void ScriptRunner::expectText(const std::vector<std::string>& words)
+{
+    const std::string& command = words[0];
+    need(words, 2, (command + " TEXT").c_str());
+    Driver& driver = m_harness.driver();
+    driver.settle();
+    // "\n" in a script stands for a line break of a label or overlay.
+    std::string text = words[1];
+    for (size_t at = text.find("\\n"); at != std::string::npos; at = text.find("\\n", at + 1))
+        text.replace(at, 2, "\n");
+    if (command == "expect-placeholder") {
+        if (!driver.seesPlaceholder(text))
+            throw StepFailed("expected an empty field showing " + quoted(words[1]) + " on " + driver.topClass());
+        return;
+    }
+    bool seen = driver.sees(text);
+    if (command == "expect" && !seen) {
+        std::string why = driver.seesPlaceholder(text) ? " (it shows only as a field's placeholder)" : "";
+        throw StepFailed("expected to see " + quoted(words[1]) + " on " + driver.topClass() + why);
+    }
+    if (command == "expect-not" && seen)
+        throw StepFailed("expected not to see " + quoted(words[1]) + " on " + driver.topClass());
+}
+
+void ScriptRunner::expectRequests(const std::vector<std::string>& words)
+{
+    bool counting = words[0] == "expect-count";
+    need(words, counting ? 3 : 2, counting ? "expect-count PATH-PREFIX N" : "expect-request PATH-PREFIX");
+    if (!m_harness.hasServer())
+        throw StepFailed(words[0] + " needs the built-in development server");
+    long wanted = counting ? number<long>(words[2], "expect-count needs a number of requests") : 0;
+    m_harness.driver().settle();
+    std::string prefix = words[1];
+    if (!prefix.empty() && prefix[0] == '/')
+        prefix.erase(0, 1);
+    long found = 0;
+    for (auto& request : m_harness.server().requests()) {
+        std::string target = request.target.size() > 1 ? request.target.substr(1) : request.target;
+        if (request.path.rfind(prefix, 0) == 0 || target.rfind(prefix, 0) == 0)
+            ++found;
+    }
+    if (!counting && found == 0)
+        throw StepFailed("the server received no request to " + quoted(words[1]));
+    if (counting && found != wanted)
+        throw StepFailed("the server received " + std::to_string(found) + " requests to " + quoted(words[1]) + ", not "
+                         + std::to_string(wanted));
+}
+
 void ScriptRunner::execute(const std::vector<std::string>& words)
 {
     Driver& driver = m_harness.driver();
@@ -189,16 +290,7 @@ void ScriptRunner::execute(const std::vector<std::string>& words)
         driver.swipe(direction, words.size() == 3 ? words[2] : "");
     } else if (command == "wait") {
         need(words, 2, "wait SECONDS");
-        double seconds = 0;
-        try {
-            size_t used = 0;
-            seconds = std::stod(words[1], &used);
-            if (used != words[1].size() || seconds < 0)
-                throw std::invalid_argument("");
-        } catch (const std::exception&) {
-            throw StepFailed("wait needs a number of seconds, not " + quoted(words[1]));
-        }
-        driver.advance(seconds);
+        driver.advance(number<double>(words[1], "wait needs a number of seconds"));
     } else if (command == "settle") {
         need(words, 1, "settle");
     } else if (command == "back") {
@@ -224,14 +316,17 @@ void ScriptRunner::execute(const std::vector<std::string>& words)
                                               : outside::ShareClient::ResponseFail;
         if (!outside::ShareClient::shared().completeShare(code))
             throw StepFailed("no share is waiting for an answer");
-    } else if (command == "expect" || command == "expect-not") {
-        need(words, 2, "expect TEXT");
-        driver.settle();
-        bool seen = driver.sees(words[1]);
-        if (command == "expect" && !seen)
-            throw StepFailed("expected to see " + quoted(words[1]) + " on " + driver.topClass());
-        if (command == "expect-not" && seen)
-            throw StepFailed("expected not to see " + quoted(words[1]) + " on " + driver.topClass());
+    } else if (command == "paste") {
+        need(words, 3, "paste TARGET TEXT");
+        driver.paste(words[1], words[2]);
+    } else if (command == "clear") {
+        need(words, 2, "clear TARGET");
+        driver.clear(words[1]);
+    } else if (command == "delete") {
+        need(words, 3, "delete TARGET N");
+        driver.deleteBackward(words[1], number<int>(words[2], "delete needs a number of key presses"));
+    } else if (command == "expect" || command == "expect-not" || command == "expect-placeholder") {
+        expectText(words);
         changesScreen = false;
     } else if (command == "expect-screen") {
         need(words, 2, "expect-screen CLASS");
@@ -246,22 +341,8 @@ void ScriptRunner::execute(const std::vector<std::string>& words)
         if (!found)
             throw StepFailed("expected screen " + words[1] + ", the screen is " + (path.empty() ? "(none)" : path));
         changesScreen = false;
-    } else if (command == "expect-request") {
-        need(words, 2, "expect-request PATH-PREFIX");
-        if (!m_harness.hasServer())
-            throw StepFailed("expect-request needs the built-in development server");
-        driver.settle();
-        std::string prefix = words[1];
-        if (!prefix.empty() && prefix[0] == '/')
-            prefix.erase(0, 1);
-        bool found = false;
-        for (auto& request : m_harness.server().requests()) {
-            std::string target = request.target.size() > 1 ? request.target.substr(1) : request.target;
-            if (request.path.rfind(prefix, 0) == 0 || target.rfind(prefix, 0) == 0)
-                found = true;
-        }
-        if (!found)
-            throw StepFailed("the server received no request to " + quoted(words[1]));
+    } else if (command == "expect-request" || command == "expect-count") {
+        expectRequests(words);
         changesScreen = false;
     } else if (command == "reply") {
         need(words, 3, "reply PATH JSON-FILE");
@@ -272,7 +353,9 @@ void ScriptRunner::execute(const std::vector<std::string>& words)
             throw StepFailed("cannot read " + quoted(words[2]));
         fnd::Value body;
         try {
-            body = fnd::Value::parse(file);
+            std::stringstream text;
+            text << file.rdbuf();
+            body = fnd::parseJsonOrThrow(text.str());
         } catch (const std::exception& error) {
             throw StepFailed(quoted(words[2]) + " is not JSON: " + error.what());
         }
@@ -287,6 +370,7 @@ void ScriptRunner::execute(const std::vector<std::string>& words)
     } else if (command == "print") {
         need(words, 1, "print");
         driver.settle();
+        driver.waitForTransitions();
         printScreen();
         return;
     } else if (command == "shot") {
@@ -296,6 +380,7 @@ void ScriptRunner::execute(const std::vector<std::string>& words)
             m_out << "(no --shots folder: " << words[1] << " not written)" << std::endl;
         } else {
             driver.settle();
+            driver.waitForTransitions();
             auto path = std::filesystem::path(m_options.shotsDir) / (words[1] + ".png");
             std::error_code ignored;
             std::filesystem::create_directories(m_options.shotsDir, ignored);

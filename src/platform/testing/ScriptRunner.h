@@ -8,16 +8,11 @@ namespace vt {
 
 class AppHarness;
 
-// Plays driver commands, one a line, against a running app:
-//   tap TARGET            type TARGET TEXT        swipe left|right|up|down [TARGET]
-//   wait SECONDS          settle                  back
-//   alert BUTTON          sheet BUTTON            pick FILE
-//   expect TEXT           expect-not TEXT         expect-screen CLASS
-//   expect-request PATH-PREFIX                    reply PATH JSON-FILE
-//   net wifi|mobile|none  print                   shot NAME
-// A TARGET is a visible text or "#identifier"; words with spaces go in double quotes. Lines
-// starting with "#" are comments. After every step the posted work and HTTP replies are
-// settled, and the screen is printed when it changed.
+// Plays driver commands, one a line, against a running app (commandHelp() lists them). A TARGET
+// is a visible text or "#identifier"; words with spaces go in double quotes. Lines starting with
+// "#" are comments. Before an action the driver lets transitions and animations in its way end;
+// after every step the posted work and HTTP replies are settled, and the screen is printed when
+// it changed.
 class ScriptRunner {
 public:
     struct Options {
@@ -31,6 +26,9 @@ public:
 
     ScriptRunner(AppHarness& harness, std::ostream& out, Options options);
     ScriptRunner(AppHarness& harness, std::ostream& out);
+    ~ScriptRunner();
+    ScriptRunner(const ScriptRunner&) = delete;
+    ScriptRunner& operator=(const ScriptRunner&) = delete;
 
     // Runs one line. False when it failed (the reason is printed).
     bool runLine(const std::string& line);
@@ -43,10 +41,14 @@ public:
     // Splits a line into words; "..." keeps spaces, \" and \\ escape inside quotes. Throws
     // std::invalid_argument on an open quote.
     static std::vector<std::string> split(const std::string& line);
+    // Every command with one line each.
+    static std::string commandHelp();
 
 private:
     void execute(const std::vector<std::string>& words);
     std::string resolve(const std::string& file) const;
+    void expectText(const std::vector<std::string>& words);
+    void expectRequests(const std::vector<std::string>& words);
 
     AppHarness& m_harness;
     std::ostream& m_out;

@@ -31,8 +31,18 @@ void GestureRecognizer::setState(GestureState state)
     m_state = state;
 }
 
+namespace {
+unsigned long actionsSent = 0;
+}
+
+unsigned long GestureRecognizer::actionsSentCount()
+{
+    return actionsSent;
+}
+
 void GestureRecognizer::sendActions()
 {
+    ++actionsSent;
     // Keep the recognizer alive if an action removes it from its view.
     auto keep = weak_from_this().lock();
     auto actions = m_actions;

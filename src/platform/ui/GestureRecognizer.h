@@ -75,6 +75,9 @@ public:
     void setLocation(Point windowPoint) { m_windowPoint = windowPoint; }
     void setTouching(bool touching) { m_touching = touching; }
     void sendActions();
+    // How many times recognizers have sent their actions, all told (the test driver tells a
+    // tap that did something from one that did nothing).
+    static unsigned long actionsSentCount();
     // A recognizer's target may be one of the views it is attached to.
     void attach(View* view) { m_view = view; }
 

@@ -14,10 +14,21 @@ Point Touch::previousLocationIn(const View* view) const
     return view ? view->convertFromRoot(previousWindowPoint) : previousWindowPoint;
 }
 
+namespace {
+unsigned long unclaimedTouches = 0;
+}
+
+unsigned long Responder::unclaimedTouchCount()
+{
+    return unclaimedTouches;
+}
+
 void Responder::touchesBegan(const std::vector<Touch>& touches)
 {
     if (auto* next = nextResponder())
         next->touchesBegan(touches);
+    else
+        ++unclaimedTouches;
 }
 
 void Responder::touchesMoved(const std::vector<Touch>& touches)

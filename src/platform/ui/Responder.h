@@ -34,6 +34,10 @@ public:
     virtual void touchesEnded(const std::vector<Touch>& touches);
     virtual void touchesCancelled(const std::vector<Touch>& touches);
 
+    // Touches that began and went up the whole chain with nobody taking them, all told (the
+    // test driver reports a tap that did nothing).
+    static unsigned long unclaimedTouchCount();
+
     virtual bool canBecomeFirstResponder() const { return false; }
     virtual bool becomeFirstResponder() { return false; }
     virtual bool canResignFirstResponder() const { return true; }

@@ -34,6 +34,8 @@ public:
     bool userInsertText(const std::string& text);
     bool userPasteText(const std::string& text);
     bool userDeleteBackward();
+    // Select all, then delete: one edit of the whole text.
+    bool userDeleteAll();
 
 protected:
     virtual bool shouldBeginEditing() = 0;
@@ -137,6 +139,14 @@ bool TextInput<Self, Base>::userDeleteBackward()
     if (m_text.empty())
         return false;
     return userReplace(utf16::lastCharacter(m_text), "");
+}
+
+template <class Self, class Base>
+bool TextInput<Self, Base>::userDeleteAll()
+{
+    if (m_text.empty())
+        return false;
+    return userReplace({ 0, utf16::length(m_text) }, "");
 }
 
 }

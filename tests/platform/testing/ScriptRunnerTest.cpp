@@ -2,6 +2,8 @@
 #include "SmallApp.h"
 
 #include "devserver/DevServer.h"
+#include "platform/http/HttpClient.h"
+#include "platform/ui/Label.h"
 
 #include <gtest/gtest.h>
 
@@ -85,6 +87,13 @@ TEST_F(ScriptRunnerTest, TheFirstFailureStopsTheScript)
         { "fly away", "unknown command \"fly\"" },
         { "expect-request user/memberlogin", "the server received no request to \"user/memberlogin\"" },
         { "pick /tmp/none.png", "no image picker" },
+        { "expect name", "expected to see \"name\" on GuideScreen (it shows only as a field's placeholder)" },
+        { "expect-placeholder Go", "expected an empty field showing \"Go\"" },
+        { "expect-count user/memberlogin 1", "the server received 0 requests to \"user/memberlogin\", not 1" },
+        { "expect-count user/memberlogin many", "expect-count needs a number" },
+        { "delete #nameTF x", "delete needs a number" },
+        { "paste Go x", "cannot paste into" },
+        { "clear #nowhere", "nothing to clear" },
     };
     for (auto& c : cases) {
         out.str("");
@@ -93,6 +102,50 @@ TEST_F(ScriptRunnerTest, TheFirstFailureStopsTheScript)
         EXPECT_NE(out.str().find("FAILED: " + c.message), std::string::npos) << out.str();
         EXPECT_EQ(out.str().find("> tap Go"), std::string::npos) << "went on after " << c.failing;
     }
+}
+
+TEST_F(ScriptRunnerTest, FormEditsCountsAndLinesPlayFromAScript)
+{
+    int status = play("wait 1\n"
+                      "tap Next\n"
+                      "back\n"
+                      "expect-placeholder name\n"
+                      "paste #nameTF \"Li Lei\"\n"
+                      "delete #nameTF 4\n"
+                      "expect Li\n"
+                      "clear #nameTF\n"
+                      "expect-placeholder name\n"
+                      "expect-count user/ 0\n");
+    EXPECT_EQ(status, 0) << out.str();
+    EXPECT_NE(out.str().find("(waited "), std::string::npos) << "the runner says what it waited for\n" << out.str();
+}
+
+TEST_F(ScriptRunnerTest, ExpectReadsLineBreaksWrittenAsBackslashN)
+{
+    auto label = std::make_shared<ui::Label>(ui::Rect(20, 400, 200, 60));
+    label->setNumberOfLines(0);
+    label->setText("✓\n发送成功");
+    SmallApp::guide.lock()->view()->addSubview(label);
+    EXPECT_EQ(play("wait 1\nexpect 发送成功\nexpect \"✓\\n发送成功\"\nexpect-not \"发送成功\\n✓\"\n"), 0) << out.str();
+}
+
+TEST_F(ScriptRunnerTest, RequestsAreCountedByPathPrefix)
+{
+    auto url = harness.server().url();
+    http::HttpClient client;
+    for (int i = 0; i < 2; ++i)
+        client.getRaw(url + "/user/getVersion?uid=" + std::to_string(i), [](int, std::string, std::string, auto) { });
+    EXPECT_EQ(play("expect-count user/getVersion 2\nexpect-count /user/get 2\nexpect-count user/login 0\n"), 0) << out.str();
+    EXPECT_EQ(play("expect-count user/getVersion 1\n"), 1);
+}
+
+TEST(ScriptRunnerHelpTest, EveryCommandHasItsLine)
+{
+    auto help = "\n" + ScriptRunner::commandHelp();
+    for (const char* command : { "tap ", "type ", "paste ", "clear ", "delete ", "swipe ", "back", "alert ", "sheet ", "pick ",
+                                 "wait ", "settle", "expect ", "expect-not ", "expect-placeholder ", "expect-screen ",
+                                 "expect-request ", "expect-count ", "reply ", "net ", "print", "shot " })
+        EXPECT_NE(help.find("\n" + std::string(command)), std::string::npos) << command;
 }
 
 TEST_F(ScriptRunnerTest, ATapOnTheCoverFailsLikeAnExpectation)
