@@ -1,6 +1,7 @@
 // vardly-devserver [--port N] [--data DIR] [--uploads DIR]: the development server on its own,
 // for running the app or a browser against it by hand. Runs until interrupted.
 #include "devserver/DevServer.h"
+#include "platform/foundation/Settings.h"
 
 #include <csignal>
 #include <cstdlib>
@@ -18,6 +19,9 @@ void usage()
 
 int main(int argc, char** argv)
 {
+    // Loaded first: a missing settings file is reported (with the path looked at) before anything
+    // else, since without its signing constants no token can be checked.
+    fnd::Settings::shared();
     devserver::DevServer::Options options;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];

@@ -1,13 +1,5 @@
 #include "account/AccountQuery.h"
 
-#include "net/PercentEscape.h"
-
-std::string escapeQueryValue(std::string_view value)
-{
-    // RFC 3986 unreserved characters stay, everything else is escaped.
-    return percentEscapeKeeping(value, "-._~");
-}
-
 std::string accountQuery(std::string_view path, const std::vector<std::pair<std::string, std::string>>& members)
 {
     std::string out(path);

@@ -178,8 +178,8 @@ void VDLoginViewController::loginReplied(const fnd::Value& reply)
         fnd::RunLoop::main().post([] {
             outside::ProgressHUD::dismiss();
             auto app = AppDelegate::shared();
-            if (app->userModel)
-                app->userModel->archiveToUserDefaults();
+            if (app->userModel && !app->userModel->archiveToUserDefaults())
+                outside::ProgressHUD::showFailure(VDUserModel::notSavedMessage);
             if (app->window)
                 app->window->setRootViewController(std::make_shared<VDTabBarViewController>());
         });

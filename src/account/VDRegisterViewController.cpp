@@ -164,7 +164,8 @@ void VDRegisterViewController::registerReplied(const fnd::Value& reply)
         auto user = std::make_shared<VDUserModel>();
         user->setValuesForKeysWithDictionary(ReplyEnvelope::result(reply));
         AppDelegate::shared()->userModel = user;
-        user->archiveToUserDefaults();
+        if (!user->archiveToUserDefaults())
+            outside::ProgressHUD::showFailure(VDUserModel::notSavedMessage);
         if (auto navigation = navigationController())
             navigation->pushViewController(std::make_shared<VDSettingUserBasicInfoViewController>(), true);
     } else if (code == ErrorCode::WrongCode) {

@@ -44,11 +44,11 @@ std::shared_ptr<VDUserModel> VDUserModel::unarchive(const std::vector<uint8_t>& 
     return fnd::KeyedUnarchiver::unarchiveObjectWithData<VDUserModel>(data);
 }
 
-void VDUserModel::archiveToUserDefaults() const
+bool VDUserModel::archiveToUserDefaults() const
 {
     auto& defaults = fnd::UserDefaults::standard();
     defaults.setData(archivedData(), VDDefaultsKey::userModel);
-    defaults.synchronize();
+    return defaults.synchronize();
 }
 
 std::shared_ptr<VDUserModel> VDUserModel::restoreFromUserDefaults()

@@ -35,10 +35,14 @@ public:
     // nullptr when the bytes are not an archive of a user.
     static std::shared_ptr<VDUserModel> unarchive(const std::vector<uint8_t>& data);
 
-    // Writes this whole record into the user defaults under "userModel".
-    void archiveToUserDefaults() const;
+    // Writes this whole record into the user defaults under "userModel". False when the defaults
+    // could not be written to disk: the record then lives only until the app quits.
+    bool archiveToUserDefaults() const;
     // The record archived under "userModel", or nullptr when there is none or it is unreadable.
     static std::shared_ptr<VDUserModel> restoreFromUserDefaults();
+    // What the login and the registration say when the record could not be stored: the user is
+    // signed in until the app quits, then signed out.
+    static constexpr const char* notSavedMessage = "登录信息保存失败，下次启动需重新登录";
 
     bool operator==(const VDUserModel&) const = default;
 };

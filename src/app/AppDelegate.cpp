@@ -231,9 +231,11 @@ void AppDelegate::BellcastGetRegistrationID()
         uid = userModel->uid;
     fnd::debugLog("registerID -------->> %@  %@", registrationId, uid);
 
-    // The registration id is the push service's text, not ours: escaped, it stays one query value.
-    const std::string path = "user/getVersion?uId=" + (uid && !uid->empty() ? *uid : std::string("0"))
-        + "&device=ios&phoneCode=" + escapeQueryValue(registrationId);
+    // The uid comes from the server and the registration id from the push service: escaped one
+    // by one, each stays one query value.
+    const std::string path = accountQuery("user/getVersion", { { "uId", uid && !uid->empty() ? *uid : std::string("0") },
+                                                               { "device", "ios" },
+                                                               { "phoneCode", registrationId } });
     std::weak_ptr<AppDelegate> weak = weak_from_this();
     KelHttpRequest::get(path, {}, [weak](const fnd::Value& reply) {
         fnd::debugLog("json ===================  %@", reply);

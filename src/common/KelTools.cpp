@@ -14,6 +14,7 @@
 #include <cairo.h>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <limits>
 
 namespace {
@@ -102,14 +103,20 @@ std::string KelTools::fileSizeWithInterge(int64_t bytes)
     constexpr int64_t mega = kilo * 1024;
     constexpr int64_t giga = mega * 1024;
     char text[64];
-    if (bytes < kilo)
+    if (bytes < kilo) {
         std::snprintf(text, sizeof text, "%ldB", static_cast<long>(bytes));
-    else if (bytes < mega)
-        std::snprintf(text, sizeof text, "%.0fK", static_cast<double>(bytes) / kilo);
-    else if (bytes < giga)
-        std::snprintf(text, sizeof text, "%.1fM", static_cast<double>(bytes) / mega);
-    else
-        std::snprintf(text, sizeof text, "%.1fG", static_cast<double>(bytes) / giga);
+        return text;
+    }
+    // A value that rounds up to 1024 of a unit shows in the next one ("1.0M", not "1024K").
+    auto shown = [&](const char* format, int64_t unit) {
+        std::snprintf(text, sizeof text, format, static_cast<double>(bytes) / static_cast<double>(unit));
+        return std::strtod(text, nullptr) < 1024;
+    };
+    if (bytes < mega && shown("%.0fK", kilo))
+        return text;
+    if (bytes < giga && shown("%.1fM", mega))
+        return text;
+    shown("%.1fG", giga);
     return text;
 }
 
@@ -188,7 +195,8 @@ double KelTools::getVideoTimeWithURL(const std::string& url)
 
 int KelTools::compareDate(const std::string& first, const std::string& second)
 {
-    fnd::DateFormatter formatter("yyyy-MM-dd HH:mm:ss");
+    // Server dates: read in the Gregorian calendar with ASCII digits, whatever the device's locale.
+    fnd::DateFormatter formatter("yyyy-MM-dd HH:mm:ss", fnd::DateFormatter::fixedLocale);
     auto a = formatter.parse(first);
     auto b = formatter.parse(second);
     if (!a || !b || *a == *b)

@@ -1,10 +1,13 @@
 #include "net/KelHttpRequest.h"
 
+#include "net/NetworkDate.h"
 #include "net/PercentEscape.h"
 #include "net/RequestLog.h"
 #include "net/RequestToken.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Settings.h"
 
+#include <functional>
 #include <map>
 
 namespace {
@@ -19,58 +22,85 @@ std::map<std::string, std::string> formFields(const fnd::Value& params)
     return fields;
 }
 
-// Query members outside the signed path: every byte but the unreserved ones is escaped.
-std::string encodeComponent(const std::string& text)
+// Without an API host every address would be a bare path: the request is refused, on the main
+// loop like any failure.
+bool refusedWithoutHost(const std::string& host, const http::Failure& failure)
 {
-    static constexpr char hex[] = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : text) {
-        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '.'
-            || c == '_' || c == '~') {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 0x0f];
-        }
-    }
-    return out;
+    if (!host.empty())
+        return false;
+    RequestLog::debug("no API host: check the settings file");
+    fnd::RunLoop::main().post([failure] {
+        if (failure)
+            failure({ http::ErrorKind::Transport, "No API host is set (see the settings file).", 0 });
+    });
+    return true;
 }
 
-void send(const std::string& url, http::Success success, http::Failure failure)
+// A signed GET. The network date is the first step of the request's job on the HTTP worker, so
+// the main thread never waits for the date server; the token and the URL are made there, from
+// the signing constants taken now.
+void sendSigned(const std::string& path, std::function<std::string(const std::string& host, const std::string& token)> urlFor,
+                http::Success success, http::Failure failure)
 {
-    RequestLog::debug(RequestLog::urlLine(url));
-    http::HttpClient::shared().get(url, std::move(success), std::move(failure));
+    auto signer = TokenSigner::current();
+    if (refusedWithoutHost(signer.host, failure))
+        return;
+    auto makeUrl = [signer, path, urlFor = std::move(urlFor)](const std::optional<http::HttpClient::HeadResult>& head) {
+        std::string date = NetworkDate::dateFromHead(head, "yyyyMMdd");
+        RequestLog::debug("time == " + date);
+        std::string url = urlFor(signer.host, signer.token(path, date));
+        RequestLog::debug(RequestLog::urlLine(url));
+        return url;
+    };
+    http::HttpClient::shared().getAfterHead(NetworkDate::dateServerUrl(), NetworkDate::timeoutSeconds, std::move(makeUrl),
+                                            std::move(success), std::move(failure));
+}
+
+std::string queryUrlOn(const std::string& host, const std::string& path, const std::string& token)
+{
+    return host + "/" + path + "&token=" + token;
+}
+
+std::string plainUrlOn(const std::string& host, const std::string& path, const std::string& token)
+{
+    return percentEscape(host + "/" + path + "?token=" + token);
 }
 
 }
 
 std::string KelHttpRequest::queryUrl(const std::string& path, const std::string& token)
 {
-    return fnd::Settings::shared().api_host + "/" + path + "&token=" + token;
+    return queryUrlOn(fnd::Settings::shared().api_host, path, token);
 }
 
 std::string KelHttpRequest::plainUrl(const std::string& path, const std::string& token)
 {
-    return percentEscape(fnd::Settings::shared().api_host + "/" + path + "?token=" + token);
+    return plainUrlOn(fnd::Settings::shared().api_host, path, token);
 }
 
 void KelHttpRequest::get(const std::string& path, const fnd::Value& params, Success success, Failure failure)
 {
-    std::string url = queryUrl(path, requestToken(path));
+    // Members of `params` follow the token, each escaped on its own.
+    std::string extra;
     for (const auto& [key, value] : formFields(params))
-        url.append(1, '&').append(encodeComponent(key)).append(1, '=').append(encodeComponent(value));
-    send(url, std::move(success), std::move(failure));
+        extra.append(1, '&').append(escapeQueryValue(key)).append(1, '=').append(escapeQueryValue(value));
+    sendSigned(path, [path, extra](const std::string& host, const std::string& token) {
+        return queryUrlOn(host, path, token) + extra;
+    }, std::move(success), std::move(failure));
 }
 
 void KelHttpRequest::get(const std::string& path, Success success, Failure failure)
 {
-    send(plainUrl(path, requestToken(path)), std::move(success), std::move(failure));
+    sendSigned(path, [path](const std::string& host, const std::string& token) { return plainUrlOn(host, path, token); },
+               std::move(success), std::move(failure));
 }
 
 void KelHttpRequest::post(const std::string& path, const fnd::Value& params, Success success, Failure failure)
 {
-    std::string url = fnd::Settings::shared().api_host + "/" + path;
+    std::string host = fnd::Settings::shared().api_host;
+    if (refusedWithoutHost(host, failure))
+        return;
+    std::string url = host + "/" + path;
     RequestLog::debug(RequestLog::urlLine(url));
     http::HttpClient::shared().postForm(url, formFields(params), std::move(success), std::move(failure));
 }

@@ -6,7 +6,10 @@
 #include <string>
 
 // The one road from a screen to the API host. Stateless: every call signs its own GET with the
-// request token and hands it to the HTTP client; the blocks come back on the main loop.
+// request token and hands it to the HTTP client; the blocks come back on the main loop. The
+// network date of the token is fetched on the HTTP worker as the first step of each GET, so a
+// slow date server never holds up the main thread. Without an API host (no settings file) every
+// call fails at once.
 class KelHttpRequest {
 public:
     using Success = http::Success;

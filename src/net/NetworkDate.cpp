@@ -5,13 +5,22 @@
 #include "platform/foundation/Settings.h"
 #include "platform/http/HttpClient.h"
 
+std::string NetworkDate::dateServerUrl()
+{
+    return percentEscape(fnd::Settings::shared().date_server);
+}
+
 std::string NetworkDate::getInternetDateWithFormartString(const std::string& pattern)
 {
+    return dateFromHead(http::HttpClient::getSync(dateServerUrl(), timeoutSeconds), pattern);
+}
+
+std::string NetworkDate::dateFromHead(const std::optional<http::HttpClient::HeadResult>& head, const std::string& pattern)
+{
     std::optional<std::string> header;
-    auto reply = http::HttpClient::getSync(percentEscape(fnd::Settings::shared().date_server), timeoutSeconds);
-    if (reply) {
-        auto it = reply->headers.find("date");
-        if (it != reply->headers.end())
+    if (head) {
+        auto it = head->headers.find("date");
+        if (it != head->headers.end())
             header = it->second;
     }
     return formatDateHeader(header, pattern);
@@ -24,8 +33,8 @@ std::string NetworkDate::formatDateHeader(const std::optional<std::string>& head
         std::string text = header->substr(5, header->size() - 9);
         // The header is GMT; reading and writing it in UTC keeps the device zone and its
         // daylight saving out of the result.
-        if (auto seconds = fnd::DateFormatter("dd MMM yyyy HH:mm:ss", "en_US", "UTC").parse(text)) {
-            std::string formatted = fnd::DateFormatter(pattern, "", "UTC").format(*seconds + shiftSeconds);
+        if (auto seconds = fnd::DateFormatter("dd MMM yyyy HH:mm:ss", serverLocale, "UTC").parse(text)) {
+            std::string formatted = fnd::DateFormatter(pattern, serverLocale, "UTC").format(*seconds + shiftSeconds);
             if (!formatted.empty())
                 return formatted;
         }
@@ -35,5 +44,5 @@ std::string NetworkDate::formatDateHeader(const std::optional<std::string>& head
 
 std::string NetworkDate::deviceDate(const std::string& pattern)
 {
-    return fnd::DateFormatter(pattern, "", "UTC").format(fnd::DateFormatter::wallNow() + shiftSeconds);
+    return fnd::DateFormatter(pattern, serverLocale, "UTC").format(fnd::DateFormatter::wallNow() + shiftSeconds);
 }

@@ -23,3 +23,9 @@ std::string percentEscape(std::string_view text)
 {
     return percentEscapeKeeping(text, "!$&'()*+,-./:;=?@_~");
 }
+
+std::string escapeQueryValue(std::string_view value)
+{
+    // RFC 3986 unreserved characters stay, everything else is escaped.
+    return percentEscapeKeeping(value, "-._~");
+}

@@ -10,3 +10,8 @@ std::string percentEscape(std::string_view text);
 
 // Every byte outside letters, digits and the characters of `kept` becomes %XX (upper-case hex).
 std::string percentEscapeKeeping(std::string_view text, std::string_view kept);
+
+// One query value, from the user, the device or the server: everything but RFC 3986's
+// unreserved letters, digits and "-._~" becomes %XX, so that no value can add or change a query
+// member.
+std::string escapeQueryValue(std::string_view value);

@@ -5,10 +5,20 @@
 #include "net/RequestLog.h"
 #include "platform/foundation/Settings.h"
 
-std::string requestToken(const std::string& path, const std::string& date)
+TokenSigner TokenSigner::current()
 {
     const auto& settings = fnd::Settings::shared();
-    return MD5(settings.sign_prefix + settings.api_host + "/" + path + date + settings.sign_suffix);
+    return { settings.sign_prefix, settings.api_host, settings.sign_suffix };
+}
+
+std::string TokenSigner::token(const std::string& path, const std::string& date) const
+{
+    return MD5(prefix + host + "/" + path + date + suffix);
+}
+
+std::string requestToken(const std::string& path, const std::string& date)
+{
+    return TokenSigner::current().token(path, date);
 }
 
 std::string requestToken(const std::string& path)

@@ -3,6 +3,8 @@
 #include "account/VDLoginViewController.h"
 
 #include "platform/foundation/Value.h"
+
+#include <filesystem>
 #include "platform/http/Reachability.h"
 
 namespace {
@@ -106,6 +108,18 @@ TEST_F(LoginTest, SuccessSendsTheDoubleHashedPasswordAndOpensTheTabBar)
     EXPECT_EQ(*stored, *AppDelegate::shared()->userModel);
     EXPECT_EQ(std::string(root()->className()), "VDTabBarViewController");
     EXPECT_FALSE(driver.hud().shown);
+}
+
+TEST_F(LoginTest, ARecordThatCannotBeStoredIsReported)
+{
+    // The defaults file cannot be replaced: a folder stands in its place.
+    std::filesystem::remove_all(fnd::UserDefaults::filePath());
+    std::filesystem::create_directories(std::filesystem::path(fnd::UserDefaults::filePath()) / "in-the-way");
+    login("13800138000", "secret16chars!ab");
+    EXPECT_TRUE(driver.sees(VDUserModel::notSavedMessage)) << driver.printScreen();
+    EXPECT_EQ(std::string(root()->className()), "VDTabBarViewController") << "signed in for this session all the same";
+    ASSERT_TRUE(AppDelegate::shared()->userModel);
+    std::filesystem::remove_all(fnd::UserDefaults::filePath());
 }
 
 TEST_F(LoginTest, TheSpinnerBlocksTheScreenWhileTheLoginRuns)

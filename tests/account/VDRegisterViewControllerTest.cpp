@@ -5,6 +5,8 @@
 
 #include "platform/http/Reachability.h"
 
+#include <filesystem>
+
 namespace {
 
 class RegisterTest : public AccountFlowTest {
@@ -146,6 +148,21 @@ TEST_F(RegisterTest, SuccessSignsInAndOpensTheFirstProfile)
     auto navigation = std::dynamic_pointer_cast<ui::NavigationController>(root());
     ASSERT_TRUE(navigation);
     EXPECT_EQ(navigation->viewControllers().size(), 3u);
+}
+
+TEST_F(RegisterTest, ARecordThatCannotBeStoredIsReported)
+{
+    requestCode("13800138000");
+    retype("codeTF", "123456");
+    retype("passwordTF", "abcdef");
+    std::filesystem::remove_all(fnd::UserDefaults::filePath());
+    std::filesystem::create_directories(std::filesystem::path(fnd::UserDefaults::filePath()) / "in-the-way");
+    driver.tap("#registerAndLoginBtn");
+    driver.settle();
+    EXPECT_TRUE(driver.sees(VDUserModel::notSavedMessage)) << driver.printScreen();
+    driver.advance(0.5);
+    EXPECT_EQ(driver.topClass(), "VDSettingUserBasicInfoViewController");
+    std::filesystem::remove_all(fnd::UserDefaults::filePath());
 }
 
 TEST_F(RegisterTest, TypedCodeIsEscapedBeforeSigning)

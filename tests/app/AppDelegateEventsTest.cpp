@@ -126,6 +126,23 @@ TEST_F(AppDelegateEventsTest, RegistrationReportCarriesTheUserAndAnEscapedOrEmpt
     EXPECT_NE(requests[0].rawQuery.find("phoneCode=a%20b%26c%3Dd"), std::string::npos) << requests[0].rawQuery;
 }
 
+TEST_F(AppDelegateEventsTest, AUidFromTheServerStaysOneQueryValue)
+{
+    VDUserModel user;
+    user.uid = "7&device=android&uId=1";
+    user.archiveToUserDefaults();
+    launch();
+    advance(8.1);
+    fnd::RunLoop::main().settle(10);
+    auto requests = server.requestsTo("user/getVersion");
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_TRUE(requests[0].tokenValid);
+    EXPECT_EQ(requests[0].params["uId"], "7&device=android&uId=1");
+    EXPECT_EQ(requests[0].params["device"], "ios");
+    EXPECT_NE(requests[0].rawQuery.find("uId=7%26device%3Dandroid%26uId%3D1&device=ios"), std::string::npos)
+        << requests[0].rawQuery;
+}
+
 TEST_F(AppDelegateEventsTest, RegistrationReportWithoutAnIdSendsAnEmptyValue)
 {
     outside::PushClient::shared().setDeliversDeviceTokenAutomatically(false);

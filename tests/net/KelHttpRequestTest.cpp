@@ -4,6 +4,7 @@
 #include "net/MD5.h"
 #include "net/PercentEscape.h"
 #include "net/RequestToken.h"
+#include "platform/foundation/DateFormatter.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Settings.h"
 #include "platform/http/SilentPort.h"
@@ -13,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <regex>
 
 namespace {
@@ -162,6 +164,52 @@ TEST_F(KelHttpRequestTest, BadRepliesEndInOneFailureOnTheMainThread)
         ASSERT_TRUE(replies.error);
         EXPECT_EQ(replies.error->kind, c.kind) << replies.error->message;
     }
+}
+
+TEST_F(KelHttpRequestTest, TheServerAcceptsTheTokenWhateverTheDeviceLocale)
+{
+    for (const char* locale : { "th_TH@calendar=buddhist", "ar_EG", "fa_IR" }) {
+        SCOPED_TRACE(locale);
+        fnd::DateFormatter::setDeviceLocale(locale);
+        server.clearRequests();
+        HttpReplies replies;
+        KelHttpRequest::get("platform/getPlatform?uid=1", {}, replies.success(), replies.failure());
+        ASSERT_TRUE(fnd::RunLoop::main().settle(10));
+        EXPECT_EQ(replies.successes, 1);
+        EXPECT_NE(replies.value["errorcode"], "10001") << "refused as a bad token";
+        EXPECT_TRUE(onlyRequest().tokenValid);
+    }
+    fnd::DateFormatter::setDeviceLocale("");
+}
+
+TEST_F(KelHttpRequestTest, WithoutAnApiHostNothingIsSentAndTheFailureBlockRuns)
+{
+    fnd::Settings::shared().api_host = "";
+    HttpReplies replies;
+    KelHttpRequest::get("platform/getPlatform?uid=1", {}, replies.success(), replies.failure());
+    KelHttpRequest::get("platform/getBanner", replies.success(), replies.failure());
+    KelHttpRequest::post("user/feedback", { { "uid", "7" } }, replies.success(), replies.failure());
+    ASSERT_TRUE(fnd::RunLoop::main().settle(10));
+    EXPECT_EQ(replies.successes, 0);
+    EXPECT_EQ(replies.failures, 3);
+    EXPECT_TRUE(replies.allOnMain);
+    EXPECT_NE(replies.error->message.find("settings"), std::string::npos) << replies.error->message;
+    EXPECT_TRUE(server.requests().empty());
+}
+
+TEST_F(KelHttpRequestTest, AnUnreachableDateServerNeverHoldsUpTheMainThread)
+{
+    SilentPort silent;
+    fnd::Settings::shared().date_server = silent.url();
+    HttpReplies replies;
+    auto begin = std::chrono::steady_clock::now();
+    for (int i = 0; i < 3; ++i)
+        KelHttpRequest::get("platform/getPlatform?uid=1", {}, replies.success(), replies.failure());
+    EXPECT_LT(std::chrono::steady_clock::now() - begin, std::chrono::milliseconds(200)) << "the calls returned at once";
+    ASSERT_TRUE(fnd::RunLoop::main().settle(10));
+    EXPECT_EQ(replies.successes + replies.failures, 3);
+    EXPECT_TRUE(replies.allOnMain);
+    EXPECT_LT(std::chrono::steady_clock::now() - begin, std::chrono::milliseconds(2800)) << "the three waited side by side";
 }
 
 TEST_F(KelHttpRequestTest, AbsentBlocksAreNotCalled)

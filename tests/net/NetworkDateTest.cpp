@@ -5,10 +5,13 @@
 #include "platform/foundation/DateFormatter.h"
 #include "platform/foundation/Settings.h"
 #include "platform/http/SilentPort.h"
+#include "platform/http/TestServer.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <thread>
 
 namespace {
 
@@ -52,6 +55,44 @@ TEST_F(NetworkDateTest, ServedDateIsShiftedToUtcPlus8WhateverTheDeviceZone)
     }
     server.setDateHeader("Sun, 06 Nov 1994 16:30:00 GMT");
     EXPECT_EQ(NetworkDate::getInternetDateWithFormartString("yyyy-MM-dd HH:mm"), "1994-11-07 00:30");
+}
+
+// Device locales whose calendar or digits differ from what the server compares.
+const char* const otherLocales[] = { "th_TH@calendar=buddhist", "th_TH_TH", "ar_EG", "fa_IR", "zh_CN@calendar=chinese" };
+
+TEST_F(NetworkDateTest, TheDateIsGregorianWithAsciiDigitsInEveryLocale)
+{
+    server.setDateHeader("Sun, 06 Nov 1994 16:30:00 GMT");
+    fnd::DateFormatter::setWallNowOverride(784152000);
+    for (const char* locale : otherLocales) {
+        SCOPED_TRACE(locale);
+        fnd::DateFormatter::setDeviceLocale(locale);
+        EXPECT_EQ(NetworkDate::getInternetDateWithFormartString("yyyyMMdd"), "19941107");
+        EXPECT_EQ(NetworkDate::getInternetDateWithFormartString("yyyy-MM-dd HH:mm"), "1994-11-07 00:30");
+        EXPECT_EQ(NetworkDate::deviceDate("yyyyMMdd"), "19941107");
+    }
+    fnd::DateFormatter::setDeviceLocale("");
+}
+
+TEST_F(NetworkDateTest, HeadersThatArrivedInFullAnswerEvenWhenTheBodyStalls)
+{
+    TestServer stalling;
+    std::atomic<bool> stop = false;
+    stalling.server.Get("/", [&](const httplib::Request&, httplib::Response& res) {
+        res.set_header("Date", "Sun, 06 Nov 1994 16:30:00 GMT");
+        res.set_content_provider(100, "text/html", [&](size_t, size_t, httplib::DataSink&) {
+            for (int i = 0; i < 300 && !stop; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            return false;
+        });
+    });
+    stalling.start();
+    fnd::Settings::shared().date_server = stalling.url();
+    fnd::DateFormatter::setWallNowOverride(0);   // the device clock would say 1970
+    auto begin = std::chrono::steady_clock::now();
+    EXPECT_EQ(NetworkDate::getInternetDateWithFormartString("yyyyMMdd"), "19941107");
+    EXPECT_LT(std::chrono::steady_clock::now() - begin, std::chrono::milliseconds(1000)) << "it did not wait for the body";
+    stop = true;
 }
 
 TEST_F(NetworkDateTest, MissingShortOrUnparseableHeaderFallsBackToTheDeviceClock)

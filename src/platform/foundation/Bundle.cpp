@@ -36,7 +36,7 @@ const Value& Bundle::info()
     }
     std::stringstream text;
     text << in.rdbuf();
-    Value parsed = Value::parse(text.str(), nullptr, false);
+    Value parsed = parseJson(text.str());
     if (parsed.is_object())
         m_info = std::move(parsed);
     else

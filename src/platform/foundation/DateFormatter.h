@@ -10,6 +10,10 @@ namespace fnd {
 // the device zone affects formatters made before the change.
 class DateFormatter {
 public:
+    // The locale of dates exchanged with servers: the Gregorian calendar and ASCII digits, the
+    // same on every device.
+    static constexpr const char* fixedLocale = "en_US_POSIX";
+
     explicit DateFormatter(std::string pattern = "yyyy-MM-dd HH:mm:ss", std::string locale = "",
                            std::string timeZone = "");
 

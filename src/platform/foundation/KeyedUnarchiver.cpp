@@ -6,7 +6,7 @@ namespace fnd {
 
 std::optional<KeyedUnarchiver> KeyedUnarchiver::forReadingFromData(const Bytes& data)
 {
-    Value archive = Value::parse(data.begin(), data.end(), nullptr, false);
+    Value archive = parseJson(std::string_view(reinterpret_cast<const char*>(data.data()), data.size()));
     if (!archive.is_object())
         return std::nullopt;
     auto name = archive.find("$archiver");

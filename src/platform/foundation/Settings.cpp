@@ -41,7 +41,7 @@ std::string Settings::defaultsPath()
 
 void Settings::applyJson(const std::string& jsonText)
 {
-    Value json = Value::parse(jsonText);
+    Value json = parseJsonOrThrow(jsonText);
     if (!json.is_object())
         throw std::runtime_error("settings: not a JSON object");
     take(json, "api_host", api_host);
@@ -87,13 +87,19 @@ Settings& storage()
     return settings;
 }
 
+void report(Settings& settings, const std::string& problem)
+{
+    std::fprintf(stderr, "settings: %s\n", problem.c_str());
+    settings.loadProblem += (settings.loadProblem.empty() ? "" : "; ") + problem;
+}
+
 // A broken settings file must not stop the app: it says so and keeps what was loaded before it.
 void applyIfReadable(Settings& settings, const std::string& path)
 {
     try {
         settings.applyFile(path);
     } catch (const std::exception& error) {
-        std::fprintf(stderr, "settings: %s ignored (%s)\n", path.c_str(), error.what());
+        report(settings, path + " ignored (" + error.what() + ")");
     }
 }
 
@@ -113,8 +119,13 @@ Settings& Settings::shared()
 void Settings::reload()
 {
     Settings fresh;
-    if (std::filesystem::exists(defaultsPath()))
+    std::error_code ignored;
+    if (std::filesystem::exists(defaultsPath(), ignored))
         applyIfReadable(fresh, defaultsPath());
+    else
+        report(fresh, "no settings file at " + defaultsPath()
+                          + ": there are no hosts and no signing constants, so no request can be sent"
+                            " (VARDLY_HOME names the folder that holds config/settings.json)");
     if (const char* overridePath = std::getenv("VARDLY_SETTINGS"); overridePath && *overridePath)
         applyIfReadable(fresh, overridePath);
     if (fresh.resources_dir.empty())

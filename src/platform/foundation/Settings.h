@@ -36,6 +36,10 @@ struct Settings {
     // Where bundle resources are read from.
     std::string resources_dir;
 
+    // What went wrong loading the settings ("" when nothing did): a missing or unreadable file,
+    // named with the path that was looked at. Also written to standard error when it happens.
+    std::string loadProblem;
+
     // The settings in force. Loaded on first use from defaultsPath() and VARDLY_SETTINGS.
     static Settings& shared();
     // Reloads shared() from the defaults and the override file (tests call it after setting

@@ -125,7 +125,7 @@ void UserDefaults::load()
     text << in.rdbuf();
     in.close();
 
-    Value parsed = Value::parse(text.str(), nullptr, false);
+    Value parsed = parseJson(text.str());
     bool sound = parsed.is_object();
     if (sound) {
         for (const auto& [key, value] : parsed.items()) {

@@ -38,9 +38,21 @@ std::string lower(std::string text)
     return text;
 }
 
+// A body that grows past its limit stops the transfer (a write error).
+struct BodySink {
+    std::string body;
+    size_t limit = 0;
+    bool overflowed = false;
+};
+
 size_t appendBody(char* data, size_t size, size_t count, void* user)
 {
-    static_cast<std::string*>(user)->append(data, size * count);
+    auto& sink = *static_cast<BodySink*>(user);
+    if (sink.body.size() + size * count > sink.limit) {
+        sink.overflowed = true;
+        return 0;
+    }
+    sink.body.append(data, size * count);
     return size * count;
 }
 
@@ -73,26 +85,87 @@ bool onlySpace(const std::string& text)
     return std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isspace(c); });
 }
 
-using JsonResult = std::variant<fnd::Value, Error>;
+}
 
-// A JSON reply is checked in this order: transport, status, content type, body.
-JsonResult interpret(const HttpClient::Outcome& outcome)
+// A JSON reply is checked in this order: transport, status, body, content type.
+HttpClient::JsonResult HttpClient::readJsonReply(const Outcome& outcome)
 {
     if (outcome.error)
         return *outcome.error;
     if (outcome.status < 200 || outcome.status > 299)
         return Error { ErrorKind::Status, "Request failed: status " + std::to_string(outcome.status), outcome.status };
-    // An empty body is a success without an object, as the phone's parser hands it over.
+    // An empty body (a 204, a bare "200 OK") is no reply object: the caller never reads a null
+    // as if it were one.
     if (onlySpace(outcome.body))
-        return fnd::Value();
+        return Error { ErrorKind::Parse, "The reply is empty.", outcome.status };
     if (!HttpClient::isAcceptableContentType(outcome.contentType)) {
         std::string type = outcome.contentType.empty() ? "(none)" : outcome.contentType;
         return Error { ErrorKind::ContentType, "Request failed: unacceptable content-type: " + type, outcome.status };
     }
-    fnd::Value value = fnd::Value::parse(outcome.body, nullptr, false);
+    std::string why;
+    fnd::Value value = fnd::parseJson(outcome.body, &why);
     if (value.is_discarded() || !(value.is_object() || value.is_array()))
-        return Error { ErrorKind::Parse, "The reply is not valid JSON.", outcome.status };
+        return Error { ErrorKind::Parse, "The reply is not valid JSON (" + (why.empty() ? "not an object or array" : why) + ").",
+                       outcome.status };
     return value;
+}
+
+namespace {
+
+// The header fields of a header-only GET, as they arrive.
+struct HeadState {
+    int status = 0;
+    bool headerDone = false;
+    std::map<std::string, std::string> headers;
+};
+
+size_t collectHeader(char* data, size_t size, size_t count, void* user)
+{
+    auto& state = *static_cast<HeadState*>(user);
+    std::string_view line(data, size * count);
+    if (line.starts_with("HTTP/")) {
+        // A new response (after a redirect or "100 Continue") replaces the previous fields.
+        state.headers.clear();
+        state.headerDone = false;
+        size_t space = line.find(' ');
+        state.status = space == std::string_view::npos ? 0 : std::atoi(std::string(line.substr(space + 1, 3)).c_str());
+    } else if (trim(line).empty()) {
+        // The fields are complete: that is all a header-only GET wants, so it ends here rather
+        // than wait for a body that may never come.
+        if (state.status >= 200) {
+            state.headerDone = true;
+            return 0;
+        }
+    } else if (size_t colon = line.find(':'); colon != std::string_view::npos) {
+        state.headers[lower(trim(line.substr(0, colon)))] = trim(line.substr(colon + 1));
+    }
+    return size * count;
+}
+
+size_t refuseBody(char*, size_t, size_t, void*)
+{
+    // Only the header fields are wanted; stop at the first byte of the body.
+    return 0;
+}
+
+// A GET that reads the status and the header fields and stops before the body.
+void headOptions(CURL* easy, HeadState& state, const std::string& url, double timeoutSeconds)
+{
+    commonOptions(easy, timeoutSeconds);
+    curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+    curl_easy_setopt(easy, CURLOPT_FORBID_REUSE, 1L);
+    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, collectHeader);
+    curl_easy_setopt(easy, CURLOPT_HEADERDATA, &state);
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, refuseBody);
+}
+
+// Whatever the transfer's own outcome (it is cut short on purpose), complete fields answer.
+std::optional<HttpClient::HeadResult> headResult(HeadState& state)
+{
+    if (!state.headerDone || state.status == 0)
+        return std::nullopt;
+    return HttpClient::HeadResult { state.status, std::move(state.headers) };
 }
 
 }
@@ -101,10 +174,14 @@ struct HttpClient::Transfer {
     CURL* easy = nullptr;
     curl_mime* mime = nullptr;
     std::string formBody;
-    std::string body;
+    BodySink sink;
     std::array<char, CURL_ERROR_SIZE> errorBuffer {};
     // Runs on the worker with the outcome (JSON is parsed there); returns what the main loop runs.
     std::function<fnd::RunLoop::Task(Outcome&&)> finish;
+    // A header-only first step: its fields go to `next`, which gives (on the worker) the
+    // transfer that follows and carries the callbacks.
+    HeadState head;
+    std::function<std::unique_ptr<Transfer>(const std::optional<HeadResult>&)> next;
 
     ~Transfer()
     {
@@ -121,7 +198,7 @@ std::function<fnd::RunLoop::Task(HttpClient::Outcome&&)> jsonFinish(Success succ
 {
     // The blocks move on to the main loop, so whatever they hold is released there.
     return [success = std::move(success), failure = std::move(failure)](HttpClient::Outcome&& outcome) mutable -> fnd::RunLoop::Task {
-        auto result = std::make_shared<JsonResult>(interpret(outcome));
+        auto result = std::make_shared<HttpClient::JsonResult>(HttpClient::readJsonReply(outcome));
         return [success = std::move(success), failure = std::move(failure), result] {
             if (auto* value = std::get_if<fnd::Value>(result.get())) {
                 if (success)
@@ -180,7 +257,8 @@ std::unique_ptr<HttpClient::Transfer> HttpClient::makeTransfer(const std::string
     commonOptions(easy, timeout());
     curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, appendBody);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer->body);
+    transfer->sink.limit = fnd::maxJsonBytes;
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer->sink);
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->errorBuffer.data());
     // Every call stands alone, as with a fresh session per request: no connection outlives it,
     // so a server that stops is not left waiting on an idle kept-alive socket.
@@ -193,6 +271,22 @@ void HttpClient::get(const std::string& url, Success success, Failure failure)
     auto transfer = makeTransfer(url);
     curl_easy_setopt(transfer->easy, CURLOPT_HTTPGET, 1L);
     transfer->finish = jsonFinish(std::move(success), std::move(failure));
+    submit(std::move(transfer));
+}
+
+void HttpClient::getAfterHead(const std::string& headUrl, double headTimeout, UrlFromHead makeUrl, Success success,
+                              Failure failure)
+{
+    auto transfer = std::make_unique<Transfer>();
+    transfer->easy = curl_easy_init();
+    headOptions(transfer->easy, transfer->head, headUrl, headTimeout);
+    transfer->next = [this, makeUrl = std::move(makeUrl), success = std::move(success),
+                      failure = std::move(failure)](const std::optional<HeadResult>& head) mutable {
+        auto follow = makeTransfer(makeUrl(head));
+        curl_easy_setopt(follow->easy, CURLOPT_HTTPGET, 1L);
+        follow->finish = jsonFinish(std::move(success), std::move(failure));
+        return follow;
+    };
     submit(std::move(transfer));
 }
 
@@ -246,6 +340,7 @@ void HttpClient::postMultipart(const std::string& url, const std::vector<std::pa
 void HttpClient::getRaw(const std::string& url, RawCallback callback)
 {
     auto transfer = makeTransfer(url);
+    transfer->sink.limit = maxRawBytes;
     curl_easy_setopt(transfer->easy, CURLOPT_HTTPGET, 1L);
     transfer->finish = [callback = std::move(callback)](Outcome&& outcome) mutable -> fnd::RunLoop::Task {
         if (!outcome.error && (outcome.status < 200 || outcome.status > 299))
@@ -297,6 +392,7 @@ void HttpClient::run()
             active.emplace(transfer->easy, std::move(transfer));
         }
         int running = 0;
+        bool started = false;
         curl_multi_perform(multi, &running);
         int left = 0;
         while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
@@ -311,6 +407,16 @@ void HttpClient::run()
             active.erase(it);
             curl_multi_remove_handle(multi, easy);
 
+            if (transfer->next) {
+                // The first step is done: the request proper takes its place (and its work).
+                auto follow = transfer->next(headResult(transfer->head));
+                transfer.reset();
+                curl_multi_add_handle(multi, follow->easy);
+                active.emplace(follow->easy, std::move(follow));
+                started = true;
+                continue;
+            }
+
             Outcome outcome;
             long status = 0;
             curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
@@ -319,8 +425,11 @@ void HttpClient::run()
             curl_easy_getinfo(easy, CURLINFO_CONTENT_TYPE, &type);
             if (type)
                 outcome.contentType = type;
-            outcome.body = std::move(transfer->body);
-            if (code != CURLE_OK)
+            outcome.body = std::move(transfer->sink.body);
+            if (transfer->sink.overflowed)
+                outcome.error = Error { ErrorKind::Transport,
+                                        "The reply is longer than " + std::to_string(transfer->sink.limit) + " bytes.", outcome.status };
+            else if (code != CURLE_OK)
                 outcome.error = transportError(code, transfer->errorBuffer.data());
             fnd::RunLoop::Task task = transfer->finish(std::move(outcome));
             transfer.reset();
@@ -332,7 +441,9 @@ void HttpClient::run()
                 task();
             });
         }
-        curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+        // A request that took over from its first step starts at once.
+        if (!started)
+            curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
     }
     // Dropped at shutdown: nobody waits for these any more.
     for (auto& [easy, transfer] : active) {
@@ -363,59 +474,17 @@ void HttpClient::shutdown()
     }
 }
 
-namespace {
-
-struct SyncState {
-    int status = 0;
-    bool headerDone = false;
-    std::map<std::string, std::string> headers;
-};
-
-size_t collectHeader(char* data, size_t size, size_t count, void* user)
-{
-    auto& state = *static_cast<SyncState*>(user);
-    std::string_view line(data, size * count);
-    if (line.starts_with("HTTP/")) {
-        // A new response (after a redirect or "100 Continue") replaces the previous fields.
-        state.headers.clear();
-        state.headerDone = false;
-        size_t space = line.find(' ');
-        state.status = space == std::string_view::npos ? 0 : std::atoi(std::string(line.substr(space + 1, 3)).c_str());
-    } else if (trim(line).empty()) {
-        state.headerDone = true;
-    } else if (size_t colon = line.find(':'); colon != std::string_view::npos) {
-        state.headers[lower(trim(line.substr(0, colon)))] = trim(line.substr(colon + 1));
-    }
-    return size * count;
-}
-
-size_t refuseBody(char*, size_t, size_t, void*)
-{
-    // Only the header fields are wanted; stop at the first byte of the body.
-    return 0;
-}
-
-}
-
 std::optional<HttpClient::HeadResult> HttpClient::getSync(const std::string& url, double timeoutSeconds)
 {
     globalInit();
     CURL* easy = curl_easy_init();
     if (!easy)
         return std::nullopt;
-    SyncState state;
-    commonOptions(easy, timeoutSeconds);
-    curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
-    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, collectHeader);
-    curl_easy_setopt(easy, CURLOPT_HEADERDATA, &state);
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, refuseBody);
-    CURLcode code = curl_easy_perform(easy);
+    HeadState state;
+    headOptions(easy, state, url, timeoutSeconds);
+    curl_easy_perform(easy);
     curl_easy_cleanup(easy);
-    bool stoppedAtBody = code == CURLE_WRITE_ERROR;
-    if ((code != CURLE_OK && !stoppedAtBody) || !state.headerDone || state.status == 0)
-        return std::nullopt;
-    return HeadResult { state.status, std::move(state.headers) };
+    return headResult(state);
 }
 
 }

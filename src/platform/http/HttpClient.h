@@ -12,6 +12,7 @@
 #include <string>
 #include <thread>
 #include <utility>
+#include <variant>
 #include <vector>
 
 namespace http {
@@ -55,6 +56,10 @@ public:
     HttpClient(const HttpClient&) = delete;
     HttpClient& operator=(const HttpClient&) = delete;
 
+    // The longest body read: a JSON reply may be fnd::maxJsonBytes long, a raw one (a picture,
+    // a page) this long; a longer one fails as a transport error.
+    static constexpr size_t maxRawBytes = 64 * 1024 * 1024;
+
     void setTimeout(double seconds);   // default 30
     double timeout() const;
 
@@ -68,8 +73,16 @@ public:
     // hands over the body, together with a Status error.
     void getRaw(const std::string& url, RawCallback callback);
 
-    // A GET on the calling thread that reads only the status and the header fields; nullopt when
-    // no complete header arrived within the time-out.
+    // A GET whose address depends on the header fields of a first, header-only GET (the network
+    // date). The first GET, `makeUrl` and the GET of its address run on the worker one after the
+    // other; the callbacks come back on the main loop as for get(). `makeUrl` gets the first
+    // GET's status and fields, or nullopt when no complete header arrived within `headTimeout`.
+    using UrlFromHead = std::function<std::string(const std::optional<HeadResult>&)>;
+    void getAfterHead(const std::string& headUrl, double headTimeout, UrlFromHead makeUrl, Success success,
+                      Failure failure);
+
+    // A GET on the calling thread that reads only the status and the header fields, and ends as
+    // soon as they are complete; nullopt when no complete header arrived within the time-out.
     static std::optional<HeadResult> getSync(const std::string& url, double timeoutSeconds);
 
     // The content types whose bodies are read as JSON; parameters such as charset are ignored.
@@ -84,6 +97,10 @@ public:
         std::string body;
         std::optional<Error> error;
     };
+    // What a finished request gives a JSON caller: the parsed reply (an object or an array), or
+    // the error: transport, status outside 2xx, empty body, unlisted content type, not JSON.
+    using JsonResult = std::variant<fnd::Value, Error>;
+    static JsonResult readJsonReply(const Outcome& outcome);
 
 private:
     struct Transfer;

@@ -23,6 +23,25 @@ protected:
     }
 };
 
+TEST_F(SettingsTest, AMissingSettingsFileIsReportedWithThePathLookedAt)
+{
+    Settings::reload();
+    EXPECT_EQ(Settings::shared().loadProblem, "") << "the project's own file loads";
+
+    auto empty = std::filesystem::temp_directory_path() / ("vardly-home-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(empty);
+    setenv("VARDLY_HOME", empty.c_str(), 1);
+    testing::internal::CaptureStderr();
+    Settings::reload();
+    std::string said = testing::internal::GetCapturedStderr();
+    unsetenv("VARDLY_HOME");
+    std::string expectedPath = (empty / "config" / "settings.json").string();
+    EXPECT_NE(Settings::shared().loadProblem.find(expectedPath), std::string::npos) << Settings::shared().loadProblem;
+    EXPECT_NE(said.find(expectedPath), std::string::npos) << said;
+    EXPECT_TRUE(Settings::shared().api_host.empty());
+    std::filesystem::remove_all(empty);
+}
+
 TEST_F(SettingsTest, DefaultsComeFromTheSettingsFile)
 {
     Settings::reload();

@@ -112,6 +112,47 @@ TEST_F(HttpClientTest, EachBadReplyEndsInOneFailureOnTheMainThread)
     }
 }
 
+TEST_F(HttpClientTest, HostileOrEmptyBodiesEndInTheFailureBlock)
+{
+    struct Case {
+        const char* name;
+        int status;
+        std::string body;
+        ErrorKind kind;
+    };
+    const std::string deep = std::string(R"({"errorcode":"00000:ok","version":)") + std::string(30000, '[')
+        + std::string(30000, ']') + "}";
+    const std::string huge = R"({"errorcode":"00000:ok","result":")" + std::string(fnd::maxJsonBytes, 'x') + "\"}";
+    const Case cases[] = {
+        { "empty 200", 200, "", ErrorKind::Parse },
+        { "blank 200", 200, " \r\n\t ", ErrorKind::Parse },
+        { "no content", 204, "", ErrorKind::Parse },
+        { "nested 30000 deep", 200, deep, ErrorKind::Parse },
+        { "longer than the limit", 200, huge, ErrorKind::Transport },
+        { "a bare number", 200, "42", ErrorKind::Parse },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        setReply(c.status, "application/json", c.body);
+        HttpReplies replies;
+        client.get(replyUrl(), replies.success(), replies.failure());
+        ASSERT_TRUE(fnd::RunLoop::main().settle(10));
+        EXPECT_EQ(replies.successes, 0);
+        EXPECT_EQ(replies.failures, 1);
+        ASSERT_TRUE(replies.error);
+        EXPECT_EQ(replies.error->kind, c.kind) << replies.error->message;
+    }
+
+    // Nesting up to the limit is still a reply.
+    const std::string deepest = std::string(R"({"v":)") + std::string(fnd::maxJsonDepth - 1, '[')
+        + std::string(fnd::maxJsonDepth - 1, ']') + "}";
+    setReply(200, "application/json", deepest);
+    HttpReplies replies;
+    client.get(replyUrl(), replies.success(), replies.failure());
+    ASSERT_TRUE(fnd::RunLoop::main().settle(10));
+    EXPECT_EQ(replies.successes, 1);
+}
+
 TEST_F(HttpClientTest, RefusedConnectionIsATransportFailure)
 {
     HttpReplies replies;
