@@ -27,6 +27,7 @@ public:
     void addButton();
     // The slices, rebuilt as filled arcs on the view's layer.
     void drawRect();
+    using ui::View::drawRect;
     void setFrame(const ui::Rect& frame) override;
 
 private:

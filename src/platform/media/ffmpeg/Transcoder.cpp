@@ -281,7 +281,7 @@ bool Transcoder::encodeVideo(const AVFrame* decoded)
         pts = m_anyVideoPts ? m_lastVideoPts + 1 : 0;
     } else {
         pts = av_rescale_q(decoded->best_effort_timestamp, inBase, videoTimeBase)
-            - av_rescale_q(m_inputStart, AV_TIME_BASE_Q, videoTimeBase);
+            - av_rescale_q(m_inputStart, AVRational { 1, AV_TIME_BASE }, videoTimeBase);
         pts = std::max<int64_t>(pts, 0);
     }
     // Two pictures on one tick (or one stepping back) would break the encoder's timing.
@@ -340,7 +340,7 @@ bool Transcoder::pushAudio(const AVFrame* decoded)
         if (decoded->best_effort_timestamp != AV_NOPTS_VALUE) {
             const AVRational inBase = m_input->streams[m_audioIndex]->time_base;
             int64_t start = av_rescale_q(decoded->best_effort_timestamp, inBase, encoder->time_base)
-                - av_rescale_q(m_inputStart, AV_TIME_BASE_Q, encoder->time_base);
+                - av_rescale_q(m_inputStart, AVRational { 1, AV_TIME_BASE }, encoder->time_base);
             m_audioPts = std::max<int64_t>(start, 0);
         }
         m_audioStarted = true;
