@@ -14,14 +14,7 @@ namespace danmakutest {
 // The settings the video view plays with, with a fixed duration.
 inline DanmakuConfiguration playerConfiguration(double duration = 5)
 {
-    DanmakuConfiguration c;
-    c.duration = duration;
-    c.paintHeight = 25;
-    c.fontSize = 14;
-    c.largeFontSize = 14;
-    c.maxLRShowCount = 30;
-    c.maxShowCount = 45;
-    return c;
+    return DanmakuConfiguration::overVideo(duration);
 }
 
 // A comment of `characters` characters (10 points each with the fixed-width measurer).
