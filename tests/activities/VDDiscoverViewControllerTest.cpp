@@ -15,6 +15,8 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/TableView.h"
 
+#include <algorithm>
+
 using fnd::Value;
 
 namespace {
@@ -329,7 +331,13 @@ TEST_F(DiscoverTest, ANextPageThatArrivesAfterAPullDownIsDropped)
     driver.pullToRefresh(grid);
     settle();
 
-    EXPECT_EQ(pagesAsked("activity/allvideoList"), (std::vector<std::string> { "0", "0", "1", "0" }));
+    // The next page and the pull-down's first page are both in flight: the server may take them
+    // in either order.
+    auto asked = pagesAsked("activity/allvideoList");
+    ASSERT_EQ(asked.size(), 4u);
+    EXPECT_EQ(std::vector<std::string>(asked.begin(), asked.begin() + 2), (std::vector<std::string> { "0", "0" }));
+    std::sort(asked.begin() + 2, asked.end());
+    EXPECT_EQ(std::vector<std::string>(asked.begin() + 2, asked.end()), (std::vector<std::string> { "0", "1" }));
     ASSERT_EQ(discover()->videos.items.size(), 2u);
     EXPECT_EQ(discover()->videos.items[0]->Id, "20");
     EXPECT_EQ(discover()->videos.pageNum, 0);
