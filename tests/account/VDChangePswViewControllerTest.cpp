@@ -15,8 +15,7 @@ protected:
         VDUserModel user;
         user.uid = "10086";
         user.phone = "13800138000";
-        user.archiveToUserDefaults();
-        fnd::UserDefaults::standard().setObject("1", VDDefaultsKey::isLogin);
+        storeSignedIn(user);
     }
     void SetUp() override
     {

@@ -19,10 +19,9 @@ protected:
     {
         // Pictures a test before this one loaded are not in this app's caches.
         outside::ImageLoader::shared().clearMemory();
-        fnd::UserDefaults::standard().setObject("1", VDDefaultsKey::isLogin);
         VDUserModel user = signedInUser();
         prepare(user);
-        user.archiveToUserDefaults();
+        storeSignedIn(user);
     }
     void TearDown() override
     {

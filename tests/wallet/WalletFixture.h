@@ -43,8 +43,7 @@ protected:
         user.phone = "13800138000";
         user.bankbind = bankbind;
         user.truename = truename;
-        user.archiveToUserDefaults();
-        fnd::UserDefaults::standard().setObject("1", VDDefaultsKey::isLogin);
+        storeSignedIn(user);
     }
     void SetUp() override
     {
