@@ -98,6 +98,38 @@ void BM_BareDateThenGet(benchmark::State& state)
 }
 BENCHMARK(BM_BareDateThenGet)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
+// The two above, taken in turns within one run so that the machine's drift between runs does
+// not decide the comparison: the time of a signed GET through the request layer (the iteration
+// time), the floor of bare libcurl GETs measured next to it ("floor_us"), and their ratio.
+void BM_SignedGetAgainstFloor(benchmark::State& state)
+{
+    server();
+    using Clock = std::chrono::steady_clock;
+    auto& loop = fnd::RunLoop::main();
+    std::string url = KelHttpRequest::queryUrl(path, requestToken(path));
+    std::string date = NetworkDate::dateServerUrl();
+    double signedTotal = 0, floorTotal = 0;
+    for (auto _ : state) {
+        auto begin = Clock::now();
+        bool done = false;
+        KelHttpRequest::get(path, {}, [&](const fnd::Value& reply) { done = reply.is_object(); }, {});
+        loop.settle(10);
+        auto middle = Clock::now();
+        if (bareGet(date, state))
+            bareGet(url, state);
+        auto end = Clock::now();
+        if (!done)
+            state.SkipWithError("request failed");
+        double signedTime = std::chrono::duration<double>(middle - begin).count();
+        signedTotal += signedTime;
+        floorTotal += std::chrono::duration<double>(end - middle).count();
+        state.SetIterationTime(signedTime);
+    }
+    state.counters["floor_us"] = benchmark::Counter(floorTotal * 1e6 / static_cast<double>(state.iterations()));
+    state.counters["ratio"] = floorTotal > 0 ? signedTotal / floorTotal : 0;
+}
+BENCHMARK(BM_SignedGetAgainstFloor)->Unit(benchmark::kMicrosecond)->UseManualTime();
+
 // 100 requests against a date server that answers after 200 ms: the longest time the main
 // thread could not run its loop (a call that did not return, a loop turn that did not end).
 // "stall_ms" is what a user feels as a frozen screen; the request time is not the point here.

@@ -4,6 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cmath>
+#include <string>
+#include <thread>
+#include <vector>
+
 using fnd::DateFormatter;
 
 namespace {
@@ -53,6 +59,32 @@ TEST(DateFormatter, ParsesWholeTextOnly)
     for (const char* bad : { "", "06 Nov 1994", "06 Nov 1994 08:49:37 GMT", "06 Foo 1994 08:49:37",
                              "32 Nov 1994 08:49:37", "06 Nov 1994 25:49:37" })
         EXPECT_FALSE(formatter.parse(bad)) << '"' << bad << '"';
+}
+
+// Formatters are kept per thread: threads formatting at once, and more patterns than are kept,
+// still each give their own result.
+TEST(DateFormatter, KeptFormattersStayCorrectAcrossThreadsAndManyPatterns)
+{
+    std::vector<std::thread> threads;
+    std::atomic<int> wrong = 0;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([t, &wrong] {
+            for (int i = 0; i < 200; ++i) {
+                double day = sample + 86400.0 * (t * 200 + i);
+                std::string text = DateFormatter("yyyyMMdd", "en_US", "UTC").format(day);
+                if (DateFormatter("yyyyMMdd", "en_US", "UTC").parse(text) != std::floor(day / 86400) * 86400)
+                    ++wrong;
+            }
+        });
+    }
+    for (auto& thread : threads)
+        thread.join();
+    EXPECT_EQ(wrong, 0);
+
+    for (int n = 0; n < 80; ++n) {
+        std::string pattern = "'" + std::to_string(n) + "' mm";
+        EXPECT_EQ(DateFormatter(pattern, "en_US", "UTC").format(sample), std::to_string(n) + " 49");
+    }
 }
 
 TEST(DateFormatter, WallNowCanBePinned)

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <memory>
 #include <mutex>
+#include <unordered_map>
 
 namespace fnd {
 
@@ -43,20 +44,41 @@ std::unique_ptr<icu::TimeZone> makeZone(const std::string& id)
     return std::unique_ptr<icu::TimeZone>(icu::TimeZone::detectHostTimeZone());
 }
 
-// A fresh ICU formatter per call: SimpleDateFormat is not safe to share between threads, and the
-// device zone may change between calls.
-std::unique_ptr<icu::SimpleDateFormat> makeFormat(const std::string& pattern, const std::string& localeId,
-                                                  const std::string& zoneId)
+std::string zoneKey(const std::string& id)
+{
+    if (!id.empty())
+        return id;
+    if (const char* tz = std::getenv("TZ"); tz && *tz)
+        return std::string("TZ=") + tz;
+    return "(host)";
+}
+
+// SimpleDateFormat is not safe to share between threads and costs far more to build than to
+// use, so each thread keeps the formatters it has built, keyed by pattern, locale and zone as
+// they resolve at this call: a change of the device zone or locale picks another formatter.
+icu::SimpleDateFormat* cachedFormat(const std::string& pattern, const std::string& localeId, const std::string& zoneId)
 {
     std::string locale = localeId.empty() ? DateFormatter::deviceLocale() : localeId;
     std::string zone = zoneId.empty() ? DateFormatter::deviceTimeZone() : zoneId;
+    if (locale.empty())
+        locale = icu::Locale::getDefault().getName();
+    std::string key = pattern + '\x1f' + locale + '\x1f' + zoneKey(zone);
+
+    constexpr size_t maxCached = 32;
+    thread_local std::unordered_map<std::string, std::unique_ptr<icu::SimpleDateFormat>> formats;
+    if (auto it = formats.find(key); it != formats.end())
+        return it->second.get();
+
     UErrorCode status = U_ZERO_ERROR;
-    icu::Locale icuLocale = locale.empty() ? icu::Locale::getDefault() : icu::Locale::createFromName(locale.c_str());
+    icu::Locale icuLocale = icu::Locale::createFromName(locale.c_str());
     auto format = std::make_unique<icu::SimpleDateFormat>(icu::UnicodeString::fromUTF8(pattern), icuLocale, status);
     if (U_FAILURE(status))
         return nullptr;
     format->adoptTimeZone(makeZone(zone).release());
-    return format;
+    format->setLenient(false);
+    if (formats.size() >= maxCached)
+        formats.clear();
+    return formats.emplace(std::move(key), std::move(format)).first->second.get();
 }
 
 }
@@ -70,7 +92,7 @@ DateFormatter::DateFormatter(std::string pattern, std::string locale, std::strin
 
 std::string DateFormatter::format(double secondsSince1970) const
 {
-    auto format = makeFormat(m_pattern, m_locale, m_timeZone);
+    auto* format = cachedFormat(m_pattern, m_locale, m_timeZone);
     if (!format || !std::isfinite(secondsSince1970))
         return {};
     icu::UnicodeString text;
@@ -82,10 +104,9 @@ std::string DateFormatter::format(double secondsSince1970) const
 
 std::optional<double> DateFormatter::parse(const std::string& text) const
 {
-    auto format = makeFormat(m_pattern, m_locale, m_timeZone);
+    auto* format = cachedFormat(m_pattern, m_locale, m_timeZone);
     if (!format)
         return std::nullopt;
-    format->setLenient(false);
     icu::UnicodeString input = icu::UnicodeString::fromUTF8(text);
     icu::ParsePosition position(0);
     UDate date = format->parse(input, position);
