@@ -8,7 +8,7 @@
 #include "account/VDUserModel.h"
 #include "app/AppDelegate.h"
 #include "app/AppMain.h"
-#include "devserver/DevServer.h"
+#include "MainThreadBench.h"
 #include "platforms/VDMainViewController.h"
 #include "platforms/VDUploadRequest.h"
 
@@ -65,13 +65,7 @@ BENCHMARK(BM_UploadImageScaling4000x3000)->Unit(benchmark::kMillisecond)->UseRea
 
 devserver::DevServer& server()
 {
-    static auto instance = [] {
-        auto s = std::make_unique<devserver::DevServer>();
-        s->start();
-        s->applyToSettings();
-        return s;
-    }();
-    return *instance;
+    return bench::server("vardly-platforms-bench");
 }
 
 const std::vector<uint8_t>& scaledPng()

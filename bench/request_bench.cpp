@@ -1,7 +1,7 @@
 // A signed GET through the request layer (network date included) next to bare libcurl GETs of
 // the date and of the same URL, all against the development server on loopback; and how long
 // the main thread stands still while requests run against a slow date server.
-#include "devserver/DevServer.h"
+#include "MainThreadBench.h"
 #include "net/KelHttpRequest.h"
 #include "net/NetworkDate.h"
 #include "net/RequestToken.h"
@@ -24,13 +24,7 @@ const std::string path = "user/getVersion?uId=0&device=ios&phoneCode=bench";
 
 devserver::DevServer& server()
 {
-    static auto instance = [] {
-        auto s = std::make_unique<devserver::DevServer>();
-        s->start();
-        s->applyToSettings();
-        return s;
-    }();
-    return *instance;
+    return bench::server("vardly-request-bench");
 }
 
 size_t discard(char*, size_t size, size_t count, void*)

@@ -462,10 +462,8 @@ void VDPlayAVideoViewController::shareVideoButtonClick()
 
 void VDPlayAVideoViewController::chooseAShareLogoButtonClick(ui::Control& sender)
 {
-    shareView->hideShareView();
-    const int tag = sender.tag();
     std::weak_ptr<VDPlayAVideoViewController> weak = self<VDPlayAVideoViewController>();
-    fnd::RunLoop::main().after(0.25, [weak, tag] {
+    shareView->hideThenPost([weak, tag = sender.tag()] {
         if (auto screen = weak.lock())
             screen->postShare(tag);
     });

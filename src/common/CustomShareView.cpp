@@ -1,6 +1,7 @@
 #include "common/CustomShareView.h"
 
 #include "common/ColorAddition.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/outside/ShareClient.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
@@ -170,6 +171,12 @@ void CustomShareView::hideShareView()
         if (self && !self->m_shown)
             self->setHidden(true);
     });
+}
+
+void CustomShareView::hideThenPost(std::function<void()> post)
+{
+    hideShareView();
+    fnd::RunLoop::main().after(postDelay, std::move(post));
 }
 
 void CustomShareView::cancelButtonClick(ui::Control&)

@@ -3,6 +3,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/View.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -29,6 +30,10 @@ public:
 
     void showShareView();
     void hideShareView();
+    // A target was chosen: the panel closes and `post` runs postDelay later, as the panel is
+    // nearly gone. Hosts pass a block that holds them weakly.
+    static constexpr double postDelay = 0.25;
+    void hideThenPost(std::function<void()> post);
 
     void cancelButtonClick(ui::Control& sender);
     void bgButtonClick(ui::Control& sender);

@@ -151,10 +151,8 @@ void VDApplySuccessViewController::shareButtonClick(ui::Control&)
 
 void VDApplySuccessViewController::chooseAShareLogoButtonClick(ui::Control& sender)
 {
-    shareView()->hideShareView();
-    const int tag = sender.tag();
     std::weak_ptr<VDApplySuccessViewController> weak = self<VDApplySuccessViewController>();
-    fnd::RunLoop::main().after(0.25, [weak, tag] {
+    shareView()->hideThenPost([weak, tag = sender.tag()] {
         if (auto screen = weak.lock())
             screen->postShare(tag);
     });
