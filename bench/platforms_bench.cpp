@@ -2,7 +2,8 @@
 // - upload image scaling of a 4000 x 3000 camera photo, PNG encoding included;
 // - one application photo sent through the app's upload request (scaled PNG, multipart form,
 //   libcurl worker, JSON reply on the main loop) next to a bare libcurl MIME post of the same
-//   bytes, both to the development server on loopback;
+//   bytes, both to the development server on loopback, and the same bytes through the app's HTTP
+//   client alone (the upload request's own cost is the PNG encoding);
 // - the home tab with 1,000 platforms in each of its three lists, every list scrolled through.
 #include "account/VDDefaultsKeys.h"
 #include "account/VDUserModel.h"
@@ -15,6 +16,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Settings.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/http/HttpClient.h"
 #include "platform/testing/AppHarness.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/TableView.h"
@@ -100,6 +102,26 @@ void BM_PhotoUploadThroughTheApp(benchmark::State& state)
 }
 BENCHMARK(BM_PhotoUploadThroughTheApp)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The same bytes through the app's HTTP client alone (worker thread, JSON reply on the main
+// loop), without the PNG encoding that the upload request does first.
+void BM_PhotoUploadThroughTheClient(benchmark::State& state)
+{
+    server();
+    auto& loop = fnd::RunLoop::main();
+    const std::string url = fnd::Settings::shared().upload_host + "/upload/uploadIDCard";
+    for (auto _ : state) {
+        bool ok = false;
+        http::FilePart part { "cardfile", "IDCardImg", "image/jpg", scaledPng(), {} };
+        http::HttpClient::shared().postMultipart(
+            url, { { "uid", "10086" } }, { std::move(part) }, [&](const fnd::Value& reply) { ok = reply.is_object(); },
+            [&](const http::Error&) { ok = false; });
+        loop.settle(30);
+        if (!ok)
+            state.SkipWithError("upload failed");
+    }
+}
+BENCHMARK(BM_PhotoUploadThroughTheClient)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 size_t collect(char* data, size_t size, size_t count, void* user)
 {
     static_cast<std::string*>(user)->append(data, size * count);
@@ -153,10 +175,13 @@ void BM_HomeTabThousandPlatformsPerListScrolled(benchmark::State& state)
         options.launch = [] { AppMain::launch(); };
         options.shutdown = [] { AppMain::shutdown(); };
         options.launchNow = false;
+        options.bundleVersion = "2.3.0";
         vt::AppHarness harness(options);
         harness.server().setReplyJson("platform/getPlatform", reply);
         auto& defaults = fnd::UserDefaults::standard();
         defaults.setObject("1", VDDefaultsKey::isLogin);
+        // The guide pages have been seen for this version.
+        defaults.setObject(options.bundleVersion, VDDefaultsKey::isNewDownlod);
         VDUserModel user;
         user.uid = "10086";
         user.archiveToUserDefaults();
@@ -165,7 +190,7 @@ void BM_HomeTabThousandPlatformsPerListScrolled(benchmark::State& state)
         harness.launch();
         auto& driver = harness.driver();
         driver.settle();
-        driver.advance(3);
+        driver.advance(3.5);
         driver.settle();
         auto home = std::dynamic_pointer_cast<VDMainViewController>(driver.top());
         if (!home || !home->tabView()) {

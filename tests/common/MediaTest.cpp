@@ -99,6 +99,25 @@ TEST(Image, PngRoundTripKeepsEveryPixelAndAlpha)
     }
 }
 
+// An opaque picture goes out as RGB (a quarter fewer bytes to compress), a translucent one as
+// RGBA; either way every opaque pixel comes back exactly.
+TEST(Image, PngIsRgbWhenOpaqueAndRgbaOtherwise)
+{
+    // Signature (8), chunk length (4), "IHDR" (4), width (4), height (4), bit depth (1), colour type.
+    auto colourType = [](const std::vector<uint8_t>& png) { return png.size() > 25 ? int(png[25]) : -1; };
+    std::vector<uint8_t> noisy(64 * 48 * 4);
+    for (size_t i = 0; i < noisy.size(); ++i)
+        noisy[i] = i % 4 == 3 ? 255 : static_cast<uint8_t>((i * 7919) % 251);
+    auto opaque = ui::Image::fromRGBA(64, 48, noisy)->pngData();
+    EXPECT_EQ(colourType(opaque), 2);
+    auto back = ui::Image::fromData(opaque);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->rgba(), noisy);
+
+    noisy[4 * 100 + 3] = 254;
+    EXPECT_EQ(colourType(ui::Image::fromRGBA(64, 48, noisy)->pngData()), 6);
+}
+
 TEST(Image, JpegRoundTripKeepsSizeAndColours)
 {
     auto image = halves(32, 16);

@@ -1,5 +1,7 @@
 #include "platform/ui/Image.h"
 
+#include "platform/ui/PngEncoder.h"
+
 #include "platform/foundation/Settings.h"
 
 #include <algorithm>
@@ -106,13 +108,6 @@ cairo_status_t readFromVector(void* closure, unsigned char* data, unsigned int l
         return CAIRO_STATUS_READ_ERROR;
     std::memcpy(data, cursor->bytes->data() + cursor->offset, length);
     cursor->offset += length;
-    return CAIRO_STATUS_SUCCESS;
-}
-
-cairo_status_t appendToVector(void* closure, const unsigned char* data, unsigned int length)
-{
-    auto* out = static_cast<std::vector<uint8_t>*>(closure);
-    out->insert(out->end(), data, data + length);
     return CAIRO_STATUS_SUCCESS;
 }
 
@@ -435,15 +430,9 @@ std::shared_ptr<Image> Image::fromCairoSurface(cairo_surface_t* surface)
 
 std::vector<uint8_t> Image::pngData() const
 {
-    std::vector<uint8_t> out;
     if (m_placeholder || m_rgba.empty())
-        return out;
-    cairo_surface_t* surface = surfaceFromRGBA(m_width, m_height, m_rgba);
-    if (cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS
-        && cairo_surface_write_to_png_stream(surface, appendToVector, &out) != CAIRO_STATUS_SUCCESS)
-        out.clear();
-    cairo_surface_destroy(surface);
-    return out;
+        return {};
+    return encodePng(m_rgba.data(), m_width, m_height);
 }
 
 std::vector<uint8_t> Image::jpegData(double quality) const
