@@ -38,18 +38,21 @@ bool refusedWithoutHost(const std::string& host, const http::Failure& failure)
 
 // A signed GET. The network date is the first step of the request's job on the HTTP worker, so
 // the main thread never waits for the date server; the token and the URL are made there, from
-// the signing constants taken now.
+// the signing constants (and the debug switch) taken now.
 void sendSigned(const std::string& path, std::function<std::string(const std::string& host, const std::string& token)> urlFor,
                 http::Success success, http::Failure failure)
 {
     auto signer = TokenSigner::current();
     if (refusedWithoutHost(signer.host, failure))
         return;
-    auto makeUrl = [signer, path, urlFor = std::move(urlFor)](const std::optional<http::HttpClient::HeadResult>& head) {
+    auto makeUrl = [signer, path, urlFor = std::move(urlFor), logging = RequestLog::enabled()](
+                       const std::optional<http::HttpClient::HeadResult>& head) {
         std::string date = NetworkDate::dateFromHead(head, "yyyyMMdd");
-        RequestLog::debug("time == " + date);
         std::string url = urlFor(signer.host, signer.token(path, date));
-        RequestLog::debug(RequestLog::urlLine(url));
+        if (logging) {
+            RequestLog::write("time == " + date);
+            RequestLog::write(RequestLog::urlLine(url));
+        }
         return url;
     };
     http::HttpClient::shared().getAfterHead(NetworkDate::dateServerUrl(), NetworkDate::timeoutSeconds, std::move(makeUrl),

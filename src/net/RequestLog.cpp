@@ -25,11 +25,20 @@ bool isSecret(std::string_view key)
 
 }
 
+bool RequestLog::enabled()
+{
+    return fnd::Settings::shared().debug;
+}
+
+void RequestLog::write(const std::string& line)
+{
+    std::cerr << line << '\n';
+}
+
 void RequestLog::debug(const std::string& line)
 {
-    if (!fnd::Settings::shared().debug)
-        return;
-    std::cerr << line << '\n';
+    if (enabled())
+        write(line);
 }
 
 std::string RequestLog::maskedUrl(const std::string& url)

@@ -6,6 +6,10 @@
 class RequestLog {
 public:
     static void debug(const std::string& line);
+    // Whether debug() writes: read on the main thread, so work on the HTTP worker can take the
+    // answer along instead of reading the settings there.
+    static bool enabled();
+    static void write(const std::string& line);
     // The URL with the values of secret query members (passwords, codes, card numbers, the
     // token) replaced by "***", for the "url == " line.
     static std::string maskedUrl(const std::string& url);
