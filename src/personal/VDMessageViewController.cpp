@@ -155,25 +155,32 @@ void VDMessageViewController::refreshViewBeginRefreshing(outside::RefreshControl
 
 // --- table ---
 
+int VDMessageViewController::numberOfSections(ui::TableView&)
+{
+    // Asked first whenever the table loads: the rows it is about to show are the list as it is now.
+    rows = dataArr.items();
+    return 1;
+}
+
 int VDMessageViewController::numberOfRows(ui::TableView&, int)
 {
-    return dataArr.empty() ? 1 : static_cast<int>(dataArr.size());
+    return rows.empty() ? 1 : static_cast<int>(rows.size());
 }
 
 double VDMessageViewController::heightForRow(ui::TableView&, const ui::IndexPath&)
 {
-    return dataArr.empty() ? ui::Screen::main().bounds().height() - 64 : 60;
+    return rows.empty() ? ui::Screen::main().bounds().height() - 64 : 60;
 }
 
 double VDMessageViewController::heightForHeader(ui::TableView&, int)
 {
-    return dataArr.empty() ? 0.1 : 10;
+    return rows.empty() ? 0.1 : 10;
 }
 
 std::shared_ptr<ui::TableViewCell> VDMessageViewController::cellForRow(ui::TableView& table,
                                                                        const ui::IndexPath& indexPath)
 {
-    if (dataArr.empty()) {
+    if (rows.empty()) {
         auto cell = std::dynamic_pointer_cast<VDNoDataTableViewCell>(table.dequeueReusableCell("VDNoDataTableViewCell"));
         if (!cell)
             cell = VDNoDataTableViewCell::fromNib();
@@ -184,7 +191,7 @@ std::shared_ptr<ui::TableViewCell> VDMessageViewController::cellForRow(ui::Table
     auto cell = std::dynamic_pointer_cast<VDNewsListTableViewCell>(table.dequeueReusableCell("newsListCell"));
     if (!cell)
         cell = VDNewsListTableViewCell::fromNib();
-    const auto& news = *dataArr.items().at(static_cast<size_t>(indexPath.row));
+    const auto& news = *rows.at(static_cast<size_t>(indexPath.row));
     cell->setAccessoryType(ui::TableViewCellAccessoryType::DisclosureIndicator);
     cell->titleLab->setText(news.title.value_or(""));
     cell->dateLabel->setText(news.addTime.value_or(""));
@@ -195,9 +202,9 @@ std::shared_ptr<ui::TableViewCell> VDMessageViewController::cellForRow(ui::Table
 void VDMessageViewController::didSelectRow(ui::TableView& table, const ui::IndexPath& indexPath)
 {
     table.deselectRowAtIndexPath(indexPath, true);
-    if (dataArr.empty())
+    if (indexPath.row >= static_cast<int>(rows.size()))
         return;
-    auto news = dataArr.items().at(static_cast<size_t>(indexPath.row));
+    auto news = rows.at(static_cast<size_t>(indexPath.row));
     if (news->unread())
         news->isRead = "1";
     auto detail = std::make_shared<VDNewsDetailViewController>();
@@ -208,15 +215,15 @@ void VDMessageViewController::didSelectRow(ui::TableView& table, const ui::Index
 
 bool VDMessageViewController::canEditRow(ui::TableView&, const ui::IndexPath&)
 {
-    return !dataArr.empty();
+    return !rows.empty();
 }
 
 void VDMessageViewController::commitEditingStyle(ui::TableView&, ui::TableViewCellEditingStyle style,
                                                  const ui::IndexPath& indexPath)
 {
-    if (style != ui::TableViewCellEditingStyle::Delete || indexPath.row >= static_cast<int>(dataArr.size()))
+    if (style != ui::TableViewCellEditingStyle::Delete || indexPath.row >= static_cast<int>(rows.size()))
         return;
-    requestForDeleteANewsWithANews(dataArr.items().at(static_cast<size_t>(indexPath.row)));
+    requestForDeleteANewsWithANews(rows.at(static_cast<size_t>(indexPath.row)));
 }
 
 void VDMessageViewController::requestForDeleteANewsWithANews(const std::shared_ptr<VDNewsModel>& news)

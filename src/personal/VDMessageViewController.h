@@ -28,6 +28,7 @@ public:
 
     const std::vector<std::shared_ptr<VDNewsModel>>& messages() const { return dataArr.items(); }
 
+    int numberOfSections(ui::TableView&) override;
     int numberOfRows(ui::TableView&, int) override;
     std::shared_ptr<ui::TableViewCell> cellForRow(ui::TableView&, const ui::IndexPath&) override;
     bool canEditRow(ui::TableView&, const ui::IndexPath&) override;
@@ -42,6 +43,9 @@ public:
 private:
     // The messages in list order, with the page numbers and the server's total.
     PagedList<std::shared_ptr<VDNewsModel>> dataArr;
+    // The messages as the table last loaded them. A page shows half a second after it arrives;
+    // a row tapped or swiped in between is the message on that row, not the one now at its place.
+    std::vector<std::shared_ptr<VDNewsModel>> rows;
 
     using Request = PagedList<std::shared_ptr<VDNewsModel>>::Request;
     void loadNewsData(Request request);

@@ -197,7 +197,10 @@ void VDMyselfViewController::memberChangeReplied(const fnd::Value& reply)
     const fnd::Value empty = fnd::Value::object();
     const fnd::Value& members = result.is_object() ? result : empty;
 
-    newsCount = members.contains("noReadNum") ? fnd::describe(members["noReadNum"]) : "0";
+    // Only a number or a text is a count; anything else would show as a badge of its own.
+    const bool counted = members.contains("noReadNum")
+        && (members["noReadNum"].is_number() || members["noReadNum"].is_string());
+    newsCount = counted ? fnd::describe(members["noReadNum"]) : "0";
     if (auto navigation = navigationController())
         navigation->tabBarItem()->setBadgeValue(badgeForCount(newsCount));
     money = moneyText(members.contains("wallet") ? members["wallet"] : fnd::Value());

@@ -221,7 +221,9 @@ void VDSettingUserBasicInfoViewController::save()
         auto screen = weak.lock();
         if (!screen)
             return;
-        screen->doneButton->setEnabled(true);
+        // Once saved the screen is on its way out: a second tap would save again and schedule a
+        // second welcome.
+        screen->doneButton->setEnabled(result != VDProfileRequests::Result::Saved);
         switch (result) {
         case VDProfileRequests::Result::Saved:
             outside::ProgressHUD::showSuccess("设置成功");

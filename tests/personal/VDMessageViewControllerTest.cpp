@@ -284,3 +284,44 @@ TEST_F(MessageTest, AFailedFirstLoadSaysSo)
     pullDown();
     EXPECT_EQ(titles().size(), 3u) << "a pull down tries again";
 }
+
+TEST_F(MessageTest, RowsTouchedBeforeAFreshPageIsShownAreTheRowsOnScreen)
+{
+    server().setReplyJson("user/messageList", page(1, 10, 10));
+    openMessages();
+    ASSERT_TRUE(driver.sees("消息8"));
+
+    // A pull down answers with a shorter list, which the table shows only half a second later.
+    // A tap on a row in between opens the message on that row, even one past the new list's end.
+    server().setReplyJson("user/messageList", page(100, 3, 3));
+    driver.pullToRefresh(table());
+    driver.settle();
+    ASSERT_EQ(titles().size(), 3u);
+    ASSERT_TRUE(driver.sees("消息8"));
+    driver.tap("消息8");
+    driver.settle();
+    driver.advance(0.6);
+    driver.settle();
+    ASSERT_EQ(driver.topClass(), "VDNewsDetailViewController");
+    auto detail = std::dynamic_pointer_cast<VDNewsDetailViewController>(driver.top());
+    ASSERT_TRUE(detail && detail->newsModel);
+    EXPECT_EQ(detail->newsModel->title, "消息8");
+    goBack();
+    EXPECT_EQ(titles(), (std::vector<std::string> { "消息100", "消息101", "消息102" }));
+    EXPECT_TRUE(driver.sees("消息102"));
+
+    // A swipe on a row in between deletes that row's message, not the one now at its place.
+    server().setReplyJson("user/messageList", page(200, 3, 3));
+    driver.pullToRefresh(table());
+    driver.settle();
+    ASSERT_TRUE(driver.sees("消息101"));
+    swipeDelete("消息101");
+    driver.settle();
+    auto deletes = server().requestsTo("user/removeMessage");
+    ASSERT_EQ(deletes.size(), 1u);
+    EXPECT_EQ(deletes[0].params.at("Id"), "101");
+    driver.advance(0.6);
+    driver.settle();
+    EXPECT_EQ(titles(), (std::vector<std::string> { "消息200", "消息201", "消息202" }));
+    EXPECT_TRUE(driver.sees("消息201"));
+}

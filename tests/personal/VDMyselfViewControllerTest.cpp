@@ -79,6 +79,9 @@ TEST_F(MyselfTest, CountAndBalanceFollowEachReply)
         { { { "noReadNum", "5" }, { "wallet", "1234" } }, "5", true, "1234.00" },
         { { { "noReadNum", 12 }, { "wallet", 99.999 } }, "12", true, "100.00" },
         { { { "noReadNum", "0" }, { "wallet", "abc" } }, std::nullopt, false, "0.00" },
+        // A count that is no number or text is no count: no badge reading "<null>".
+        { { { "noReadNum", nullptr }, { "wallet", 1 } }, std::nullopt, false, "1.00" },
+        { { { "noReadNum", fnd::Value::array({ 3 }) }, { "wallet", 2 } }, std::nullopt, false, "2.00" },
         // A result of another shape is read as one without members.
         { fnd::Value::array({ 1, 2 }), std::nullopt, false, "0.00" },
         { "nothing", std::nullopt, false, "0.00" },

@@ -160,6 +160,24 @@ TEST_F(FirstProfileTest, AvatarNameAndSexAreSavedThenTheAppOpens)
     EXPECT_NEAR(scheduled[0].fireDate - fnd::RunLoop::main().now(), 10 - 0.1, 0.05);
 }
 
+TEST_F(FirstProfileTest, ASecondTapAfterTheSaveSendsNothingMore)
+{
+    pickAvatar();
+    retype("nichNameTF", "小薇");
+    save();
+    ASSERT_EQ(hudMessage(), "success: 设置成功");
+    // The host taps again while the app is about to open.
+    driver.advance(0.3);
+    EXPECT_FALSE(button("doneButton")->isEnabled());
+    driver.tap("#doneButton");
+    driver.settle();
+    driver.advance(1.5);
+    driver.settle();
+    EXPECT_STREQ(root()->className(), "VDTabBarViewController");
+    EXPECT_EQ(server().requestsTo("user/modifymemberinfo").size(), 1u);
+    EXPECT_EQ(outside::PushClient::shared().scheduledLocalNotifications().size(), 1u) << "one welcome";
+}
+
 TEST_F(FirstProfileTest, ACameraPhotoIsCroppedAndUploadedButNotKept)
 {
     ui::PhotoAlbum::reset();
