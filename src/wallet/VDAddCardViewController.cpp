@@ -174,11 +174,12 @@ void VDAddCardViewController::requstForAddBankCard()
 
 void VDAddCardViewController::bindReplied(const fnd::Value& reply)
 {
-    nextStepButton->setEnabled(true);
     if (!ReplyEnvelope::isOk(reply)) {
+        nextStepButton->setEnabled(true);
         outside::ProgressHUD::showFailure("绑定失败");
         return;
     }
+    // The card is bound and the form leaves shortly: a second tap meanwhile would bind it again.
     auto me = self<VDAddCardViewController>();
     fnd::RunLoop::main().after(bindingMessageDelay, [me] {
         outside::ProgressHUD::showSuccess("绑定成功");

@@ -232,6 +232,19 @@ TEST_F(FirstCardTest, BindsCardIdentityAndPasswordInOneRequest)
     EXPECT_EQ(server().requestsTo("bank/getBankCard").size(), 1u) << "the list reloads when it is back";
 }
 
+TEST_F(FirstCardTest, ASecondTapBeforeTheWayBackBindsNothingMore)
+{
+    setPassword("246810", "246810");
+    ASSERT_EQ(server().requestsTo("bank/bindBankCard").size(), 1u);
+    driver.advance(0.3);
+    driver.tap("#certainButton");
+    driver.settle();
+    EXPECT_EQ(server().requestsTo("bank/bindBankCard").size(), 1u);
+    driver.advance(0.4);
+    settle();
+    EXPECT_EQ(driver.topClass(), "VDBankCardsViewController");
+}
+
 TEST_F(FirstCardTest, RefusalsKeepTheScreen)
 {
     typePassword("246810");
