@@ -391,6 +391,18 @@ TEST_F(ChangePasswordTest, IdentityCheckAnswers)
     EXPECT_EQ(server().requestsTo("bank/forgetCashPwd").size(), 3u);
 }
 
+TEST_F(ChangePasswordTest, ADoubleTapChecksTheIdentityOnce)
+{
+    open({ std::make_shared<StandInScreen>("VDSettingViewController"), std::make_shared<VDForgetTakeMoneyPswViewController>() });
+    typeInto(rowField("IDCell"), id);
+    driver.tap("#nextStepButton");
+    driver.tap("#nextStepButton");
+    settle();
+    EXPECT_EQ(server().requestsTo("bank/forgetCashPwd").size(), 1u);
+    EXPECT_EQ(stack(), (std::vector<std::string> { "VDMyselfViewController", "VDSettingViewController",
+                                                   "VDForgetTakeMoneyPswViewController", "VDResetTakeMoneyPswViewController" }));
+}
+
 TEST_F(ChangePasswordTest, ForgottenWhileWithdrawingBackToTheForm)
 {
     auto takeMoney = form();
