@@ -218,6 +218,20 @@ TEST_F(AddCardTest, ASecondTapBeforeTheFormLeavesBindsNothingMore)
     EXPECT_EQ(driver.topClass(), "VDBankCardsViewController");
 }
 
+TEST_F(AddCardTest, TheWayBackAfterABindingIsToTheListWhateverIsOnTop)
+{
+    fill("6228481234567890");
+    driver.tap("#nextStepButton");
+    driver.settle();
+    // The card is bound; before the form leaves the host opens the bank choice.
+    tapAndSettle("#bankCell");
+    ASSERT_EQ(driver.topClass(), "VDChooseBankViewController");
+    driver.advance(0.7);
+    settle();
+    EXPECT_EQ(hudMessage(), "success: 绑定成功");
+    EXPECT_EQ(driver.topClass(), "VDBankCardsViewController");
+}
+
 TEST_F(AddCardTest, ARefusedBindingKeepsTheForm)
 {
     fill("6228481234567890");
