@@ -226,11 +226,12 @@ void ReSetTakeMoneyPswAgainViewController::aliPayReplied(const fnd::Value& reply
 
 void ReSetTakeMoneyPswAgainViewController::bindingReplied(const fnd::Value& reply, ReturnWay returnWay)
 {
-    certainButton->setEnabled(true);
     if (!ReplyEnvelope::isOk(reply)) {
+        certainButton->setEnabled(true);
         outside::ProgressHUD::showFailure("绑定失败");
         return;
     }
+    // Bound: "完成" stays off until the way back, so a second tap can not bind the account again.
     outside::ProgressHUD::showSuccess("添加成功");
     // The record changes even when the host has left meanwhile; the way back then does nothing.
     auto me = self<ReSetTakeMoneyPswAgainViewController>();

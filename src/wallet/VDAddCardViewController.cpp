@@ -174,16 +174,26 @@ void VDAddCardViewController::requstForAddBankCard()
 
 void VDAddCardViewController::bindReplied(const fnd::Value& reply)
 {
-    nextStepButton->setEnabled(true);
     if (!ReplyEnvelope::isOk(reply)) {
+        nextStepButton->setEnabled(true);
         outside::ProgressHUD::showFailure("绑定失败");
         return;
     }
+    // The card is bound and the form leaves shortly: a second tap meanwhile would bind it again.
     auto me = self<VDAddCardViewController>();
     fnd::RunLoop::main().after(bindingMessageDelay, [me] {
         outside::ProgressHUD::showSuccess("绑定成功");
-        if (auto navigation = me->navigationController())
-            navigation->popViewController(true);
+        auto navigation = me->navigationController();
+        if (!navigation)
+            return;
+        // Back to the list below the form, even when the host has opened the bank choice meanwhile.
+        const auto& stack = navigation->viewControllers();
+        for (size_t i = 1; i < stack.size(); ++i) {
+            if (stack[i] == me) {
+                navigation->popToViewController(stack[i - 1].get(), true);
+                return;
+            }
+        }
     });
 }
 

@@ -104,13 +104,15 @@ void VDAliPayViewController::accountReplied(const fnd::Value& reply)
     if (!ReplyEnvelope::isOk(reply))
         return;
     const auto& result = ReplyEnvelope::result(reply);
-    if (!result.is_object() || !result.contains("aliPayNum"))
+    // null is the server's "none", never the text "<null>".
+    if (!result.is_object() || !result.contains("aliPayNum") || result["aliPayNum"].is_null())
         return;
     std::string account = fnd::describe(result["aliPayNum"]);
     if (accountTextLength(account) < 2)
         return;
     accountCell->textField->setText(account);
-    nameCell->textField->setText(fnd::describeMember(result, "aliPayName"));
+    const bool noName = !result.contains("aliPayName") || result["aliPayName"].is_null();
+    nameCell->textField->setText(noName ? "" : fnd::describeMember(result, "aliPayName"));
     setCertainButtonState();
 }
 

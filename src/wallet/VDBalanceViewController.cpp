@@ -29,6 +29,13 @@ std::string twoDigits(int value)
     return text;
 }
 
+// The device's date in the device's zone, but Gregorian with ASCII digits whatever its language:
+// the server counts years and months that way.
+std::string dateText(const char* pattern, double secondsSince1970)
+{
+    return fnd::DateFormatter(pattern, fnd::DateFormatter::fixedLocale).format(secondsSince1970);
+}
+
 int number(const std::string& text)
 {
     int value = 0;
@@ -40,8 +47,8 @@ int number(const std::string& text)
 
 std::pair<std::string, std::string> VDBalanceViewController::previousMonth(double secondsSince1970)
 {
-    int year = number(fnd::DateFormatter("yyyy").format(secondsSince1970));
-    int month = number(fnd::DateFormatter("MM").format(secondsSince1970)) - 1;
+    int year = number(dateText("yyyy", secondsSince1970));
+    int month = number(dateText("MM", secondsSince1970)) - 1;
     if (month < 1) {
         month = 12;
         --year;
@@ -54,7 +61,7 @@ void VDBalanceViewController::viewDidLoad()
     XXBasicViewController::viewDidLoad();
     setTitle("我的余额");
     const double now = fnd::DateFormatter::wallNow();
-    m_currentYear = fnd::DateFormatter("yyyy").format(now);
+    m_currentYear = dateText("yyyy", now);
     std::tie(m_year, m_month) = previousMonth(now);
     dataArr.clear();
     creatUI();

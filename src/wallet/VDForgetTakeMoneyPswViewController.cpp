@@ -123,7 +123,7 @@ void VDForgetTakeMoneyPswViewController::tapTableView()
 
 void VDForgetTakeMoneyPswViewController::nextStepButtonClick(ui::Control&)
 {
-    if (accountTextLength(IDCell->textField->text()) != idLength)
+    if (accountTextLength(IDCell->textField->text()) != idLength || checking)
         return;
     lcheckIDCardRequest();
 }
@@ -135,6 +135,7 @@ void VDForgetTakeMoneyPswViewController::lcheckIDCardRequest()
         return;
     }
     outside::ProgressHUD::hideHUDForView(*view(), false);
+    checking = true;
     // "cardNum" carries the ID-card number here.
     std::string path = accountQuery("bank/forgetCashPwd", { { "uId", userValue(&VDUserModel::uid) },
                                                            { "name", userValue(&VDUserModel::truename) },
@@ -145,6 +146,7 @@ void VDForgetTakeMoneyPswViewController::lcheckIDCardRequest()
 
 void VDForgetTakeMoneyPswViewController::checkReplied(const fnd::Value& reply)
 {
+    checking = false;
     std::string code = ReplyEnvelope::errorcode(reply);
     if (code == ErrorCode::Ok) {
         outside::ProgressHUD::hideHUDForView(*view(), false);
@@ -161,5 +163,6 @@ void VDForgetTakeMoneyPswViewController::checkReplied(const fnd::Value& reply)
 
 void VDForgetTakeMoneyPswViewController::checkFailed()
 {
+    checking = false;
     outside::ProgressHUD::showFailure("请求错误");
 }

@@ -35,6 +35,8 @@ private:
     std::shared_ptr<VDATextFieldTableViewCell> IDCell;
     std::shared_ptr<VDATextFieldTableViewCell> nameCell;
     fnd::NotificationCenter::Token textObserver;
+    // The identity check is out: "下一步" waits for its answer.
+    bool checking = false;
 
     void textFieldTextDidChangeOneCI(ui::TextField& field);
     void tapTableView();

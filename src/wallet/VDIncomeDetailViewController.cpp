@@ -123,6 +123,13 @@ std::shared_ptr<ui::TableViewCell> VDIncomeDetailViewController::cellForRow(ui::
         empty->selectionStyle = ui::TableViewCellSelectionStyle::None;
         return empty;
     }
+    if (indexPath.row >= static_cast<int>(pages.size())) {
+        // A first page shorter than the list shown arrived, and the table learns of it only
+        // with its reload a moment later: a row it still has is left blank until then.
+        auto blank = std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::Default, "");
+        blank->selectionStyle = ui::TableViewCellSelectionStyle::None;
+        return blank;
+    }
     auto cell = std::dynamic_pointer_cast<VDIncomeDetailTableViewCell>(table.dequeueReusableCell("incomeDetailCell"));
     if (!cell)
         cell = VDIncomeDetailTableViewCell::fromNib();

@@ -232,6 +232,19 @@ TEST_F(FirstCardTest, BindsCardIdentityAndPasswordInOneRequest)
     EXPECT_EQ(server().requestsTo("bank/getBankCard").size(), 1u) << "the list reloads when it is back";
 }
 
+TEST_F(FirstCardTest, ASecondTapBeforeTheWayBackBindsNothingMore)
+{
+    setPassword("246810", "246810");
+    ASSERT_EQ(server().requestsTo("bank/bindBankCard").size(), 1u);
+    driver.advance(0.3);
+    driver.tap("#certainButton");
+    driver.settle();
+    EXPECT_EQ(server().requestsTo("bank/bindBankCard").size(), 1u);
+    driver.advance(0.4);
+    settle();
+    EXPECT_EQ(driver.topClass(), "VDBankCardsViewController");
+}
+
 TEST_F(FirstCardTest, RefusalsKeepTheScreen)
 {
     typePassword("246810");
@@ -376,6 +389,18 @@ TEST_F(ChangePasswordTest, IdentityCheckAnswers)
     tapAndSettle("#nextStepButton");
     EXPECT_EQ(takeAlert(), "温馨提示！ / 暂无可用网络，请稍后再试");
     EXPECT_EQ(server().requestsTo("bank/forgetCashPwd").size(), 3u);
+}
+
+TEST_F(ChangePasswordTest, ADoubleTapChecksTheIdentityOnce)
+{
+    open({ std::make_shared<StandInScreen>("VDSettingViewController"), std::make_shared<VDForgetTakeMoneyPswViewController>() });
+    typeInto(rowField("IDCell"), id);
+    driver.tap("#nextStepButton");
+    driver.tap("#nextStepButton");
+    settle();
+    EXPECT_EQ(server().requestsTo("bank/forgetCashPwd").size(), 1u);
+    EXPECT_EQ(stack(), (std::vector<std::string> { "VDMyselfViewController", "VDSettingViewController",
+                                                   "VDForgetTakeMoneyPswViewController", "VDResetTakeMoneyPswViewController" }));
 }
 
 TEST_F(ChangePasswordTest, ForgottenWhileWithdrawingBackToTheForm)

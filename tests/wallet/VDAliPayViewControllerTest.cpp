@@ -32,6 +32,26 @@ TEST_F(AliPayTest, TheAccountOnRecordFillsTheFields)
     EXPECT_TRUE(driver.sees("提示：校验名为支付宝的核对姓名，校验名为支付宝实名认证的姓名"));
 }
 
+TEST_F(AliPayTest, NoAccountOnRecordLeavesTheFieldsEmpty)
+{
+    // null is how the server says "none": never the text "<null>" in a field.
+    struct Case {
+        fnd::Value result;
+        std::string account, name;
+    };
+    const std::vector<Case> cases {
+        { { { "aliPayNum", nullptr }, { "aliPayName", nullptr } }, "", "" },
+        { { { "aliPayNum", "13800138000" }, { "aliPayName", nullptr } }, "13800138000", "" },
+    };
+    for (const auto& c : cases) {
+        server().setReplyJson("bank/getAlipay", { { "errorcode", "00000:ok" }, { "result", c.result } });
+        open({ std::make_shared<VDAliPayViewController>() });
+        EXPECT_EQ(rowField("accountCell")->text(), c.account) << c.result.dump();
+        EXPECT_EQ(rowField("nameCell")->text(), c.name) << c.result.dump();
+        EXPECT_FALSE(certain()->isEnabled()) << c.result.dump();
+    }
+}
+
 TEST_F(AliPayTest, AOneCharacterAccountIsNotFilledAndBlanksGo)
 {
     server().setReplyJson("bank/getAlipay", { { "errorcode", "00000:ok" }, { "result", { { "aliPayNum", "1" }, { "aliPayName", "x" } } } });

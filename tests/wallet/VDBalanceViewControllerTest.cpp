@@ -236,6 +236,24 @@ TEST_F(BalanceTest, TheMonthListSendsTheChosenMonthOfThisYear)
     EXPECT_TRUE(driver.sees("2027年"));
 }
 
+TEST_F(BalanceTest, TheMonthIsAskedInGregorianDigitsWhateverTheDevicesLanguage)
+{
+    for (const char* locale : { "th_TH", "ar_EG", "fa_IR" }) {
+        fnd::DateFormatter::setDeviceLocale(locale);
+        today("2026-12-14");
+        server().clearRequests();
+        openBalance();
+        EXPECT_EQ(onlyRequest("Platform/IncomeAnalysis"),
+                  (std::map<std::string, std::string> { { "uId", "10086" }, { "year", "2026" }, { "month", "11" } }))
+            << locale;
+        EXPECT_TRUE(driver.sees("2026年")) << locale;
+        server().clearRequests();
+        chooseMonth("3月");
+        EXPECT_EQ(onlyRequest("Platform/IncomeAnalysis").at("year"), "2026") << locale;
+    }
+    fnd::DateFormatter::setDeviceLocale("");
+}
+
 TEST_F(BalanceTest, ALateReplyForAMonthLeftBehindIsDropped)
 {
     openBalance();

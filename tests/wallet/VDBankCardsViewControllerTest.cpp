@@ -200,6 +200,38 @@ TEST_F(AddCardTest, ChoosingABankAndBindingDirectly)
     EXPECT_EQ(AppDelegate::shared()->userModel->bankbind, "1");
 }
 
+TEST_F(AddCardTest, ASecondTapBeforeTheFormLeavesBindsNothingMore)
+{
+    fill("6228481234567890");
+    driver.tap("#nextStepButton");
+    driver.settle();
+    ASSERT_EQ(server().requestsTo("bank/bindBankCard").size(), 1u);
+    // The card is bound; nothing shows it yet, and the host taps again.
+    driver.advance(0.3);
+    driver.tap("#nextStepButton");
+    driver.settle();
+    EXPECT_EQ(server().requestsTo("bank/bindBankCard").size(), 1u);
+    driver.advance(0.4);
+    driver.settle();
+    EXPECT_EQ(hudMessage(), "success: 绑定成功");
+    settle();
+    EXPECT_EQ(driver.topClass(), "VDBankCardsViewController");
+}
+
+TEST_F(AddCardTest, TheWayBackAfterABindingIsToTheListWhateverIsOnTop)
+{
+    fill("6228481234567890");
+    driver.tap("#nextStepButton");
+    driver.settle();
+    // The card is bound; before the form leaves the host opens the bank choice.
+    tapAndSettle("#bankCell");
+    ASSERT_EQ(driver.topClass(), "VDChooseBankViewController");
+    driver.advance(0.7);
+    settle();
+    EXPECT_EQ(hudMessage(), "success: 绑定成功");
+    EXPECT_EQ(driver.topClass(), "VDBankCardsViewController");
+}
+
 TEST_F(AddCardTest, ARefusedBindingKeepsTheForm)
 {
     fill("6228481234567890");

@@ -124,6 +124,28 @@ TEST_F(IncomeDetailTest, PagesAppendUntilTheTotalAndALateFailureKeepsThem)
     EXPECT_TRUE(server().requestsTo("bank/moneyDetail").empty());
 }
 
+TEST_F(IncomeDetailTest, AShorterFirstPageWhileTheListMovesDoesNotReachPastTheRecords)
+{
+    server().setReplyJson("bank/moneyDetail", page(0, 20, 40));
+    auto detail = openDetail();
+    ASSERT_EQ(detail->records().size(), 20u);
+
+    // A pull-down brings two records; before the list is redrawn the host moves it, and rows
+    // that the old list had come into view.
+    server().setReplyJson("bank/moneyDetail", page(0, 2, 2));
+    driver.pullToRefresh(table());
+    driver.settle();
+    ASSERT_EQ(detail->records().size(), 2u);
+    driver.scroll(table(), { 0, 500 });
+    driver.settle();
+    driver.advance(0.6);
+    settle();
+    EXPECT_EQ(table()->numberOfRowsInSection(0), 2);
+    driver.scroll(table(), { 0, 0 });
+    driver.settle();
+    EXPECT_EQ(driver.findAll("VDIncomeDetailTableViewCell").size(), 2u);
+}
+
 TEST_F(IncomeDetailTest, OfflineTheNoNetworkView)
 {
     goOffline();
