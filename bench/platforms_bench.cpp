@@ -106,6 +106,21 @@ void BM_PhotoUploadThroughTheApp(benchmark::State& state)
 }
 BENCHMARK(BM_PhotoUploadThroughTheApp)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The part of the upload above that is not the transfer: the scaled picture encoded as PNG, as
+// the upload request does before it hands the bytes to the client.
+void BM_ScaledPhotoPngEncoding(benchmark::State& state)
+{
+    auto picture = ui::Image::fromData(scaledPng());
+    size_t bytes = 0;
+    for (auto _ : state) {
+        auto png = picture->pngData();
+        bytes = png.size();
+        benchmark::DoNotOptimize(png.data());
+    }
+    state.counters["bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_ScaledPhotoPngEncoding)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 size_t collect(char* data, size_t size, size_t count, void* user)
 {
     static_cast<std::string*>(user)->append(data, size * count);
@@ -159,10 +174,13 @@ void BM_HomeTabThousandPlatformsPerListScrolled(benchmark::State& state)
         options.launch = [] { AppMain::launch(); };
         options.shutdown = [] { AppMain::shutdown(); };
         options.launchNow = false;
+        options.bundleVersion = "2.3.0";
         vt::AppHarness harness(options);
         harness.server().setReplyJson("platform/getPlatform", reply);
         auto& defaults = fnd::UserDefaults::standard();
         defaults.setObject("1", VDDefaultsKey::isLogin);
+        // The guide pages were seen for this version: the launch goes straight to the tab bar.
+        defaults.setObject(options.bundleVersion, VDDefaultsKey::isNewDownlod);
         VDUserModel user;
         user.uid = "10086";
         user.archiveToUserDefaults();
