@@ -122,6 +122,21 @@ void BM_PhotoUploadThroughTheClient(benchmark::State& state)
 }
 BENCHMARK(BM_PhotoUploadThroughTheClient)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The part of the upload above that is not the transfer: the scaled picture encoded as PNG, as
+// the upload request does before it hands the bytes to the client.
+void BM_ScaledPhotoPngEncoding(benchmark::State& state)
+{
+    auto picture = ui::Image::fromData(scaledPng());
+    size_t bytes = 0;
+    for (auto _ : state) {
+        auto png = picture->pngData();
+        bytes = png.size();
+        benchmark::DoNotOptimize(png.data());
+    }
+    state.counters["bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_ScaledPhotoPngEncoding)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 size_t collect(char* data, size_t size, size_t count, void* user)
 {
     static_cast<std::string*>(user)->append(data, size * count);

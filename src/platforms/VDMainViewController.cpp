@@ -117,7 +117,10 @@ void VDMainViewController::refreshUserRecord()
         const fnd::Value& result = ReplyEnvelope::result(reply);
         if (!ReplyEnvelope::isOk(reply) || !result.is_object())
             return;
-        if (accountTextLength(fnd::describeMember(result, "uid")) < 2)
+        // Only a record naming a user replaces ours: a null or structured "uid" would clear the
+        // signed-in user's id.
+        const auto uid = result.find("uid");
+        if (uid == result.end() || !(uid->is_string() || uid->is_number()) || accountTextLength(fnd::describe(*uid)) < 2)
             return;
         auto user = AppDelegate::shared()->userModel;
         if (!user)

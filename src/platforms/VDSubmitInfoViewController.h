@@ -22,6 +22,9 @@ protected:
     void formDidChange() override { setNavBarEnabled(); }
     void contactTypeWillChange() override { view()->endEditing(true); }
     double photoSectionFooterHeight() const override { return 20; }
+    // The edit screen's recordings may run a second longer; a stored video refreshes nothing here.
+    double videoMaximumDuration() const override { return 237; }
+    void videoUploaded() override { }
     void attachPhotoScreen(VDApplicationPicViewController& screen) override;
 
 private:

@@ -338,3 +338,47 @@ TEST_F(HomeOfflineTest, OfflineShowsTheNoNetworkViewAndItsButtonLoadsOnceBack)
     EXPECT_TRUE(screen->tableView());
     EXPECT_FALSE(driver.find("VDNoNetworkView"));
 }
+
+namespace {
+
+struct UserRecordCase {
+    const char* name;
+    const char* result;   // the "result" of the user record's reply
+    bool applied;
+};
+
+class HomeUserRecordTest : public PlatformsTest, public ::testing::WithParamInterface<UserRecordCase> {
+protected:
+    HomeUserRecordTest() { serverEchoesStoredUser = false; }
+    void prepare() override
+    {
+        server().setReply("user/getUserInfo",
+                          json(std::string(R"({"errorcode":"00000:ok","result":)") + GetParam().result + "}"));
+    }
+};
+
+}
+
+TEST_P(HomeUserRecordTest, OnlyARecordWithAUsableUidReplacesTheSignedInUser)
+{
+    ASSERT_EQ(server().requestsTo("user/getUserInfo").size(), 1u);
+    auto user = AppDelegate::shared()->userModel;
+    ASSERT_TRUE(user);
+    auto stored = VDUserModel::restoreFromUserDefaults();
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(user->uid, "10086");
+    EXPECT_EQ(stored->uid, "10086") << "the remembered sign-in keeps its user";
+    const char* nickname = GetParam().applied ? "新昵称" : "小薇主播";
+    EXPECT_EQ(user->nickname, nickname);
+    EXPECT_EQ(stored->nickname, nickname);
+}
+
+INSTANTIATE_TEST_SUITE_P(, HomeUserRecordTest, ::testing::Values(
+    UserRecordCase { "usable", R"({"uid":"10086","nickname":"新昵称"})", true },
+    UserRecordCase { "numberUid", R"({"uid":10086,"nickname":"新昵称"})", true },
+    UserRecordCase { "nullUid", R"({"uid":null,"nickname":"新昵称"})", false },
+    UserRecordCase { "listUid", R"({"uid":[1,2],"nickname":"新昵称"})", false },
+    UserRecordCase { "objectUid", R"({"uid":{"id":"10086"},"nickname":"新昵称"})", false },
+    UserRecordCase { "shortUid", R"({"uid":"1","nickname":"新昵称"})", false },
+    UserRecordCase { "noUid", R"({"nickname":"新昵称"})", false }),
+    [](const auto& info) { return std::string(info.param.name); });

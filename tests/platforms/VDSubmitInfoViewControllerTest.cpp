@@ -8,6 +8,7 @@
 #include "platforms/VDSubmitInfoViewController.h"
 
 #include "platform/ui/BarButtonItem.h"
+#include "platform/ui/ImagePicker.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/TextField.h"
 
@@ -191,4 +192,17 @@ TEST_F(SubmitInfoTest, AnUploadedPhotoOpensItsScreenAndTheSampleItsOwn)
     driver.tap("示例");
     settle();
     EXPECT_EQ(driver.topClass(), "VDIDCardDemoViewController");
+}
+
+TEST_F(SubmitInfoTest, TheApplicationVideoRecordsUpToItsOwnLimit)
+{
+    auto screen = openEditor();
+    screen->uploadVideoButtonClick();
+    driver.tapActionSheetButton("视频录制");
+    driver.advance(0.5);
+    auto picker = ui::ImagePicker::current();
+    ASSERT_TRUE(picker);
+    EXPECT_EQ(picker->sourceType, ui::ImagePickerSourceType::Camera);
+    EXPECT_EQ(picker->videoMaximumDuration, 237);
+    picker->dismissViewController(false);
 }
