@@ -202,11 +202,11 @@ void VDDiscoverViewController::didSelectItem(ui::CollectionView&, const ui::Inde
 void VDDiscoverViewController::loadVideoListData()
 {
     if (AppDelegate::isOffline()) {
+        videos.wentOffline(footC && footC->isRefreshing());
         if (headC) {
             headC->endRefreshing();
             footC->endRefreshing();
         }
-        videos.pageNum = 0;
         VDNoNetworkView::shareNoNetWorkView()->showIn(collectionView, self<VDDiscoverViewController>(),
             &VDDiscoverViewController::reloadDataButtonClick, videoPane);
         return;
@@ -341,11 +341,11 @@ void VDDiscoverViewController::lookButtonClick(ui::Control& sender)
 void VDDiscoverViewController::loadActivityListData()
 {
     if (AppDelegate::isOffline()) {
+        activities.wentOffline(footA && footA->isRefreshing());
         if (headA) {
             headA->endRefreshing();
             footA->endRefreshing();
         }
-        activities.pageNum = 0;
         VDNoNetworkView::shareNoNetWorkView()->showIn(tableViewA, self<VDDiscoverViewController>(),
             &VDDiscoverViewController::reloadDataButtonClick, activityPane);
         return;
@@ -428,9 +428,12 @@ void VDDiscoverViewController::reloadDataButtonClick(ui::Control& sender)
 {
     if (AppDelegate::isOffline())
         return;
-    if (sender.tag() != videoPane)
+    if (sender.tag() != videoPane) {
+        activities.restart();
         loadActivityListData();
-    else
+    } else {
+        videos.restart();
         loadVideoListData();
+    }
     VDNoNetworkView::shareNoNetWorkView()->removeFromSuperview();
 }
