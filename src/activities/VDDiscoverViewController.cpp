@@ -36,6 +36,15 @@ ui::Size screenSize()
     return ui::Screen::main().bounds().size;
 }
 
+// The offline view lies in a list: it goes where the list's rows show now, as it does at rest,
+// rather than at the top of a list scrolled far down, out of sight.
+void placeInSight(ui::View& offline, const ui::ScrollView& list)
+{
+    ui::Rect frame = offline.frame();
+    frame.origin.y = list.contentOffset().y + list.contentInset().top + 64;
+    offline.setFrame(frame);
+}
+
 }
 
 VDDiscoverViewController::~VDDiscoverViewController()
@@ -207,8 +216,10 @@ void VDDiscoverViewController::loadVideoListData()
             headC->endRefreshing();
             footC->endRefreshing();
         }
-        VDNoNetworkView::shareNoNetWorkView()->showIn(collectionView, self<VDDiscoverViewController>(),
-            &VDDiscoverViewController::reloadDataButtonClick, videoPane);
+        auto offline = VDNoNetworkView::shareNoNetWorkView();
+        offline->showIn(collectionView, self<VDDiscoverViewController>(), &VDDiscoverViewController::reloadDataButtonClick,
+            videoPane);
+        placeInSight(*offline, *collectionView);
         return;
     }
     if (videos.items.empty())
@@ -346,8 +357,10 @@ void VDDiscoverViewController::loadActivityListData()
             headA->endRefreshing();
             footA->endRefreshing();
         }
-        VDNoNetworkView::shareNoNetWorkView()->showIn(tableViewA, self<VDDiscoverViewController>(),
-            &VDDiscoverViewController::reloadDataButtonClick, activityPane);
+        auto offline = VDNoNetworkView::shareNoNetWorkView();
+        offline->showIn(tableViewA, self<VDDiscoverViewController>(), &VDDiscoverViewController::reloadDataButtonClick,
+            activityPane);
+        placeInSight(*offline, *tableViewA);
         return;
     }
     if (activities.items.empty())

@@ -414,6 +414,9 @@ TEST_F(DiscoverTest, ActivitiesAfterAPullUpOfflineGoOnAtTheNextPage)
     pullUp("#tableViewA");
     EXPECT_EQ(pagesAsked("activity/ActivityList").size(), 2u);
     EXPECT_FALSE(discover()->footA->isRefreshing());
+    // The offline view shows where the rows were, not at the top of the scrolled list.
+    EXPECT_TRUE(noNetworkShows());
+    EXPECT_TRUE(driver.touchPoint(*VDNoNetworkView::shareNoNetWorkView()->reloadButton));
     vt::AppHarness::setNetwork("wifi");
     driver.settle();
     tapAndSettle("主播圈");
