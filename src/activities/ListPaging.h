@@ -42,6 +42,16 @@ public:
     }
     // A page that did not arrive is asked for again by the next pull-up.
     void rollBack() { pageNum = std::max(0, pageNum - 1); }
+    // Nothing could be sent: a pull-up's page is asked for again by the next pull-up, so that
+    // no page is appended twice or left out; anything else starts over at page 0. The offline
+    // view's reload button starts over with restart().
+    void wentOffline(bool pullingUp)
+    {
+        if (pullingUp)
+            rollBack();
+        else
+            pageNum = 0;
+    }
 
     Request request() const { return { pageNum, m_generation }; }
     // Whether a reply to `request` still counts: no pull-down has started since it was sent.

@@ -93,11 +93,8 @@ void VDCollectVideoDetailViewController::viewWillAppear(bool animated)
 void VDCollectVideoDetailViewController::loadActivityDetailData()
 {
     if (AppDelegate::isOffline()) {
-        auto placeholder = VDNoNetworkView::shareNoNetWorkView();
-        placeholder->reloadButton->removeTarget(nullptr, ui::ControlEvent::TouchUpInside);
-        placeholder->reloadButton->addTarget(self<VDCollectVideoDetailViewController>(),
-            &VDCollectVideoDetailViewController::reloadDataButtonClick, ui::ControlEvent::TouchUpInside);
-        view()->addSubview(placeholder);
+        VDNoNetworkView::shareNoNetWorkView()->showIn(view(), self<VDCollectVideoDetailViewController>(),
+            &VDCollectVideoDetailViewController::reloadDataButtonClick);
         return;
     }
     outside::ProgressHUD::showHUDAddedTo(view(), true);

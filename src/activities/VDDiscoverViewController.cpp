@@ -36,6 +36,15 @@ ui::Size screenSize()
     return ui::Screen::main().bounds().size;
 }
 
+// The offline view lies in a list: it goes where the list's rows show now, as it does at rest,
+// rather than at the top of a list scrolled far down, out of sight.
+void placeInSight(ui::View& offline, const ui::ScrollView& list)
+{
+    ui::Rect frame = offline.frame();
+    frame.origin.y = list.contentOffset().y + list.contentInset().top + 64;
+    offline.setFrame(frame);
+}
+
 }
 
 VDDiscoverViewController::~VDDiscoverViewController()
@@ -202,13 +211,15 @@ void VDDiscoverViewController::didSelectItem(ui::CollectionView&, const ui::Inde
 void VDDiscoverViewController::loadVideoListData()
 {
     if (AppDelegate::isOffline()) {
+        videos.wentOffline(footC && footC->isRefreshing());
         if (headC) {
             headC->endRefreshing();
             footC->endRefreshing();
         }
-        videos.pageNum = 0;
-        VDNoNetworkView::shareNoNetWorkView()->showIn(collectionView, self<VDDiscoverViewController>(),
-            &VDDiscoverViewController::reloadDataButtonClick, videoPane);
+        auto offline = VDNoNetworkView::shareNoNetWorkView();
+        offline->showIn(collectionView, self<VDDiscoverViewController>(), &VDDiscoverViewController::reloadDataButtonClick,
+            videoPane);
+        placeInSight(*offline, *collectionView);
         return;
     }
     if (videos.items.empty())
@@ -341,13 +352,15 @@ void VDDiscoverViewController::lookButtonClick(ui::Control& sender)
 void VDDiscoverViewController::loadActivityListData()
 {
     if (AppDelegate::isOffline()) {
+        activities.wentOffline(footA && footA->isRefreshing());
         if (headA) {
             headA->endRefreshing();
             footA->endRefreshing();
         }
-        activities.pageNum = 0;
-        VDNoNetworkView::shareNoNetWorkView()->showIn(tableViewA, self<VDDiscoverViewController>(),
-            &VDDiscoverViewController::reloadDataButtonClick, activityPane);
+        auto offline = VDNoNetworkView::shareNoNetWorkView();
+        offline->showIn(tableViewA, self<VDDiscoverViewController>(), &VDDiscoverViewController::reloadDataButtonClick,
+            activityPane);
+        placeInSight(*offline, *tableViewA);
         return;
     }
     if (activities.items.empty())
@@ -428,9 +441,12 @@ void VDDiscoverViewController::reloadDataButtonClick(ui::Control& sender)
 {
     if (AppDelegate::isOffline())
         return;
-    if (sender.tag() != videoPane)
+    if (sender.tag() != videoPane) {
+        activities.restart();
         loadActivityListData();
-    else
+    } else {
+        videos.restart();
         loadVideoListData();
+    }
     VDNoNetworkView::shareNoNetWorkView()->removeFromSuperview();
 }

@@ -172,7 +172,8 @@ void VDPlayAVideoViewController::viewWillDisappear(bool animated)
 
 void VDPlayAVideoViewController::resumeVideo()
 {
-    if (!player)
+    // A pause by the play button since the edit began is the user's last word.
+    if (!player || !player->maskView()->startBtn->isSelected())
         return;
     if (auto media = player->player())
         media->play();

@@ -125,9 +125,9 @@ void VDShowAllVideosViewController::refreshViewBeginRefreshing(outside::RefreshC
 void VDShowAllVideosViewController::loadActivityListData()
 {
     if (AppDelegate::isOffline()) {
+        entries.wentOffline(foot && foot->isRefreshing());
         if (foot)
             endRefreshing();
-        entries.pageNum = 0;
         VDNoNetworkView::shareNoNetWorkView()->showIn(view(), self<VDShowAllVideosViewController>(),
             &VDShowAllVideosViewController::reloadDataButtonClick);
         return;
@@ -189,6 +189,7 @@ void VDShowAllVideosViewController::reloadDataButtonClick(ui::Control&)
 {
     if (AppDelegate::isOffline())
         return;
+    entries.restart();
     loadActivityListData();
     VDNoNetworkView::shareNoNetWorkView()->removeFromSuperview();
 }

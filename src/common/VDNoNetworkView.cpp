@@ -35,11 +35,17 @@ void VDNoNetworkView::resetShared()
         old->removeFromSuperview();
 }
 
+ui::Rect VDNoNetworkView::standardFrame()
+{
+    const ui::Rect screen = ui::Screen::main().bounds();
+    return { 0, 64, screen.width(), screen.height() - 64 };
+}
+
 VDNoNetworkView::VDNoNetworkView()
 {
     const ui::Rect screen = ui::Screen::main().bounds();
     const double width = screen.width();
-    setFrame({ 0, 64, width, screen.height() - 64 });
+    setFrame(standardFrame());
     setBackgroundColor(colorWithHexString("f0f0f0"));
 
     auto image = std::make_shared<ui::ImageView>(ui::Image::named("nonetwork"));

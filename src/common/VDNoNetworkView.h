@@ -32,8 +32,13 @@ public:
         reloadButton->removeAllTargets();
         reloadButton->setTag(tag);
         reloadButton->addTarget(target, method, ui::ControlEvent::TouchUpInside);
+        // A screen before may have moved it.
+        setFrame(standardFrame());
         host->addSubview(shared_from_this());
     }
+
+    // Where it lies in its host: below the navigation bar, to the bottom of the screen.
+    static ui::Rect standardFrame();
 
 private:
     VDNoNetworkView();

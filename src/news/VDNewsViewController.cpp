@@ -82,10 +82,13 @@ void VDNewsViewController::scrollViewDidEndDragging(ui::ScrollView& scrollView, 
         }
         activityView = nullptr;
     } else {
-        if (dataArr.empty())
-            pageNum = -1;
         tableView->setContentOffset({ 0, -loadingOffset }, true);
-        ++pageNum;
+        // An empty list always asks for the first page; a page that found no network is asked
+        // for again rather than skipped.
+        if (dataArr.empty())
+            pageNum = 0;
+        else if (!m_unsentPage)
+            ++pageNum;
         if (activityView)
             activityView->startAnimating();
         loadNewsListData();
@@ -101,8 +104,10 @@ void VDNewsViewController::loadNewsListData()
             activityView->stopAnimating();
         VDNoNetworkView::shareNoNetWorkView()->showIn(view(), self<VDNewsViewController>(),
             &VDNewsViewController::reloadDataButtonClick);
+        m_unsentPage = true;
         return;
     }
+    m_unsentPage = false;
     m_loading = true;
     std::weak_ptr<VDNewsViewController> weak = self<VDNewsViewController>();
     KelHttpRequest::get(

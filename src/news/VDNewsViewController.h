@@ -52,4 +52,6 @@ private:
     double m_offSet = 0;
     // A page is on its way: another drag to the top waits for it.
     bool m_loading = false;
+    // `pageNum` could not be asked for (no network): the next load asks for it.
+    bool m_unsentPage = false;
 };

@@ -49,10 +49,7 @@ public:
     template<class T>
     static void showNoNetwork(const std::shared_ptr<T>& screen, void (T::*reload)(ui::Control&))
     {
-        auto noNetwork = VDNoNetworkView::shareNoNetWorkView();
-        noNetwork->reloadButton->removeAllTargets();
-        noNetwork->reloadButton->addTarget(std::weak_ptr<T>(screen), reload, ui::ControlEvent::TouchUpInside);
-        screen->view()->addSubview(noNetwork);
+        VDNoNetworkView::shareNoNetWorkView()->showIn(screen->view(), screen, reload);
     }
 
     // Runs `changed` with each text field of the app whose text the user changed, while the

@@ -344,3 +344,87 @@ TEST_F(DiscoverTest, ANextPageThatArrivesAfterAPullDownIsDropped)
     EXPECT_FALSE(discover()->footC->isRefreshing());
     EXPECT_FALSE(discover()->headC->isRefreshing());
 }
+
+TEST_F(DiscoverTest, AfterAPullUpOfflineTheNextPullUpAsksForTheNextPage)
+{
+    server().setReplyJson("activity/allvideoList", videoListReply(0, 4, 12));
+    pullDown("#collectionView");
+    server().setReplyJson("activity/allvideoList", videoListReply(4, 4, 12));
+    pullUp("#collectionView");
+    ASSERT_EQ(discover()->videos.items.size(), 8u);
+
+    vt::AppHarness::setNetwork("none");
+    driver.settle();
+    pullUp("#collectionView");
+    EXPECT_TRUE(noNetworkShows());
+    EXPECT_FALSE(discover()->footC->isRefreshing());
+
+    // Back online, the offline view goes once another tab has shown; the videos stay.
+    vt::AppHarness::setNetwork("wifi");
+    driver.settle();
+    tapAndSettle("主播圈");
+    tapAndSettle("发现");
+    EXPECT_FALSE(noNetworkShows());
+    ASSERT_EQ(discover()->videos.items.size(), 8u);
+
+    server().setReplyJson("activity/allvideoList", videoListReply(8, 4, 12));
+    pullUp("#collectionView");
+    EXPECT_EQ(pagesAsked("activity/allvideoList").back(), "2");
+    ASSERT_EQ(discover()->videos.items.size(), 12u);
+    for (int i = 0; i < 12; ++i)
+        EXPECT_EQ(discover()->videos.items[i]->Id, std::to_string(i)) << "no video twice, none left out";
+}
+
+TEST_F(DiscoverTest, TheReloadAfterAPullUpOfflineStartsOverAtTheFirstPage)
+{
+    server().setReplyJson("activity/allvideoList", videoListReply(0, 4, 12));
+    pullDown("#collectionView");
+    server().setReplyJson("activity/allvideoList", videoListReply(4, 4, 12));
+    pullUp("#collectionView");
+
+    vt::AppHarness::setNetwork("none");
+    driver.settle();
+    pullUp("#collectionView");
+    ASSERT_TRUE(noNetworkShows());
+    vt::AppHarness::setNetwork("wifi");
+    driver.settle();
+    server().setReplyJson("activity/allvideoList", videoListReply(0, 4, 12));
+    tapAndSettle("#reloadButton");
+    EXPECT_FALSE(noNetworkShows());
+    EXPECT_EQ(pagesAsked("activity/allvideoList").back(), "0");
+    ASSERT_EQ(discover()->videos.items.size(), 4u);
+}
+
+TEST_F(DiscoverTest, ActivitiesAfterAPullUpOfflineGoOnAtTheNextPage)
+{
+    auto page = [](int first, int count) {
+        Value result = Value::array();
+        for (int i = first; i < first + count; ++i)
+            result.push_back({ { "Id", std::to_string(i) }, { "title", "活动" + std::to_string(i) } });
+        return Value { { "errorcode", "00000:ok" }, { "total", "6" }, { "result", result } };
+    };
+    server().setReplyJson("activity/ActivityList", page(0, 2));
+    showActivities();
+    server().setReplyJson("activity/ActivityList", page(2, 2));
+    pullUp("#tableViewA");
+    ASSERT_EQ(discover()->activities.items.size(), 4u);
+
+    vt::AppHarness::setNetwork("none");
+    driver.settle();
+    pullUp("#tableViewA");
+    EXPECT_EQ(pagesAsked("activity/ActivityList").size(), 2u);
+    EXPECT_FALSE(discover()->footA->isRefreshing());
+    // The offline view shows where the rows were, not at the top of the scrolled list.
+    EXPECT_TRUE(noNetworkShows());
+    EXPECT_TRUE(driver.touchPoint(*VDNoNetworkView::shareNoNetWorkView()->reloadButton));
+    vt::AppHarness::setNetwork("wifi");
+    driver.settle();
+    tapAndSettle("主播圈");
+    tapAndSettle("发现");
+    ASSERT_FALSE(noNetworkShows());
+
+    server().setReplyJson("activity/ActivityList", page(4, 2));
+    pullUp("#tableViewA");
+    EXPECT_EQ(pagesAsked("activity/ActivityList"), (std::vector<std::string> { "0", "1", "2" }));
+    EXPECT_EQ(discover()->tableViewA->numberOfRowsInSection(0), 6);
+}

@@ -604,3 +604,40 @@ TEST_F(VideoDetailTest, SigningUpFromTheEntriesGoesBackToTheActivityAndReloadsIt
     video.reset();
     EXPECT_TRUE(media.expired());
 }
+
+TEST_F(VideoDetailTest, AVideoPausedByTheUserAfterAnEditStaysPaused)
+{
+    // Paused with the play button after an edit had resumed it, or during the edit itself:
+    // neither coming back to the screen nor the end of the edit plays it again.
+    for (bool pauseDuringEdit : { false, true }) {
+        SCOPED_TRACE(pauseDuringEdit ? "paused while typing" : "paused after typing");
+        auto video = openVideo();
+        ASSERT_TRUE(video);
+        driver.advance(1);
+        auto start = video->player->maskView()->startBtn;
+        typeComment("等一下");
+        EXPECT_FALSE(isPlaying(*video));
+        if (pauseDuringEdit) {
+            video->player->startAction(*start);
+            video->view()->endEditing(true);
+            driver.advance(0.3);
+        } else {
+            video->view()->endEditing(true);
+            driver.advance(0.3);
+            EXPECT_TRUE(isPlaying(*video));
+            driver.tap(start);
+        }
+        EXPECT_FALSE(start->isSelected());
+        EXPECT_FALSE(isPlaying(*video));
+
+        tapAndSettle("#signButton");
+        ASSERT_EQ(driver.topClass(), "VDCollectVideoDetailViewController");
+        driver.back();
+        settle();
+        ASSERT_EQ(driver.top(), video);
+        EXPECT_FALSE(start->isSelected());
+        EXPECT_FALSE(isPlaying(*video)) << "the user's pause holds";
+        EXPECT_FALSE(video->player->danmakuView()->isPlaying());
+        tapAndSettle("#backButton");
+    }
+}

@@ -261,3 +261,39 @@ TEST_F(NewsOfflineTest, ShowsTheNoNetworkViewAndLoadsOnceOnline)
     EXPECT_EQ(pagesAsked("activity/NewList"), std::vector<std::string> { "0" });
     EXPECT_EQ(days().size(), 2u);
 }
+
+TEST_F(NewsPagesTest, APageThatFoundNoNetworkIsAskedForByTheNextDrag)
+{
+    vt::AppHarness::setNetwork("none");
+    driver.settle();
+    dragToTop();
+    EXPECT_TRUE(noNetworkShows());
+
+    // Back online, the offline view goes once another tab has shown; the days stay.
+    vt::AppHarness::setNetwork("wifi");
+    driver.settle();
+    tapAndSettle("发现");
+    tapAndSettle("主播圈");
+    ASSERT_FALSE(noNetworkShows());
+    ASSERT_EQ(days().size(), 3u);
+
+    server().setReplyJson("activity/NewList", newsReply({ "03-02", "03-01" }, 5));
+    dragToTop();
+    EXPECT_EQ(pagesAsked("activity/NewList"), (std::vector<std::string> { "0", "1" })) << "no page is skipped";
+    EXPECT_EQ(days().size(), 5u);
+}
+
+TEST_F(NewsPagesTest, TheReloadAfterADragOfflineAsksForThePageOnce)
+{
+    vt::AppHarness::setNetwork("none");
+    driver.settle();
+    dragToTop();
+    ASSERT_TRUE(noNetworkShows());
+    vt::AppHarness::setNetwork("wifi");
+    driver.settle();
+    server().setReplyJson("activity/NewList", newsReply({ "03-02", "03-01" }, 5));
+    tapAndSettle("#reloadButton");
+    EXPECT_FALSE(noNetworkShows());
+    EXPECT_EQ(pagesAsked("activity/NewList"), (std::vector<std::string> { "0", "1" }));
+    EXPECT_EQ(days(), (std::vector<std::string> { "03-02", "03-01", "03-05", "03-04", "03-03" }));
+}
