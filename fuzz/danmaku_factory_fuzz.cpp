@@ -23,15 +23,11 @@ void check(bool condition)
         __builtin_trap();
 }
 
+// The video overlay's look, with large comments larger than the rest so both sizes are measured.
 DanmakuConfiguration configuration()
 {
-    DanmakuConfiguration c;
-    c.duration = 5.05;
-    c.paintHeight = 25;
-    c.fontSize = 14;
+    DanmakuConfiguration c = DanmakuConfiguration::overVideo(5.05);
     c.largeFontSize = 20;
-    c.maxLRShowCount = 30;
-    c.maxShowCount = 45;
     return c;
 }
 

@@ -30,27 +30,25 @@ DeviceState& device()
     return state;
 }
 
-std::unique_ptr<icu::TimeZone> makeZone(const std::string& id)
-{
-    if (!id.empty())
-        return std::unique_ptr<icu::TimeZone>(icu::TimeZone::createTimeZone(icu::UnicodeString::fromUTF8(id)));
-    // ICU caches its default zone on first use; reading TZ each time lets a process change it.
-    if (const char* tz = std::getenv("TZ"); tz && *tz) {
-        std::string name = tz[0] == ':' ? tz + 1 : tz;
-        if (name.empty())
-            name = "UTC";
-        return std::unique_ptr<icu::TimeZone>(icu::TimeZone::createTimeZone(icu::UnicodeString::fromUTF8(name)));
-    }
-    return std::unique_ptr<icu::TimeZone>(icu::TimeZone::detectHostTimeZone());
-}
-
-std::string zoneKey(const std::string& id)
+// The zone a formatter with `id` uses: `id` itself, else the one the TZ environment variable
+// names (ICU caches its default zone on first use; reading TZ at each call lets a process change
+// it), else "" for the machine's own zone.
+std::string resolvedZone(const std::string& id)
 {
     if (!id.empty())
         return id;
-    if (const char* tz = std::getenv("TZ"); tz && *tz)
-        return std::string("TZ=") + tz;
-    return "(host)";
+    if (const char* tz = std::getenv("TZ"); tz && *tz) {
+        std::string name = tz[0] == ':' ? tz + 1 : tz;
+        return name.empty() ? "UTC" : name;
+    }
+    return "";
+}
+
+std::unique_ptr<icu::TimeZone> makeZone(const std::string& resolved)
+{
+    if (resolved.empty())
+        return std::unique_ptr<icu::TimeZone>(icu::TimeZone::detectHostTimeZone());
+    return std::unique_ptr<icu::TimeZone>(icu::TimeZone::createTimeZone(icu::UnicodeString::fromUTF8(resolved)));
 }
 
 // SimpleDateFormat is not safe to share between threads and costs far more to build than to
@@ -59,10 +57,10 @@ std::string zoneKey(const std::string& id)
 icu::SimpleDateFormat* cachedFormat(const std::string& pattern, const std::string& localeId, const std::string& zoneId)
 {
     std::string locale = localeId.empty() ? DateFormatter::deviceLocale() : localeId;
-    std::string zone = zoneId.empty() ? DateFormatter::deviceTimeZone() : zoneId;
+    const std::string zone = resolvedZone(zoneId.empty() ? DateFormatter::deviceTimeZone() : zoneId);
     if (locale.empty())
         locale = icu::Locale::getDefault().getName();
-    std::string key = pattern + '\x1f' + locale + '\x1f' + zoneKey(zone);
+    std::string key = pattern + '\x1f' + locale + '\x1f' + zone;
 
     constexpr size_t maxCached = 32;
     thread_local std::unordered_map<std::string, std::unique_ptr<icu::SimpleDateFormat>> formats;

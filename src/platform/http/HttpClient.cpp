@@ -80,6 +80,11 @@ Error transportError(CURLcode code, const char* detail)
     return { ErrorKind::Transport, message, 0 };
 }
 
+Error statusError(int status)
+{
+    return { ErrorKind::Status, "Request failed: status " + std::to_string(status), status };
+}
+
 bool onlySpace(const std::string& text)
 {
     return std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isspace(c); });
@@ -93,7 +98,7 @@ HttpClient::JsonResult HttpClient::readJsonReply(const Outcome& outcome)
     if (outcome.error)
         return *outcome.error;
     if (outcome.status < 200 || outcome.status > 299)
-        return Error { ErrorKind::Status, "Request failed: status " + std::to_string(outcome.status), outcome.status };
+        return statusError(outcome.status);
     // An empty body (a 204, a bare "200 OK") is no reply object: the caller never reads a null
     // as if it were one.
     if (onlySpace(outcome.body))
@@ -344,7 +349,7 @@ void HttpClient::getRaw(const std::string& url, RawCallback callback)
     curl_easy_setopt(transfer->easy, CURLOPT_HTTPGET, 1L);
     transfer->finish = [callback = std::move(callback)](Outcome&& outcome) mutable -> fnd::RunLoop::Task {
         if (!outcome.error && (outcome.status < 200 || outcome.status > 299))
-            outcome.error = Error { ErrorKind::Status, "Request failed: status " + std::to_string(outcome.status), outcome.status };
+            outcome.error = statusError(outcome.status);
         auto shared = std::make_shared<Outcome>(std::move(outcome));
         return [callback = std::move(callback), shared] {
             if (callback)
