@@ -111,9 +111,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     http::HttpClient::Outcome outcome;
     outcome.status = (data[0] << 8 | data[1]) % 600;
     std::string_view rest(reinterpret_cast<const char*>(data + 2), size - 2);
+    // The fields may name a response of their own ("HTTP/…" lines), as after a redirect.
     const auto head = collectHeader(outcome.status, rest);
     if (head) {
-        check(head->status == outcome.status);
         if (auto type = head->headers.find("content-type"); type != head->headers.end())
             outcome.contentType = type->second;
     }
