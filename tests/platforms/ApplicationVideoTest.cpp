@@ -79,6 +79,7 @@ TEST_F(ApplicationFormTest, AnExportNeverWritesIntoTheFileOfAnEarlierOne)
         driver.advance(0.1);
     }
     driver.settle();
+    driver.advance(0.5);
     ASSERT_EQ(server().requestsTo("upload/uploadVideo").size(), 1u);
     for (const auto& file : earlier) {
         std::ifstream in(file);
