@@ -1,12 +1,16 @@
 #include "platform/testing/Driver.h"
 
+#include "devserver/DevServer.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/testing/ViewQuery.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 
@@ -109,6 +113,122 @@ bool Driver::isEnabled(const std::string& target)
     if (!control)
         throw DriverError(describeView(*view) + " is not a control: it is neither enabled nor disabled");
     return control->isEnabled();
+}
+
+// --- time ---
+
+void Driver::advance(double seconds)
+{
+    fnd::RunLoop::main().advance(seconds);
+    layout();
+}
+
+void Driver::settle()
+{
+    auto& loop = fnd::RunLoop::main();
+    if (m_server)
+        loop.settle(35.0, [this] { return static_cast<int>(m_server->held().size()); });
+    else
+        loop.settle();
+    layout();
+}
+
+// --- the server's replies ---
+
+void Driver::hold(const std::string& pathPrefix)
+{
+    if (!m_server)
+        throw DriverError("hold needs the built-in development server");
+    m_server->hold(pathPrefix);
+}
+
+void Driver::release(const std::string& pathPrefix, size_t count)
+{
+    if (!m_server)
+        throw DriverError("release needs the built-in development server");
+    const std::string& prefix = pathPrefix;
+    size_t heldNow = 0;
+    for (const auto& request : m_server->held())
+        heldNow += devserver::matchesPrefix(request, prefix) ? 1 : 0;
+    for (size_t sent = 0; sent < std::min(count, heldNow); ++sent) {
+        if (m_server->release(prefix, 1) == 0)
+            break;
+        settle();
+    }
+    if (count == SIZE_MAX) {
+        // What the app asked for meanwhile goes too, and the prefix is held no longer.
+        m_server->release(prefix);
+        settle();
+    }
+}
+
+std::string Driver::busyReason(std::optional<ui::Point> point, const View* screen) const
+{
+    layout();
+    std::string reason;
+    walkAllVisible([&](const std::shared_ptr<View>& v) {
+        if (!reason.empty())
+            return;
+        if (auto* nav = dynamic_cast<ui::NavigationController*>(v->ownerResponder()); nav && nav->isTransitioning()) {
+            auto to = nav->topViewController();
+            reason = std::string("the slide to ") + (to ? to->className() : "the next screen");
+            return;
+        }
+        if (!v->isAnimatingInteractionBlocked())
+            return;
+        // A screen coming or going (a modal presentation moves the screen's own view), or a
+        // view that would take the touch moving where the finger lands.
+        if (auto* screen = dynamic_cast<ui::ViewController*>(v->ownerResponder())) {
+            reason = std::string("the transition of ") + screen->className();
+            return;
+        }
+        if (!v->isUserInteractionEnabled())
+            return;   // touches go through it whatever it does
+        if ((point && visibleRect(*v).contains(*point)) || (screen && (v.get() == screen || v->isDescendantOf(screen))))
+            reason = "the animation of " + describeView(*v);
+    });
+    return reason;
+}
+
+namespace {
+
+// Steps small enough that a finger never waits much past the end of what it waits for.
+constexpr double syncStep = 0.05;
+
+}
+
+double Driver::waitUntilIdle(std::optional<ui::Point> point, const View* screen)
+{
+    double waited = 0;
+    std::string first;
+    for (std::string reason = busyReason(point, screen); !reason.empty(); reason = busyReason(point, screen)) {
+        if (first.empty())
+            first = reason;
+        if (waited >= syncLimit) {
+            say("gave up waiting after " + std::to_string(waited).substr(0, 4) + " s for " + reason);
+            return waited;
+        }
+        advance(syncStep);
+        waited += syncStep;
+    }
+    if (waited > 0) {
+        std::ostringstream out;
+        out << "waited " << std::lround(waited * 1000) / 1000.0 << " s for " << first;
+        say(out.str());
+    }
+    return waited;
+}
+
+double Driver::waitForTransitions()
+{
+    return waitUntilIdle(std::nullopt);
+}
+
+void Driver::waitForScrolling(double limit)
+{
+    const double step = 0.05;
+    for (double waited = 0; waited < limit && anyScrolling(); waited += step)
+        advance(step);
 }
 
 }
