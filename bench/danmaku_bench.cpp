@@ -1,8 +1,11 @@
-// The bullet-comment engine's hot paths: preparing a video's comment list, one tick of the
-// overlay at several densities, a burst of comments at one instant, and posting a comment into
-// a long list.
+// The bullet-comment engine's hot paths: preparing a video's comment list (against its floor:
+// reading the same records and sorting their times), one tick of the overlay at several
+// densities, the ticks over comments no one has measured yet, a burst of comments at one
+// instant, and posting a comment into a long list.
 
+#include "platform/foundation/Dispatch.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/ui/TextMetrics.h"
 #include "player/danmaku/DanmakuBaseModel.h"
 #include "player/danmaku/DanmakuConfiguration.h"
 #include "player/danmaku/DanmakuDelegate.h"
@@ -19,7 +22,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <map>
 #include <malloc.h>
@@ -119,6 +124,15 @@ void BM_PrepareCold(benchmark::State& state)
 }
 BENCHMARK(BM_PrepareCold)->Arg(10000)->Iterations(1)->Repetitions(1)->Unit(benchmark::kMillisecond);
 
+// Waits until a dropped list has been freed (long lists are freed on the global queue), so that
+// freeing one round's list does not fall into the next round's time.
+void awaitFreed(long long before)
+{
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (g_inUse.load() > before + 65536 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+}
+
 void BM_Prepare(benchmark::State& state)
 {
     const auto& sources = sourcesFor(state.range(0), 100);
@@ -135,9 +149,7 @@ void BM_Prepare(benchmark::State& state)
         // queue, so wait for that before the next round is measured.
         state.PauseTiming();
         list.reset();
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (g_inUse.load() > before + 65536 && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        awaitFreed(before);
         state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
@@ -145,6 +157,53 @@ void BM_Prepare(benchmark::State& state)
     state.counters["peak_MB"] = static_cast<double>(peakBytes) / 1e6;
 }
 BENCHMARK(BM_Prepare)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+// The least that preparing can cost: every record read by the factory's own reader, and the
+// (time, position) pairs packed in one integer each and sorted.
+std::size_t prepareFloor(const std::vector<std::shared_ptr<DanmakuSource>>& sources)
+{
+    std::vector<std::uint64_t> keys;
+    keys.reserve(sources.size());
+    for (std::size_t k = 0; k < sources.size(); ++k) {
+        auto fields = DanmakuFactory::readSource(*sources[k]);
+        if (!fields)
+            continue;
+        auto bits = std::bit_cast<std::uint32_t>(fields->time);
+        bits = bits & 0x80000000u ? ~bits : bits | 0x80000000u;
+        keys.push_back((std::uint64_t(bits) << 32) | k);
+    }
+    std::sort(keys.begin(), keys.end());
+    return keys.size();
+}
+
+// Preparing and its floor taken in turns within one run, so that the machine's drift between
+// runs does not decide the comparison: the iteration time is the preparation, "floor_ms" the
+// floor measured next to it, "ratio" the one over the other. Warm: the same records each round.
+void BM_PrepareAgainstFloor(benchmark::State& state)
+{
+    using Clock = std::chrono::steady_clock;
+    const auto& sources = sourcesFor(state.range(0), 100);
+    auto configuration = playerConfiguration();
+    double prepareTotal = 0, floorTotal = 0;
+    for (auto _ : state) {
+        long long before = g_inUse.load();
+        auto begin = Clock::now();
+        benchmark::DoNotOptimize(prepareFloor(sources));
+        auto middle = Clock::now();
+        auto list = DanmakuList::prepare(sources, configuration);
+        auto end = Clock::now();
+        benchmark::DoNotOptimize(list.get());
+        list.reset();
+        awaitFreed(before);
+        double prepareTime = std::chrono::duration<double>(end - middle).count();
+        prepareTotal += prepareTime;
+        floorTotal += std::chrono::duration<double>(middle - begin).count();
+        state.SetIterationTime(prepareTime);
+    }
+    state.counters["floor_ms"] = floorTotal * 1e3 / static_cast<double>(state.iterations());
+    state.counters["ratio"] = floorTotal > 0 ? prepareTotal / floorTotal : 0;
+}
+BENCHMARK(BM_PrepareAgainstFloor)->Arg(100000)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 class ClockPlayer : public DanmakuDelegate {
 public:
@@ -212,9 +271,10 @@ void BM_Tick(benchmark::State& state)
 }
 BENCHMARK(BM_Tick)->ArgsProduct({ { 10, 100, 1000 }, { 100000, 1000000 } })->Unit(benchmark::kMicrosecond);
 
-// The first tick over comments no one has measured yet: each round a fresh list and a measurer
-// whose text widths are empty, at a random point of the video, so every admitted comment is laid
-// out as in a new process. (A loop over one list would replay comments already measured.)
+// The first tick after a jump to a random point of a video no one has measured yet: each round
+// a fresh list, the overlay's text widths and the process-wide ones emptied, so every admitted
+// comment is laid out as in a new process. (A loop over one list would replay comments already
+// measured.)
 void BM_TickMeasuringText(benchmark::State& state)
 {
     const long density = state.range(0);
@@ -228,6 +288,7 @@ void BM_TickMeasuringText(benchmark::State& state)
     double layouts = 0, drawn = 0;
     for (auto _ : state) {
         state.PauseTiming();
+        ui::TextMetrics::forgetMeasuredSizes();
         auto measurer = std::make_unique<DanmakuTextMetricsMeasurer>();
         auto view = std::make_shared<DanmakuView>(ui::Rect { 0, 30, 375, 300 }, configuration,
                                                   std::make_unique<DanmakuRecordingCanvas>(), measurer.get());
@@ -253,6 +314,54 @@ void BM_TickMeasuringText(benchmark::State& state)
     state.counters["drawn"] = drawn / static_cast<double>(micros.size());
 }
 BENCHMARK(BM_TickMeasuringText)->ArgsProduct({ { 10, 100, 1000 }, { 100000 } })->Iterations(200)->Unit(benchmark::kMicrosecond);
+
+// A first pass while a video plays from its start: each round a fresh list and both caches of
+// text widths emptied, the list prepared on the global queue as the overlay does it, then 20
+// ticks (10 s of play), each timed on the main thread. Between two ticks the workers finish what
+// they were given and the main loop runs what they handed back, as the half second between two
+// ticks allows. "median_us", "p99_us"
+// and "max_us" are over every tick of every round; the iteration time is a round's 20 ticks.
+void BM_PlayMeasuringText(benchmark::State& state)
+{
+    const long density = state.range(0);
+    const auto& sources = sourcesFor(state.range(1), density);
+    auto& loop = fnd::RunLoop::main();
+    auto configuration = std::make_shared<DanmakuConfiguration>(playerConfiguration());
+    auto player = std::make_shared<ClockPlayer>();
+    std::vector<double> micros;
+    double layouts = 0;
+    for (auto _ : state) {
+        ui::TextMetrics::forgetMeasuredSizes();
+        auto measurer = std::make_unique<DanmakuTextMetricsMeasurer>();
+        auto view = std::make_shared<DanmakuView>(ui::Rect { 0, 30, 375, 300 }, configuration,
+                                                  std::make_unique<DanmakuRecordingCanvas>(), measurer.get());
+        view->setDelegate(player);
+        view->setAheadQueueForTesting([](std::function<void()> job) { fnd::Dispatch::globalThenMain(std::move(job), [] {}); });
+        view->prepareDanmakuSources(sources);
+        loop.settle(30);
+        double round = 0;
+        for (int tick = 0; tick < 20; ++tick) {
+            player->playTime = 0.5f + 0.5f * static_cast<float>(tick);
+            auto start = std::chrono::steady_clock::now();
+            view->onTimeCount();
+            auto end = std::chrono::steady_clock::now();
+            double elapsed = std::chrono::duration<double, std::micro>(end - start).count();
+            micros.push_back(elapsed);
+            round += elapsed;
+            loop.settle(30);
+        }
+        layouts += static_cast<double>(measurer->layouts());
+        view.reset();
+        loop.settle(30);
+        state.SetIterationTime(round / 1e6);
+    }
+    std::sort(micros.begin(), micros.end());
+    state.counters["median_us"] = micros[micros.size() / 2];
+    state.counters["p99_us"] = micros[micros.size() * 99 / 100];
+    state.counters["max_us"] = micros.back();
+    state.counters["layouts"] = layouts / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_PlayMeasuringText)->ArgsProduct({ { 100, 1000 }, { 100000 } })->Iterations(10)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // The same on the overlay's own label views with view animations, for comparison.
 void BM_TickOnViews(benchmark::State& state)
