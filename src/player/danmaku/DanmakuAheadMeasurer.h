@@ -17,9 +17,10 @@ public:
     {
     }
 
-    // Measures the first `limit` comments of the list whose time lies in [from, to], in time
-    // order. Any thread. Returns how many it measured.
-    std::size_t measure(const DanmakuList& list, float from, float to, std::size_t limit) const;
+    // Measures the comments of the list whose time lies in [from, until): of every `step`
+    // seconds from `from` on, the first `perStep` (those a tick at that time admits first; all
+    // of them unless the video is dense). Any thread. Returns how many it measured.
+    std::size_t measure(const DanmakuList& list, float from, float until, float step, std::size_t perStep) const;
     // Waits for a text being measured, then lets no job measure again.
     void close();
 

@@ -92,9 +92,10 @@ void DanmakuView::prepareDanmakuSources(std::vector<std::shared_ptr<DanmakuSourc
     const float from = m_danmakuTime.time;
     const float until = from + measureAheadSeconds;
     m_background([this, alive = std::weak_ptr<int>(m_alive), sources = std::move(sources),
-                  configuration = *m_configuration, preparation, ahead = m_aheadMeasurer, from, until]() {
+                  configuration = *m_configuration, preparation, ahead = m_aheadMeasurer, from, until,
+                  step = m_frameInterval]() {
         auto list = DanmakuList::prepare(sources, configuration);
-        ahead->measure(*list, from, until, measureAheadLimit);
+        ahead->measure(*list, from, until, step, measureAheadPerStep);
         return ifAlive(alive, [this, list = std::move(list), preparation, until] {
             // A newer preparation replaces this one.
             if (preparation != m_prepareGeneration)
@@ -219,9 +220,10 @@ void DanmakuView::measureAhead()
     m_measuredGeneration = m_listGeneration;
     m_measuredUntil = until;
     // The job does not keep the list alive: a list dropped meanwhile needs no measuring.
-    m_aheadQueue([list = std::weak_ptr<const DanmakuList>(m_danmakus), ahead = m_aheadMeasurer, from, until] {
+    m_aheadQueue([list = std::weak_ptr<const DanmakuList>(m_danmakus), ahead = m_aheadMeasurer, from, until,
+                  step = m_frameInterval] {
         if (auto held = list.lock())
-            ahead->measure(*held, from, until, measureAheadLimit);
+            ahead->measure(*held, from, until, step, measureAheadPerStep);
     });
 }
 

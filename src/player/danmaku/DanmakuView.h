@@ -39,10 +39,10 @@ class DanmakuTextMeasurer;
 // measurer. A tick that meets a comment not measured yet (after a jump) measures it itself.
 class DanmakuView : public ui::View {
 public:
-    // How far ahead of the play time comments are measured, and at most how many of them are
-    // measured for each tick's step: enough for what a tick can admit, not a dense video's all.
+    // How far ahead of the play time comments are measured, and at most how many of each half
+    // second: more than a tick can admit, but not all of a dense video's.
     static constexpr float measureAheadSeconds = 3.0f;
-    static constexpr std::size_t measureAheadLimit = 128;
+    static constexpr std::size_t measureAheadPerStep = 64;
 
     // The labels go onto this view unless another canvas is given (tests record on their own);
     // the default measurer lays the text out with the app's font. A measurer given here must be
