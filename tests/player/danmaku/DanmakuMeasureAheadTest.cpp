@@ -23,12 +23,7 @@ using namespace danmakutest;
 
 namespace {
 
-class Player : public DanmakuDelegate {
-public:
-    float playTime = 0;
-    float danmakuViewGetPlayTime(DanmakuView&) override { return playTime; }
-    bool danmakuViewIsBuffering(DanmakuView&) override { return false; }
-};
+using Player = ClockPlayer;
 
 // Lays every text out with the app's fonts, remembers its widths, and counts the layouts made on
 // the main thread and elsewhere. Optionally slow, to hold a worker inside a measurement.
@@ -114,19 +109,27 @@ protected:
         fnd::RunLoop::main().reset();
     }
 
-    // Plays the records from the start through the global queue for `seconds`, the main loop
-    // running what the workers hand back between two ticks; what each tick admitted.
-    std::vector<Shown> play(const DanmakuTextMeasurer& measurer, float seconds)
+    // A view over the records, prepared through the global queue, measuring ahead there too.
+    std::shared_ptr<DanmakuView> preparedView(const DanmakuTextMeasurer& measurer)
     {
         auto configuration = std::make_shared<DanmakuConfiguration>(playerConfiguration(5));
         configuration->largeFontSize = 20;
         auto view = std::make_shared<DanmakuView>(ui::Rect { 0, 30, 375, 300 }, configuration,
                                                   std::make_unique<DanmakuRecordingCanvas>(), &measurer);
-        auto player = std::make_shared<Player>();
         view->setDelegate(player);
         countedAheadQueue(*view);
         view->prepareDanmakuSources(records());
         EXPECT_TRUE(fnd::RunLoop::main().settle(20));
+        return view;
+    }
+
+    std::shared_ptr<Player> player = std::make_shared<Player>();
+
+    // Plays the records from the start through the global queue for `seconds`, the main loop
+    // running what the workers hand back between two ticks; what each tick admitted.
+    std::vector<Shown> play(const DanmakuTextMeasurer& measurer, float seconds)
+    {
+        auto view = preparedView(measurer);
         std::vector<Shown> shown;
         std::set<const DanmakuBaseModel*> seen;
         for (player->playTime = 0.5f; player->playTime <= seconds; player->playTime += 0.5f) {
@@ -169,14 +172,7 @@ TEST_F(MeasureAheadTest, MeasuringAheadChangesNothingThatShows)
 TEST_F(MeasureAheadTest, AfterAJumpTheTickMeasuresWhatIsDueAndTheWorkerTakesOver)
 {
     NotingMeasurer measurer;
-    auto configuration = std::make_shared<DanmakuConfiguration>(playerConfiguration(5));
-    auto view = std::make_shared<DanmakuView>(ui::Rect { 0, 30, 375, 300 }, configuration,
-                                              std::make_unique<DanmakuRecordingCanvas>(), &measurer);
-    auto player = std::make_shared<Player>();
-    view->setDelegate(player);
-    countedAheadQueue(*view);
-    view->prepareDanmakuSources(records());
-    ASSERT_TRUE(fnd::RunLoop::main().settle(20));
+    auto view = preparedView(measurer);
     player->playTime = 60;
     view->onTimeCount();
     const int atTheJump = measurer.onMain.load();
@@ -199,7 +195,6 @@ TEST_F(MeasureAheadTest, AViewGoingWhileAWorkerMeasuresLeavesTheMeasurerAlone)
     auto configuration = std::make_shared<DanmakuConfiguration>(playerConfiguration(5));
     auto view = std::make_shared<DanmakuView>(ui::Rect { 0, 30, 375, 300 }, configuration,
                                               std::make_unique<DanmakuRecordingCanvas>(), measurer.get());
-    auto player = std::make_shared<Player>();
     view->setDelegate(player);
     std::vector<std::shared_ptr<DanmakuSource>> dense;
     for (int i = 0; i < 2000; ++i)
