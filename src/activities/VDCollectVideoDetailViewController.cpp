@@ -8,6 +8,7 @@
 #include "account/AccountQuery.h"
 #include "app/AppDelegate.h"
 #include "common/ColorAddition.h"
+#include "common/ExportedVideoFile.h"
 #include "common/KelTools.h"
 #include "common/StringAddition.h"
 #include "common/VDLoadH5FileViewController.h"
@@ -16,7 +17,6 @@
 #include "net/ReplyEnvelope.h"
 #include "platforms/VDUploadRequest.h"
 
-#include "platform/foundation/DateFormatter.h"
 #include "platform/foundation/Logger.h"
 #include "platform/foundation/Settings.h"
 #include "platform/media/AssetExport.h"
@@ -35,7 +35,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <random>
 
 namespace fs = std::filesystem;
 
@@ -359,29 +358,6 @@ void VDCollectVideoDetailViewController::didFinishPickingMedia(ui::ImagePicker& 
 
 // ---- export ----
 
-std::string VDCollectVideoDetailViewController::documentsDirectory()
-{
-    return (fs::path(fnd::Settings::shared().data_dir) / "Documents").string();
-}
-
-std::string VDCollectVideoDetailViewController::uniqueExportPath()
-{
-    fnd::DateFormatter formatter("yyyy-MM-dd-HH:mm:ss");
-    const std::string stamp = formatter.format(fnd::DateFormatter::wallNow());
-    static std::mt19937_64 random { std::random_device {}() };
-    static const char digits[] = "0123456789abcdef";
-    for (;;) {
-        std::string suffix;
-        uint64_t bits = random();
-        for (int i = 0; i < 8; ++i, bits >>= 4)
-            suffix += digits[bits & 15];
-        fs::path path = fs::path(documentsDirectory()) / ("output-" + stamp + "-" + suffix + ".mp4");
-        std::error_code ec;
-        if (!fs::exists(path, ec))
-            return path.string();
-    }
-}
-
 void VDCollectVideoDetailViewController::converVideoWithSourceUrl(const std::string& sourceUrl)
 {
     auto thumbnail = KelTools::getImageWithVideoURLString(media::VideoFrames::localPath(sourceUrl));
@@ -395,9 +371,9 @@ void VDCollectVideoDetailViewController::converVideoWithSourceUrl(const std::str
         return;
 
     std::error_code ec;
-    fs::create_directories(documentsDirectory(), ec);
+    fs::create_directories(ExportedVideoFile::documentsDirectory(), ec);
     auto exporter = std::make_shared<media::AssetExport>(sourceUrl, media::ExportPreset::MediumQuality);
-    exporter->outputPath = uniqueExportPath();
+    exporter->outputPath = ExportedVideoFile::uniquePath();
     exporter->optimizeForNetworkUse = true;
     m_export = exporter;
     outside::ProgressHUD::showLoading("上传中...");

@@ -68,11 +68,6 @@ public:
     // Uploads an exported file and its thumbnail; the file is removed once the upload has ended.
     void uploadVideo(const std::string& videoPath, const std::shared_ptr<ui::Image>& image);
 
-    // Where exported videos go: "Documents" of the app's data folder.
-    static std::string documentsDirectory();
-    // A new path "<documents>/output-<yyyy-MM-dd-HH:mm:ss>-<random>.mp4" that no file has.
-    static std::string uniqueExportPath();
-
     // --- table ---
     int numberOfSections(ui::TableView&) override { return 3; }
     int numberOfRows(ui::TableView&, int) override { return 1; }

@@ -143,10 +143,10 @@ TEST_F(ActivitySignUpTest, ExportedFilesGetNamesOfTheirOwn)
 {
     std::set<std::string> names;
     for (int i = 0; i < 5; ++i)
-        names.insert(VDCollectVideoDetailViewController::uniqueExportPath());
+        names.insert(ExportedVideoFile::uniquePath());
     EXPECT_EQ(names.size(), 5u) << "five exports within one second never share a file";
     for (const auto& name : names) {
-        EXPECT_EQ(std::filesystem::path(name).parent_path(), VDCollectVideoDetailViewController::documentsDirectory());
+        EXPECT_EQ(std::filesystem::path(name).parent_path(), ExportedVideoFile::documentsDirectory());
         EXPECT_EQ(std::filesystem::path(name).filename().string().substr(0, 7), "output-");
         EXPECT_EQ(std::filesystem::path(name).extension(), ".mp4");
     }
@@ -167,8 +167,8 @@ TEST_F(ActivitySignUpTest, AFileWithoutAReadablePictureIsNotSent)
 TEST_F(ActivitySignUpTest, AFailedExportHidesTheOverlayAndSaysSo)
 {
     // Documents is a plain file: nothing can be written under it.
-    std::filesystem::create_directories(std::filesystem::path(VDCollectVideoDetailViewController::documentsDirectory()).parent_path());
-    std::ofstream(VDCollectVideoDetailViewController::documentsDirectory()) << "in the way";
+    std::filesystem::create_directories(std::filesystem::path(ExportedVideoFile::documentsDirectory()).parent_path());
+    std::ofstream(ExportedVideoFile::documentsDirectory()) << "in the way";
     const std::string file = video("ok.mp4", 10, 10);
     openActivity();
     signUpWith(file);
