@@ -399,3 +399,49 @@ TEST_F(ActivitySignUpTest, AnotherActivityReplacesTheWholeScreenOnlyWhenItHasLoa
         driver.settle();
     }
 }
+
+TEST_F(ActivitySignUpTest, AnOlderLoadAnsweringLateLeavesTheActivityAskedForLast)
+{
+    // Two activities asked for one after the other, as the video screen's sign-up does, their
+    // answers released in either order: the one asked for last is the one shown.
+    for (bool olderLast : { true, false }) {
+        SCOPED_TRACE(olderLast ? "older answer last" : "older answer first");
+        setActivity({});
+        openActivity();
+        ASSERT_TRUE(driver.sees("春季才艺视频大赛"));
+        auto screen = detail();
+        driver.hold("activity/ActivityInfo");
+        setActivity({ { "Id", "7" }, { "title", "夏季舞蹈大赛" }, { "endTime", "2016-06-30 23:59:59" } });
+        screen->activityID = "7";
+        screen->loadActivityDetailData();
+        driver.settle();
+        setActivity({ { "Id", "9" }, { "title", "秋季唱歌大赛" } });
+        screen->activityID = "9";
+        screen->loadActivityDetailData();
+        driver.settle();
+        ASSERT_EQ(server().held().size(), 2u);
+
+        const std::vector<std::string> order = olderLast
+            ? std::vector<std::string> { "activity/ActivityInfo?actId=9", "activity/ActivityInfo?actId=7" }
+            : std::vector<std::string> { "activity/ActivityInfo?actId=7", "activity/ActivityInfo?actId=9" };
+        for (const auto& prefix : order)
+            driver.release(prefix);
+        driver.release("activity/ActivityInfo");   // nothing left: stops holding
+        driver.advance(3);
+
+        EXPECT_TRUE(driver.sees("秋季唱歌大赛"));
+        EXPECT_FALSE(driver.sees("夏季舞蹈大赛"));
+        EXPECT_EQ(button("startButton")->currentTitle(), "我要报名");
+        EXPECT_TRUE(button("startButton")->isEnabled());
+        EXPECT_TRUE(outside::ProgressHUD::blockingHUDs().empty());
+        driver.tap("#numberLabel");
+        driver.settle();
+        driver.advance(0.5);
+        auto entries = std::dynamic_pointer_cast<VDShowAllVideosViewController>(driver.top());
+        ASSERT_TRUE(entries);
+        EXPECT_EQ(entries->activityID, "9");
+        server().clearReplies();
+        navigation()->popToRootViewController(false);
+        driver.settle();
+    }
+}
