@@ -201,8 +201,9 @@ public:
     std::vector<std::string> toasts() const;
     std::vector<AlertInfo> alerts() const;
     HudInfo hud() const;
-    // Draws the key window to a PNG file.
-    bool screenshot(const std::string& path) const;
+    // Draws the key window to a PNG file. `missingPictures`, when given, gets the bundle images
+    // the picture had to show as labelled grey boxes.
+    bool screenshot(const std::string& path, std::vector<std::string>* missingPictures = nullptr) const;
     // The screen as an indented tree of what a user sees.
     std::string printScreen() const;
 

@@ -476,9 +476,17 @@ void ScriptRunner::execute(const std::vector<std::string>& words)
             auto path = std::filesystem::path(m_options.shotsDir) / (words[1] + ".png");
             std::error_code ignored;
             std::filesystem::create_directories(m_options.shotsDir, ignored);
-            if (!driver.screenshot(path.string()))
+            std::vector<std::string> missing;
+            if (!driver.screenshot(path.string(), &missing))
                 throw StepFailed("could not write " + path.string());
             m_out << "shot " << path.string() << std::endl;
+            // A grey box where a picture belongs is a picture the bundle lacks, never a look.
+            if (!missing.empty()) {
+                std::string names;
+                for (const auto& name : missing)
+                    names += (names.empty() ? "" : ", ") + quoted(name);
+                throw StepFailed(words[1] + " shows pictures missing from the bundle: " + names);
+            }
         }
     } else {
         throw StepFailed("unknown command " + quoted(command));
