@@ -69,6 +69,39 @@ TEST_F(BankCardsTest, NoCardOnlyTheAddRowAndAnUnknownBankKeepsThePicture)
     EXPECT_EQ(card->nameLabel->text(), "");
 }
 
+TEST_F(BankCardsTest, AReusedRowNeverKeepsTheLookOfTheCardBefore)
+{
+    struct Case {
+        const char* before;
+        const char* after;
+    };
+    const Case cases[] = { { "中国建设银行", "招商银行" }, { "中国工商银行", "" } };
+    auto cardsOf = [](const char* bank) {
+        fnd::Value card = { { "Id", "5" }, { "bankName", bank }, { "cardNumber", "6222000011112222345" } };
+        return fnd::Value { { "errorcode", "00000:ok" }, { "result", fnd::Value::array({ card }) } };
+    };
+    server().setReplyJson("bank/getBankCard", cardsOf(cases[0].before));
+    auto list = openList();
+    for (const auto& c : cases) {
+        server().setReplyJson("bank/getBankCard", cardsOf(c.before));
+        driver.back();
+        push(list);
+        auto card = std::dynamic_pointer_cast<VDBankCardTableViewCell>(cards().at(0));
+        ASSERT_EQ(card->nameLabel->text(), c.before);
+        ASSERT_TRUE(card->bgImageView->image());
+
+        server().setReplyJson("bank/getBankCard", cardsOf(c.after));
+        driver.back();
+        push(list);
+        card = std::dynamic_pointer_cast<VDBankCardTableViewCell>(cards().at(0));
+        EXPECT_EQ(card->nameLabel->text(), "") << c.after;
+        EXPECT_FALSE(card->bgImageView->image()) << c.after;
+        EXPECT_FALSE(card->logoImageView->image()) << c.after;
+        EXPECT_EQ(card->accountLabel->text(), "**** **** **** **** 345") << c.after;
+        EXPECT_FALSE(driver.sees(c.before)) << c.after;
+    }
+}
+
 TEST_F(BankCardsTest, UnbindingAsksAndWaitsForTheServer)
 {
     auto list = openList();
