@@ -47,7 +47,7 @@ public:
     std::vector<Item>& items() { return m_items; }
     size_t size() const { return m_items.size(); }
     bool empty() const { return m_items.empty(); }
-    // The last page that arrived.
+    // The last page shown.
     int pageNum() const { return m_pageNum; }
     // The list's whole length as the server last said ("total").
     long long totalNum() const { return m_totalNum; }
