@@ -142,6 +142,32 @@ TEST_F(BankCardsTest, UnbindingAsksAndWaitsForTheServer)
     EXPECT_EQ(list->cards()[0]->Id, "1");
 }
 
+TEST_F(BankCardsTest, UnbindingTakesTheCardSwipedEvenIfTheListReloadsUnderTheAlert)
+{
+    auto list = openList();
+    ASSERT_EQ(list->cards().size(), 2u);
+    // The list reloads when it comes back on screen; its reply, with a new card on top, is held.
+    driver.hold("bank/getBankCard");
+    server().setReplyJson("bank/getBankCard", fnd::Value::parse(R"({"errorcode":"00000:ok","result":[
+        {"Id":"3","bankName":"中国银行","cardNumber":"6216600000000000456"},
+        {"Id":"1","bankName":"中国工商银行","cardNumber":"6222021234567890123"},
+        {"Id":"2","bankName":"中国农业银行","cardNumber":"6228481234567890"}]})"));
+    driver.back();
+    push(list);
+    swipeOpen(1);
+    tapAndSettle("#deleteButton");
+    ASSERT_EQ(driver.alerts().size(), 1u);
+    driver.release("bank/getBankCard");
+    ASSERT_EQ(list->cards().size(), 3u) << "the list reloaded under the alert";
+    driver.tapAlertButton("解绑");
+    settle();
+    EXPECT_EQ(onlyRequest("bank/removeBind").at("Id"), "2") << "the card swiped, not the one now in its place";
+    std::vector<std::string> left;
+    for (const auto& card : list->cards())
+        left.push_back(card->Id.value_or(""));
+    EXPECT_EQ(left, (std::vector<std::string> { "3", "1" }));
+}
+
 TEST_F(BankCardsTest, TheAddRowCanNotBeSwiped)
 {
     openList();
