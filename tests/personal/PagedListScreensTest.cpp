@@ -9,6 +9,7 @@
 #include "wallet/VDIncomeDetailViewController.h"
 
 #include <functional>
+#include <ostream>
 
 namespace {
 
@@ -62,6 +63,11 @@ const PagedScreen screens[] = {
           return names;
       } },
 };
+
+void PrintTo(const PagedScreen& screen, std::ostream* out)
+{
+    *out << screen.name;
+}
 
 std::vector<std::string> names(int first, int count)
 {
