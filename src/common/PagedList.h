@@ -23,7 +23,7 @@ public:
         unsigned generation = 0;
     };
     enum class Outcome {
-        Filled,          // "00000:ok": the page is in (a "result" that is no list counts as empty)
+        Filled,          // "00000:ok": the page's records are in (a "result" that is no list counts as empty)
         NothingStored,   // "10008": nothing on page 0 (now empty), or the end reached
         Refused,         // any other "errorcode": nothing changed
         Stale,           // a reload started after this request: ignored
@@ -75,8 +75,8 @@ public:
             m_atEnd = false;
         }
         m_pageNum = request.page;
-        const fnd::Value& result = ReplyEnvelope::result(reply);
-        if (!result.is_array() || result.empty()) {
+        const auto records = ReplyEnvelope::records(ReplyEnvelope::result(reply));
+        if (records.empty()) {
             // Nothing came: asking for the next page would bring nothing either.
             if (request.page == 0)
                 m_totalNum = 0;
@@ -84,7 +84,7 @@ public:
             return Outcome::Filled;
         }
         m_totalNum = ReplyEnvelope::total(reply);
-        for (const auto& element : result)
+        for (const fnd::Value& element : records)
             m_items.push_back(make(element));
         return Outcome::Filled;
     }

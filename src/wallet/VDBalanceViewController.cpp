@@ -194,7 +194,7 @@ void VDBalanceViewController::analysisReplied(const std::string& year, const std
         const auto& result = ReplyEnvelope::result(reply);
         if (!result.is_array())
             return;
-        for (const auto& element : result) {
+        for (const fnd::Value& element : ReplyEnvelope::records(result)) {
             auto record = std::make_shared<VDPlatformIncomeModel>();
             record->setValuesForKeysWithDictionary(element);
             dataArr.push_back(record);
