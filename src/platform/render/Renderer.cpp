@@ -934,6 +934,11 @@ void Painter::drawTextField(const ui::TextField& field, const Size& size)
         right -= 3;
         break;
     case ui::TextBorderStyle::None:
+        // A field that fills its own box keeps its text off the box's edges.
+        if (field.backgroundColor() && !field.backgroundColor()->isClear()) {
+            left = 8;
+            right -= 8;
+        }
         break;
     }
     if (field.leftView && accessoryShows(field.leftViewMode, field.isEditing())) {
