@@ -15,6 +15,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <list>
 #include <mutex>
 #include <sstream>
 #include <stdexcept>
@@ -144,6 +145,25 @@ constexpr UploadRoute kUploadRoutes[] = {
     {"upload/uploadVideo", "imagefile", "videoImage"},
 };
 
+std::string withoutLeadingSlash(std::string path)
+{
+    if (!path.empty() && path.front() == '/')
+        path.erase(0, 1);
+    return path;
+}
+
+bool startsWith(const std::string& text, const std::string& prefix)
+{
+    return text.compare(0, prefix.size(), prefix) == 0;
+}
+
+// A request whose reply waits for release(); under the server's `mutex`.
+struct HeldReply {
+    ReceivedRequest request;
+    bool released = false;
+    bool sent = false;   // its handler has finished
+};
+
 }
 
 struct DevServer::Impl {
@@ -167,6 +187,12 @@ struct DevServer::Impl {
 
     std::map<std::string, Delivery> deliveries;   // under `mutex`
     bool released = false;                         // under `stopMutex`
+
+    // Held replies, under `mutex`; `heldSignal` wakes their handlers and release().
+    std::vector<std::string> holdPrefixes;
+    std::list<std::shared_ptr<HeldReply>> heldReplies;
+    std::condition_variable heldSignal;
+    bool closing = false;
 
     explicit Impl(Options o)
         : options(std::move(o)),
@@ -234,10 +260,43 @@ struct DevServer::Impl {
         return std::nullopt;
     }
 
-    void record(ReceivedRequest request)
+    // Keeps the request; when its path is held, also the ticket its handler waits on. Both
+    // happen under one lock so that a request is never seen arrived but not yet held.
+    std::shared_ptr<HeldReply> record(ReceivedRequest request)
     {
         std::lock_guard lock(mutex);
+        std::shared_ptr<HeldReply> ticket;
+        for (const std::string& prefix : holdPrefixes) {
+            if (matchesPrefix(request, prefix)) {
+                ticket = std::make_shared<HeldReply>();
+                ticket->request = request;
+                heldReplies.push_back(ticket);
+                break;
+            }
+        }
         received.push_back(std::move(request));
+        return ticket;
+    }
+
+    // Waits until release() lets the reply go (or the server stops: false).
+    bool awaitRelease(const std::shared_ptr<HeldReply>& ticket)
+    {
+        if (!ticket)
+            return true;
+        std::unique_lock lock(mutex);
+        heldSignal.wait(lock, [&] { return ticket->released || closing; });
+        return ticket->released;
+    }
+
+    void markSent(const std::shared_ptr<HeldReply>& ticket)
+    {
+        if (!ticket)
+            return;
+        {
+            std::lock_guard lock(mutex);
+            ticket->sent = true;
+        }
+        heldSignal.notify_all();
     }
 
     Reply fixtureReply(const std::string& path) const
@@ -471,16 +530,20 @@ struct DevServer::Impl {
             // Pages of the web host ("news/21", "activity/<uid>") come without a query; an API
             // request always has one (at least its token).
             if (auto page = webPage(request.path)) {
-                record(std::move(request));
-                send(res, *page);
+                const auto ticket = record(std::move(request));
+                if (awaitRelease(ticket))
+                    send(res, *page);
+                markSent(ticket);
                 return;
             }
         }
         if (isApiGet) {
             request.tokenValid = tokenValid(req.target);
             if (!request.tokenValid) {
-                record(request);
-                send(res, jsonReply({{"errorcode", "10001"}, {"result", "token error"}}));
+                const auto ticket = record(request);
+                if (awaitRelease(ticket))
+                    send(res, jsonReply({{"errorcode", "10001"}, {"result", "token error"}}));
+                markSent(ticket);
                 return;
             }
         }
@@ -506,7 +569,14 @@ struct DevServer::Impl {
         if (auto set = overrideFor(request.path))
             reply = *set;
         const auto delivery = isStatic ? deliveryFor(request.path) : std::nullopt;
-        record(std::move(request));
+        const auto ticket = record(std::move(request));
+        struct SentWhenDone {
+            Impl& impl;
+            const std::shared_ptr<HeldReply>& ticket;
+            ~SentWhenDone() { impl.markSent(ticket); }
+        } sentWhenDone{*this, ticket};
+        if (!awaitRelease(ticket))
+            return;
         if (isStatic && reply.status == 200 && req.has_header("Range")) {
             if (auto range = byteRange(req.get_header_value("Range"), reply.body.size())) {
                 const size_t size = reply.body.size();
@@ -529,6 +599,12 @@ struct DevServer::Impl {
     }
 };
 
+bool matchesPrefix(const ReceivedRequest& request, const std::string& prefix)
+{
+    const std::string wanted = withoutLeadingSlash(prefix);
+    return startsWith(request.path, wanted) || startsWith(withoutLeadingSlash(request.target), wanted);
+}
+
 DevServer::DevServer(Options options) : impl_(std::make_unique<Impl>(std::move(options))) {}
 
 DevServer::~DevServer()
@@ -547,6 +623,10 @@ void DevServer::start()
     {
         std::lock_guard lock(impl.stopMutex);
         impl.stopping = false;
+    }
+    {
+        std::lock_guard lock(impl.mutex);
+        impl.closing = false;
     }
 
     auto server = std::make_unique<httplib::Server>();
@@ -611,7 +691,14 @@ void DevServer::stop()
         std::lock_guard lock(impl.stopMutex);
         impl.stopping = true;
     }
+    {
+        // Held replies are dropped: their handlers return without answering.
+        std::lock_guard lock(impl.mutex);
+        impl.closing = true;
+        impl.heldReplies.clear();
+    }
     impl.stopSignal.notify_all();
+    impl.heldSignal.notify_all();
     impl.server->stop();
     if (impl.thread.joinable())
         impl.thread.join();
@@ -668,6 +755,59 @@ void DevServer::clearDeliveries()
 {
     std::lock_guard lock(impl_->mutex);
     impl_->deliveries.clear();
+}
+
+void DevServer::hold(const std::string& pathPrefix)
+{
+    std::lock_guard lock(impl_->mutex);
+    const std::string prefix = withoutLeadingSlash(pathPrefix);
+    auto& prefixes = impl_->holdPrefixes;
+    if (std::find(prefixes.begin(), prefixes.end(), prefix) == prefixes.end())
+        prefixes.push_back(prefix);
+}
+
+size_t DevServer::release(const std::string& pathPrefix, size_t count)
+{
+    Impl& impl = *impl_;
+    const std::string prefix = withoutLeadingSlash(pathPrefix);
+    std::vector<std::shared_ptr<HeldReply>> going;
+    {
+        std::lock_guard lock(impl.mutex);
+        for (auto it = impl.heldReplies.begin(); it != impl.heldReplies.end() && going.size() < count;) {
+            if (matchesPrefix((*it)->request, prefix)) {
+                going.push_back(*it);
+                it = impl.heldReplies.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        if (count == SIZE_MAX)
+            std::erase_if(impl.holdPrefixes, [&](const std::string& held) { return startsWith(held, prefix); });
+    }
+    // One at a time, so that they leave in the order they came; a handler that does not finish
+    // (a reply set with a long delay) holds up the next one only for a while.
+    for (const auto& ticket : going) {
+        std::unique_lock lock(impl.mutex);
+        ticket->released = true;
+        impl.heldSignal.notify_all();
+        impl.heldSignal.wait_for(lock, std::chrono::seconds(5), [&] { return ticket->sent || impl.closing; });
+    }
+    return going.size();
+}
+
+std::vector<ReceivedRequest> DevServer::held() const
+{
+    std::lock_guard lock(impl_->mutex);
+    std::vector<ReceivedRequest> requests;
+    for (const auto& ticket : impl_->heldReplies)
+        requests.push_back(ticket->request);
+    return requests;
+}
+
+std::vector<std::string> DevServer::heldPrefixes() const
+{
+    std::lock_guard lock(impl_->mutex);
+    return impl_->holdPrefixes;
 }
 
 std::vector<ReceivedRequest> DevServer::requests() const

@@ -3,6 +3,7 @@
 #include "platform/foundation/Value.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
@@ -28,6 +29,10 @@ struct ReceivedRequest {
     std::vector<Upload> uploads;                 // multipart file parts
     std::map<std::string, std::string> fields;   // multipart text fields
 };
+
+// Whether a request falls under a prefix as tests and scripts write it: its path ("platform/MyLive")
+// or its target as sent ("platform/MyLive?uid=7&page=2"), a leading "/" of the prefix ignored.
+bool matchesPrefix(const ReceivedRequest& request, const std::string& prefix);
 
 // The answer to a path, in place of its fixture.
 struct Reply {
@@ -80,6 +85,19 @@ public:
     // Lets every held delivery go on, now and from now on, until a delivery is set again.
     void releaseHeld();
     void clearDeliveries();
+
+    // Held replies, for races: the replies to requests under a held prefix (matchesPrefix) are
+    // kept until released. A held request is in requests() from its arrival on.
+    void hold(const std::string& pathPrefix);
+    // Sends the oldest `count` held replies under the prefix, one after the
+    // other in arrival order, each once the one before has gone out. With the default count
+    // every matching reply goes and the prefix (and any narrower one) is held no longer.
+    // Returns how many were sent.
+    size_t release(const std::string& pathPrefix, size_t count = SIZE_MAX);
+    // The requests whose replies are held now, in arrival order.
+    std::vector<ReceivedRequest> held() const;
+    // The prefixes held now.
+    std::vector<std::string> heldPrefixes() const;
 
     std::vector<ReceivedRequest> requests() const;               // in arrival order, the date requests excluded
     std::vector<ReceivedRequest> requestsTo(const std::string& path) const;

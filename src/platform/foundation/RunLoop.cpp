@@ -207,10 +207,18 @@ bool RunLoop::runUntil(const std::function<bool()>& done, double realTimeout)
 
 bool RunLoop::settle(double realTimeout)
 {
+    return settle(realTimeout, [] { return 0; });
+}
+
+bool RunLoop::settle(double realTimeout, const std::function<int()>& parked)
+{
     return runUntil(
-        [this] {
+        [this, &parked] {
+            // Read before the count of work, so that a parked piece let go in between is
+            // still waited for.
+            const int parkedNow = parked();
             std::lock_guard lock(m_mutex);
-            return m_outstanding.load() == 0 && m_tasks.empty();
+            return m_outstanding.load() <= parkedNow && m_tasks.empty();
         },
         realTimeout);
 }

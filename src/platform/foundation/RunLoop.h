@@ -61,6 +61,9 @@ public:
     bool runUntil(const std::function<bool()>& done, double realTimeout);
     // Drains tasks and waits (real time, bounded) until no outstanding work is left.
     bool settle(double realTimeout = 35.0);
+    // The same, leaving out work known to be parked until someone else lets it go (replies a
+    // test holds at its server): it ends when no more work is outstanding than `parked()` says.
+    bool settle(double realTimeout, const std::function<int()>& parked);
     // System clock: runs until stop().
     void run();
     void stop();

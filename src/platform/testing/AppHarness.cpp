@@ -107,6 +107,7 @@ void AppHarness::prepareProcess()
         m_server = std::make_unique<devserver::DevServer>();
         m_server->start();
         m_server->applyToSettings();
+        m_driver.setServer(m_server.get());
     } else if (!m_options.serverUrl.empty()) {
         std::string url = m_options.serverUrl;
         while (!url.empty() && url.back() == '/')
@@ -134,10 +135,12 @@ void AppHarness::prepareProcess()
 
 void AppHarness::restoreProcess()
 {
+    releaseHeldReplies();
     auto& loop = fnd::RunLoop::main();
     loop.settle(5);
     loop.reset();
     loop.setClock(std::make_shared<fnd::SystemClock>());
+    m_driver.setServer(nullptr);
     if (m_server)
         m_server->stop();
     m_server.reset();
@@ -177,7 +180,8 @@ void AppHarness::shutdown()
         return;
     m_launched = false;
     auto& loop = fnd::RunLoop::main();
-    // Replies still on their way would land in the next launch.
+    // Replies still on their way would land in the next launch; held ones go now too.
+    releaseHeldReplies();
     loop.settle(5);
     if (m_options.shutdown)
         m_options.shutdown();
@@ -196,6 +200,12 @@ void AppHarness::relaunch()
     fnd::UserDefaults::standard().reload();
     setNetwork("wifi");
     launch();
+}
+
+void AppHarness::releaseHeldReplies()
+{
+    if (m_server)
+        m_server->release("");
 }
 
 devserver::DevServer& AppHarness::server()

@@ -71,6 +71,8 @@ public:
 private:
     void prepareProcess();
     void restoreProcess();
+    // Lets every held reply go and holds nothing more, so that nothing waits on a test's hold.
+    void releaseHeldReplies();
 
     Options m_options;
     Driver m_driver;

@@ -1,5 +1,6 @@
 #include "platform/testing/Driver.h"
 
+#include "devserver/DevServer.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/outside/ProgressHUD.h"
 #include "platform/render/Renderer.h"
@@ -494,8 +495,41 @@ void Driver::advance(double seconds)
 
 void Driver::settle()
 {
-    fnd::RunLoop::main().settle();
+    auto& loop = fnd::RunLoop::main();
+    if (m_server)
+        loop.settle(35.0, [this] { return static_cast<int>(m_server->held().size()); });
+    else
+        loop.settle();
     layout();
+}
+
+// --- the server's replies ---
+
+void Driver::hold(const std::string& pathPrefix)
+{
+    if (!m_server)
+        throw DriverError("hold needs the built-in development server");
+    m_server->hold(pathPrefix);
+}
+
+void Driver::release(const std::string& pathPrefix, size_t count)
+{
+    if (!m_server)
+        throw DriverError("release needs the built-in development server");
+    const std::string& prefix = pathPrefix;
+    size_t heldNow = 0;
+    for (const auto& request : m_server->held())
+        heldNow += devserver::matchesPrefix(request, prefix) ? 1 : 0;
+    for (size_t sent = 0; sent < std::min(count, heldNow); ++sent) {
+        if (m_server->release(prefix, 1) == 0)
+            break;
+        settle();
+    }
+    if (count == SIZE_MAX) {
+        // What the app asked for meanwhile goes too, and the prefix is held no longer.
+        m_server->release(prefix);
+        settle();
+    }
 }
 
 std::string Driver::busyReason(std::optional<ui::Point> point) const

@@ -2,12 +2,18 @@
 
 #include "platform/ui/Geometry.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+namespace devserver {
+class DevServer;
+}
 
 namespace ui {
 class ScrollView;
@@ -130,10 +136,24 @@ public:
     // Hands a file to the image picker on screen, as if the user had picked it.
     void pick(const std::string& file);
 
+    // --- the server's replies ---
+    // The development server the app talks to (the harness sets it); without one, hold and
+    // release throw.
+    void setServer(devserver::DevServer* server) { m_server = server; }
+    // Keeps the replies to requests whose path ("platform/MyLive", no leading "/") starts with
+    // the prefix at the server until released, so that a test can choose the order in which
+    // replies reach the app. A held request counts as received from its arrival on.
+    void hold(const std::string& pathPrefix);
+    // Sends the oldest `count` held replies matching the prefix one at a time, letting the app
+    // handle each (settle) before the next, so the order the test chose is the order the app
+    // sees. With the default count every reply held now goes, and the prefix is held no more.
+    void release(const std::string& pathPrefix, size_t count = SIZE_MAX);
+
     // --- time ---
     // Moves the virtual clock, firing timers and animations on the way.
     void advance(double seconds);
-    // Runs posted tasks and waits for outstanding HTTP replies; the clock does not move.
+    // Runs posted tasks and waits for outstanding HTTP replies; the clock does not move. A
+    // request whose reply is held at the server is not waited for.
     void settle();
     // Runs the clock in small steps until no scroll view is moving (at most `limit` seconds).
     void waitForScrolling(double limit = 3);
@@ -174,6 +194,7 @@ private:
     void tapChecked(const std::shared_ptr<ui::View>& view, bool sameScreen, const std::string& target);
 
     Log m_log;
+    devserver::DevServer* m_server = nullptr;
 };
 
 }

@@ -11,6 +11,7 @@
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -51,6 +52,27 @@ void need(const std::vector<std::string>& words, size_t count, const char* usage
 std::string quoted(const std::string& text)
 {
     return "\"" + text + "\"";
+}
+
+// A request as a script names it: the method, the path and its fields (the token left out).
+std::string describeRequest(const devserver::ReceivedRequest& request)
+{
+    std::string text = request.method + " " + request.path;
+    char glue = '?';
+    for (const auto& [key, value] : request.params) {
+        text += glue + key + "=" + value;
+        glue = '&';
+    }
+    return text;
+}
+
+// " (held: GET a, GET b)", or "" when nothing is held.
+std::string heldList(const std::vector<devserver::ReceivedRequest>& held)
+{
+    std::string list;
+    for (const auto& request : held)
+        list += (list.empty() ? " (held: " : ", ") + describeRequest(request);
+    return list.empty() ? list : list + ")";
 }
 
 // Every controller on the way from the window's root to the screen on top.
@@ -109,6 +131,8 @@ std::string ScriptRunner::commandHelp()
            "expect-request PATH-PREFIX the server received a request to PATH-PREFIX\n"
            "expect-count PATH-PREFIX N the server received exactly N requests to PATH-PREFIX\n"
            "reply PATH JSON-FILE       the server answers PATH with the file's JSON\n"
+           "hold PATH-PREFIX           the server keeps the replies to PATH-PREFIX until released\n"
+           "release PATH-PREFIX [N]    send the oldest N held replies (default all) one by one\n"
            "net wifi|mobile|none       switch the simulated network\n"
            "print                      print the screen once it has settled\n"
            "shot NAME                  write the settled screen to NAME.png in the shots folder\n"
@@ -210,6 +234,18 @@ int ScriptRunner::run(std::istream& in, bool interactive)
                 break;
         }
     }
+    if (status == 0 && m_harness.hasServer()) {
+        // A reply still held would never reach the app: what the script shows would hang on it.
+        const auto held = m_harness.server().held();
+        if (!held.empty()) {
+            m_out << "FAILED: the script ended with " << held.size() << (held.size() == 1 ? " reply" : " replies")
+                  << " still held:";
+            for (const auto& request : held)
+                m_out << "\n  " << describeRequest(request);
+            m_out << std::endl;
+            status = 1;
+        }
+    }
     return status;
 }
 
@@ -245,20 +281,40 @@ void ScriptRunner::expectRequests(const std::vector<std::string>& words)
         throw StepFailed(words[0] + " needs the built-in development server");
     long wanted = counting ? number<long>(words[2], "expect-count needs a number of requests") : 0;
     m_harness.driver().settle();
-    std::string prefix = words[1];
-    if (!prefix.empty() && prefix[0] == '/')
-        prefix.erase(0, 1);
     long found = 0;
-    for (auto& request : m_harness.server().requests()) {
-        std::string target = request.target.size() > 1 ? request.target.substr(1) : request.target;
-        if (request.path.rfind(prefix, 0) == 0 || target.rfind(prefix, 0) == 0)
-            ++found;
-    }
+    for (auto& request : m_harness.server().requests())
+        found += devserver::matchesPrefix(request, words[1]) ? 1 : 0;
     if (!counting && found == 0)
         throw StepFailed("the server received no request to " + quoted(words[1]));
     if (counting && found != wanted)
         throw StepFailed("the server received " + std::to_string(found) + " requests to " + quoted(words[1]) + ", not "
                          + std::to_string(wanted));
+}
+
+devserver::DevServer& ScriptRunner::server(const std::string& command)
+{
+    if (!m_harness.hasServer())
+        throw StepFailed(command + " needs the built-in development server");
+    return m_harness.server();
+}
+
+void ScriptRunner::releaseHeld(const std::vector<std::string>& words)
+{
+    if (words.size() < 2 || words.size() > 3)
+        throw StepFailed("usage: release PATH-PREFIX [N]");
+    const size_t count = words.size() == 3 ? number<size_t>(words[2], "release needs a number of replies") : SIZE_MAX;
+    if (count == 0)
+        throw StepFailed("release needs a number of replies of at least 1, not \"0\"");
+    const std::string& prefix = words[1];
+    size_t held = 0;
+    for (const auto& request : server("release").held())
+        held += devserver::matchesPrefix(request, prefix) ? 1 : 0;
+    if (held == 0)
+        throw StepFailed("no reply to " + quoted(words[1]) + " is held" + heldList(server("release").held()));
+    if (count != SIZE_MAX && count > held)
+        throw StepFailed("only " + std::to_string(held) + " " + (held == 1 ? "reply" : "replies") + " to " + quoted(words[1])
+                         + (held == 1 ? " is" : " are") + " held, not " + std::to_string(count));
+    m_harness.driver().release(prefix, count);
 }
 
 void ScriptRunner::execute(const std::vector<std::string>& words)
@@ -364,6 +420,13 @@ void ScriptRunner::execute(const std::vector<std::string>& words)
             path.erase(0, 1);
         m_harness.server().setReplyJson(path, body);
         changesScreen = false;
+    } else if (command == "hold") {
+        need(words, 2, "hold PATH-PREFIX");
+        server("hold");
+        driver.hold(words[1]);
+        changesScreen = false;
+    } else if (command == "release") {
+        releaseHeld(words);
     } else if (command == "net") {
         need(words, 2, "net wifi|mobile|none");
         AppHarness::setNetwork(words[1]);

@@ -4,6 +4,10 @@
 #include <string>
 #include <vector>
 
+namespace devserver {
+class DevServer;
+}
+
 namespace vt {
 
 class AppHarness;
@@ -49,6 +53,8 @@ private:
     std::string resolve(const std::string& file) const;
     void expectText(const std::vector<std::string>& words);
     void expectRequests(const std::vector<std::string>& words);
+    void releaseHeld(const std::vector<std::string>& words);
+    devserver::DevServer& server(const std::string& command);
 
     AppHarness& m_harness;
     std::ostream& m_out;

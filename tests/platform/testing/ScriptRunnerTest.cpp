@@ -94,6 +94,11 @@ TEST_F(ScriptRunnerTest, TheFirstFailureStopsTheScript)
         { "delete #nameTF x", "delete needs a number" },
         { "paste Go x", "cannot paste into" },
         { "clear #nowhere", "nothing to clear" },
+        { "hold", "usage: hold PATH-PREFIX" },
+        { "release", "usage: release PATH-PREFIX [N]" },
+        { "release user/getVersion", "no reply to \"user/getVersion\" is held" },
+        { "release user/getVersion some", "release needs a number of replies" },
+        { "release user/getVersion 0", "release needs a number of replies of at least 1" },
     };
     for (auto& c : cases) {
         out.str("");
@@ -139,12 +144,42 @@ TEST_F(ScriptRunnerTest, RequestsAreCountedByPathPrefix)
     EXPECT_EQ(play("expect-count user/getVersion 1\n"), 1);
 }
 
+TEST_F(ScriptRunnerTest, HeldRepliesWaitForReleaseAndAScriptMayNotEndWithOneHeld)
+{
+    http::HttpClient client;
+    int handled = 0;
+    auto ask = [&] {
+        client.getRaw(harness.server().url() + "/user/getVersion?v=1", [&handled](int, std::string, std::string, auto) { ++handled; });
+        harness.driver().settle();
+    };
+    EXPECT_EQ(play("hold /user/getVersion\n"), 0) << out.str();
+    ask();
+    ask();
+    EXPECT_EQ(handled, 0);
+
+    out.str("");
+    EXPECT_EQ(play("expect-count user/getVersion 2\nrelease user/getVersion 3\n"), 1);
+    EXPECT_NE(out.str().find("FAILED: only 2 replies to \"user/getVersion\" are held, not 3"), std::string::npos) << out.str();
+    EXPECT_EQ(handled, 0);
+
+    out.str("");
+    EXPECT_EQ(play("release user/getVersion 1\n"), 1) << out.str();
+    EXPECT_EQ(handled, 1);
+    EXPECT_NE(out.str().find("FAILED: the script ended with 1 reply still held:\n  GET user/getVersion?v=1\n"), std::string::npos)
+        << out.str();
+
+    out.str("");
+    EXPECT_EQ(play("release user/getVersion\nexpect-count user/getVersion 2\n"), 0) << out.str();
+    EXPECT_EQ(handled, 2);
+}
+
 TEST(ScriptRunnerHelpTest, EveryCommandHasItsLine)
 {
     auto help = "\n" + ScriptRunner::commandHelp();
     for (const char* command : { "tap ", "type ", "paste ", "clear ", "delete ", "swipe ", "back", "alert ", "sheet ", "pick ",
                                  "wait ", "settle", "expect ", "expect-not ", "expect-placeholder ", "expect-screen ",
-                                 "expect-request ", "expect-count ", "reply ", "net ", "print", "shot " })
+                                 "expect-request ", "expect-count ", "reply ", "net ", "print", "shot ", "hold ",
+                                 "release " })
         EXPECT_NE(help.find("\n" + std::string(command)), std::string::npos) << command;
 }
 
