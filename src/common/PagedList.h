@@ -110,13 +110,13 @@ public:
         Page page;
         page.number = request.page;
         page.totalNum = request.page == 0 ? 0 : m_totalNum;
-        const fnd::Value& result = ReplyEnvelope::result(reply);
-        if (!result.is_array() || result.empty()) {
+        const auto records = ReplyEnvelope::records(ReplyEnvelope::result(reply));
+        if (records.empty()) {
             // Nothing came: asking for the next page would bring nothing either.
             page.atEnd = true;
         } else {
             page.totalNum = ReplyEnvelope::total(reply);
-            for (const auto& element : result)
+            for (const fnd::Value& element : records)
                 page.items.push_back(make(element));
         }
         m_pending = std::move(page);

@@ -255,9 +255,11 @@ std::shared_ptr<ui::TableViewCell> VDApplyInfoFormViewController::cellForRow(ui:
 void VDApplyInfoFormViewController::showPhoto(const std::shared_ptr<ui::Button>& button, const XXBasicModel::StringValue& url,
                                               const std::shared_ptr<ui::Image>& placeholder)
 {
-    if (!VDApplyInfoModel::isUploaded(url))
+    // A selected button is what the submit rule counts: it follows the record's own test.
+    const bool uploaded = VDApplyInfoModel::isUploaded(url);
+    button->setSelected(uploaded);
+    if (!uploaded)
         return;
-    button->setSelected(true);
     outside::ImageLoader::shared().setImage(button, *url, ui::ControlState::Selected, placeholder);
 }
 

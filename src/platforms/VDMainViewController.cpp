@@ -156,13 +156,10 @@ void VDMainViewController::advertisementReplied(const fnd::Value& reply)
     }
     adDataArr.clear();
     // A "result" that is not a list counts as no banners, so the screen is still built.
-    const fnd::Value& result = ReplyEnvelope::result(reply);
-    if (result.is_array()) {
-        for (const auto& element : result) {
-            VDAdvertisementModel banner;
-            banner.setValuesForKeysWithDictionary(element);
-            adDataArr.push_back(std::move(banner));
-        }
+    for (const fnd::Value& element : ReplyEnvelope::records(ReplyEnvelope::result(reply))) {
+        VDAdvertisementModel banner;
+        banner.setValuesForKeysWithDictionary(element);
+        adDataArr.push_back(std::move(banner));
     }
     isAdHaveData = true;
     if (m_tableView)
@@ -217,13 +214,10 @@ void VDMainViewController::platformReplied(const fnd::Value& reply)
     perfected = reply.is_object() && reply.contains("perfected") ? fnd::describe(reply["perfected"]) : "(null)";
     for (auto& list : platformDataArr)
         list->clear();
-    const fnd::Value& result = ReplyEnvelope::result(reply);
-    if (result.is_array()) {
-        for (const auto& element : result) {
-            auto platform = std::make_shared<VDPlatformModel>();
-            platform->setValuesForKeysWithDictionary(element);
-            platformDataArr[static_cast<size_t>(VDPlatformModel::listIndexForType(platform->type))]->push_back(platform);
-        }
+    for (const fnd::Value& element : ReplyEnvelope::records(ReplyEnvelope::result(reply))) {
+        auto platform = std::make_shared<VDPlatformModel>();
+        platform->setValuesForKeysWithDictionary(element);
+        platformDataArr[static_cast<size_t>(VDPlatformModel::listIndexForType(platform->type))]->push_back(platform);
     }
     isPlatformHaveData = true;
     if (!isAdHaveData)

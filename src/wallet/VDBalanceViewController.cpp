@@ -203,7 +203,7 @@ void VDBalanceViewController::analysisReplied(const std::string& year, const std
     const std::string code = ReplyEnvelope::errorcode(reply);
     const auto& result = ReplyEnvelope::result(reply);
     if (code == ErrorCode::Ok && result.is_array()) {
-        for (const auto& element : result) {
+        for (const fnd::Value& element : ReplyEnvelope::records(result)) {
             auto record = std::make_shared<VDPlatformIncomeModel>();
             record->setValuesForKeysWithDictionary(element);
             dataArr.push_back(record);

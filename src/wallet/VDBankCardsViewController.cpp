@@ -45,13 +45,10 @@ void VDBankCardsViewController::cardsReplied(const fnd::Value& reply)
 {
     if (ReplyEnvelope::isOk(reply)) {
         dataArr.clear();
-        const auto& result = ReplyEnvelope::result(reply);
-        if (result.is_array()) {
-            for (const auto& element : result) {
-                auto card = std::make_shared<VDBankCardModel>();
-                card->setValuesForKeysWithDictionary(element);
-                dataArr.push_back(card);
-            }
+        for (const fnd::Value& element : ReplyEnvelope::records(ReplyEnvelope::result(reply))) {
+            auto card = std::make_shared<VDBankCardModel>();
+            card->setValuesForKeysWithDictionary(element);
+            dataArr.push_back(card);
         }
     }
     outside::ProgressHUD::hideHUDForView(*view(), false);

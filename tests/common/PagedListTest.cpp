@@ -14,15 +14,16 @@ fnd::Value reply(const std::string& code, fnd::Value result = fnd::Value::array(
     return { { "errorcode", code }, { "result", std::move(result) }, { "total", total } };
 }
 
+// One record {"name": ...} per name.
 fnd::Value names(std::initializer_list<const char*> list)
 {
     fnd::Value out = fnd::Value::array();
     for (const char* name : list)
-        out.push_back(name);
+        out.push_back({ { "name", name } });
     return out;
 }
 
-std::string make(const fnd::Value& element) { return element.get<std::string>(); }
+std::string make(const fnd::Value& element) { return element.at("name").get<std::string>(); }
 
 class PagedListTest : public ::testing::Test {
 protected:
@@ -104,6 +105,18 @@ TEST_F(PagedListTest, AResultThatIsNoListIsEmptyData)
 
     EXPECT_EQ(show(list.reload(), reply("00000:ok", "text", 4)), List::Outcome::Filled);
     EXPECT_TRUE(list.empty());
+    EXPECT_FALSE(list.hasMore());
+}
+
+TEST_F(PagedListTest, ElementsThatAreNotRecordsAreSkipped)
+{
+    fnd::Value page = names({ "a", "b" });
+    page.insert(page.begin() + 1, { 5, "text", nullptr, fnd::Value::array() });
+    EXPECT_EQ(list.take(list.reload(), reply("00000:ok", page, 2), make), List::Outcome::Filled);
+    EXPECT_EQ(list.items(), (std::vector<std::string> { "a", "b" }));
+    // A page of nothing but such elements brings nothing, and so ends the list.
+    EXPECT_EQ(list.take(list.nextPage(), reply("00000:ok", fnd::Value::array({ 1, 2 }), 9), make), List::Outcome::Filled);
+    EXPECT_EQ(list.items(), (std::vector<std::string> { "a", "b" }));
     EXPECT_FALSE(list.hasMore());
 }
 

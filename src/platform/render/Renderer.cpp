@@ -42,6 +42,8 @@ using ui::Rect;
 using ui::Size;
 
 constexpr double pi = std::numbers::pi;
+// How strongly a disabled button's title and pictures show, as the phone dims them.
+constexpr double disabledContentAlpha = 0.4;
 
 std::vector<std::pair<int, Renderer::OverlaySource>>& overlaySources()
 {
@@ -734,12 +736,23 @@ void Painter::drawView(const ui::View& view, bool root, bool asMask)
         roundedRect(m_cr, local, layer.cornerRadius);
         cairo_clip(m_cr);
     }
+    // A disabled button shows its title and pictures faded, so that the host sees it cannot be
+    // pressed; its background colour and border are the screen's own and stay. A mask only lends
+    // its shape.
+    auto button = dynamic_cast<const ui::Button*>(&view);
+    const bool dimmed = button && !button->isEnabled() && !asMask;
+    if (dimmed)
+        cairo_push_group(m_cr);
     drawContent(view, size);
     cairo_translate(m_cr, -p.bounds.x(), -p.bounds.y());
     for (const auto& sublayer : layer.sublayers())
         drawLayer(*sublayer);
     for (const auto& subview : view.subviews())
         drawView(*subview, false);
+    if (dimmed) {
+        cairo_pop_group_to_source(m_cr);
+        cairo_paint_with_alpha(m_cr, disabledContentAlpha);
+    }
     cairo_restore(m_cr);
     drawFinish(view, size);
     fillBorder(m_cr, local, layer.cornerRadius, layer.borderWidth, layer.borderColor);
@@ -933,6 +946,11 @@ void Painter::drawTextField(const ui::TextField& field, const Size& size)
         right -= 3;
         break;
     case ui::TextBorderStyle::None:
+        // A field that fills its own box keeps its text off the box's edges.
+        if (field.backgroundColor() && !field.backgroundColor()->isClear()) {
+            left = 8;
+            right -= 8;
+        }
         break;
     }
     if (field.leftView && accessoryShows(field.leftViewMode, field.isEditing())) {
