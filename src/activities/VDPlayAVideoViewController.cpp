@@ -16,11 +16,6 @@
 
 namespace {
 
-double screenWidth() { return ui::Screen::main().bounds().width(); }
-double screenHeight() { return ui::Screen::main().bounds().height(); }
-
-std::string text(const XXBasicModel::StringValue& value) { return value.value_or(""); }
-
 // A control's touch-up sends `method` to the screen while it lives.
 void connect(const std::shared_ptr<ui::Control>& control, std::weak_ptr<VDPlayAVideoViewController> screen,
              void (VDPlayAVideoViewController::*method)(),
@@ -33,6 +28,10 @@ void connect(const std::shared_ptr<ui::Control>& control, std::weak_ptr<VDPlayAV
 }
 
 }
+
+double VDPlayAVideoViewController::screenWidth() { return ui::Screen::main().bounds().width(); }
+double VDPlayAVideoViewController::screenHeight() { return ui::Screen::main().bounds().height(); }
+std::string VDPlayAVideoViewController::text(const XXBasicModel::StringValue& value) { return value.value_or(""); }
 
 VDPlayAVideoViewController::~VDPlayAVideoViewController()
 {

@@ -20,15 +20,10 @@
 
 namespace {
 
-double screenWidth() { return ui::Screen::main().bounds().width(); }
-double screenHeight() { return ui::Screen::main().bounds().height(); }
-
 // Seconds the comment bar takes to follow the keyboard: from the bottom, and from one keyboard
 // height to another.
 constexpr double barRiseDuration = 0.23;
 constexpr double barShiftDuration = 0.05;
-
-std::string text(const XXBasicModel::StringValue& value) { return value.value_or(""); }
 
 }
 

@@ -13,15 +13,6 @@
 
 #include <limits>
 
-namespace {
-
-double screenWidth() { return ui::Screen::main().bounds().width(); }
-double screenHeight() { return ui::Screen::main().bounds().height(); }
-
-std::string text(const XXBasicModel::StringValue& value) { return value.value_or(""); }
-
-}
-
 // ---- likes ----
 
 void VDPlayAVideoViewController::likeVideoButtonClick()

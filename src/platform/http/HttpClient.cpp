@@ -1,4 +1,5 @@
 #include "platform/http/HttpClient.h"
+#include "platform/http/HeaderCollector.h"
 
 #include "platform/foundation/RunLoop.h"
 
@@ -20,22 +21,6 @@ void globalInit()
 {
     static std::once_flag once;
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
-std::string trim(std::string_view text)
-{
-    size_t begin = 0, end = text.size();
-    while (begin < end && std::isspace(static_cast<unsigned char>(text[begin])))
-        ++begin;
-    while (end > begin && std::isspace(static_cast<unsigned char>(text[end - 1])))
-        --end;
-    return std::string(text.substr(begin, end - begin));
-}
-
-std::string lower(std::string text)
-{
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
-    return text;
 }
 
 // A body that grows past its limit stops the transfer (a write error).
@@ -222,7 +207,7 @@ double HttpClient::timeout() const
 
 bool HttpClient::isAcceptableContentType(const std::string& contentType)
 {
-    std::string media = lower(trim(std::string_view(contentType).substr(0, contentType.find(';'))));
+    std::string media = lowerAscii(trimHeaderValue(std::string_view(contentType).substr(0, contentType.find(';'))));
     return std::find(acceptableTypes.begin(), acceptableTypes.end(), media) != acceptableTypes.end();
 }
 
