@@ -65,10 +65,7 @@ void BM_UploadImageScaling4000x3000(benchmark::State& state)
 }
 BENCHMARK(BM_UploadImageScaling4000x3000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-devserver::DevServer& server()
-{
-    return bench::server("vardly-platforms-bench");
-}
+using bench::server;
 
 const std::vector<uint8_t>& scaledPng()
 {

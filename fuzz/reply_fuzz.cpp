@@ -1,15 +1,31 @@
-// Feeds arbitrary bytes as a server's reply through what every request does with one: the HTTP
-// client's reading of status, content type and body, the reply envelope, and the signed-in user
-// filled from "result" and stored and read back. The input is two bytes of status, the content
-// type up to a newline, then the body. Besides not crashing: a reply is an object or an array,
-// and a stored user reads back as it was.
+// Feeds arbitrary bytes as a server's reply through what the app does with one: the HTTP client's
+// collection of the header fields and its reading of status, content type and body; the network
+// date read from the "Date" field; the reply envelope; the signed-in user filled from "result",
+// stored in the user defaults' file and read back from it; and the paging of "result" by the list
+// screens (messages, a video's comments with their bullet comments, the news feed's days). The
+// input is two bytes of status, the header fields up to an empty line, then the body. Besides not
+// crashing: a reply is an object or an array, a network date is digits, a stored user reads back
+// as it was, and a list holds what its pages brought.
 
 #include "account/VDUserModel.h"
+#include "activities/VideoComments.h"
+#include "common/PagedList.h"
+#include "net/NetworkDate.h"
 #include "net/ReplyEnvelope.h"
+#include "news/VDZhuboNewsModel.h"
+#include "personal/VDNewsModel.h"
+#include "platform/foundation/Settings.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/http/HeaderCollector.h"
 #include "platform/http/HttpClient.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -22,6 +38,70 @@ void check(bool condition)
         __builtin_trap();
 }
 
+// The user defaults live in a folder of their own, in memory where the machine offers it.
+std::string dataFolder;
+
+void removeDataFolder()
+{
+    std::error_code error;
+    std::filesystem::remove_all(dataFolder, error);
+}
+
+// The header lines as the HTTP client's worker receives them, behind a status line; `fields`
+// shrinks to what follows the empty line that ends them.
+std::optional<http::HeadResult> collectHeader(int status, std::string_view& fields)
+{
+    http::HeaderCollector collector;
+    collector.take("HTTP/1.1 " + std::to_string(status) + " \r\n");
+    bool more = true;
+    while (more && !fields.empty()) {
+        size_t end = fields.find('\n');
+        std::string_view line = fields.substr(0, end);
+        fields.remove_prefix(end == std::string_view::npos ? fields.size() : end + 1);
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        if (line.empty())
+            break;
+        more = collector.take(std::string(line) + "\r\n");
+    }
+    if (more)
+        collector.take("\r\n");
+    return collector.result();
+}
+
+template<class Item>
+using Make = typename PagedList<Item>::Make;
+
+// A list screen's first page and the page after it, both answered with `reply`.
+template<class Item>
+void pageThrough(const fnd::Value& reply, const Make<Item>& make)
+{
+    PagedList<Item> list;
+    const auto first = list.take(list.reload(), reply, make);
+    const size_t afterFirst = list.size();
+    const fnd::Value& result = ReplyEnvelope::result(reply);
+    if (first == PagedList<Item>::Outcome::Filled)
+        check(afterFirst == (result.is_array() ? result.size() : 0));
+    const auto second = list.take(list.nextPage(), reply, make);
+    if (first == PagedList<Item>::Outcome::Filled && second == PagedList<Item>::Outcome::Filled)
+        check(list.size() == 2 * afterFirst);
+    check(!list.hasMore() || list.totalNum() > static_cast<long long>(list.size()));
+}
+
+}
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    std::error_code error;
+    std::string pattern = (std::filesystem::is_directory("/dev/shm", error) ? std::string("/dev/shm")
+                                                                            : std::filesystem::temp_directory_path().string())
+        + "/vardly-reply-fuzz-XXXXXX";
+    if (::mkdtemp(pattern.data())) {
+        dataFolder = pattern;
+        fnd::Settings::shared().data_dir = dataFolder;
+        std::atexit(removeDataFolder);
+    }
+    return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -31,9 +111,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     http::HttpClient::Outcome outcome;
     outcome.status = (data[0] << 8 | data[1]) % 600;
     std::string_view rest(reinterpret_cast<const char*>(data + 2), size - 2);
-    size_t newline = rest.find('\n');
-    outcome.contentType = std::string(rest.substr(0, newline));
-    outcome.body = newline == std::string_view::npos ? std::string() : std::string(rest.substr(newline + 1));
+    // The fields may name a response of their own ("HTTP/…" lines), as after a redirect.
+    const auto head = collectHeader(outcome.status, rest);
+    if (head) {
+        if (auto type = head->headers.find("content-type"); type != head->headers.end())
+            outcome.contentType = type->second;
+    }
+    outcome.body = std::string(rest);
+
+    // The token's date: the server's, or the device's when the field does not give one.
+    const std::string date = NetworkDate::dateFromHead(head, "yyyyMMdd");
+    check(date.size() >= 8 && std::all_of(date.begin(), date.end(), [](unsigned char c) { return std::isdigit(c); }));
 
     auto result = http::HttpClient::readJsonReply(outcome);
     auto* reply = std::get_if<fnd::Value>(&result);
@@ -54,6 +142,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (user.setValuesForKeysWithDictionary(payload)) {
         auto back = VDUserModel::unarchive(user.archivedData());
         check(back && *back == user);
+        // Through the defaults' file, as the next launch reads it.
+        if (!dataFolder.empty()) {
+            check(user.archiveToUserDefaults());
+            fnd::UserDefaults::resetForTesting();
+            auto stored = VDUserModel::restoreFromUserDefaults();
+            check(stored && *stored == user);
+        }
     }
+    // A sign-in takes only a record that names a user; a refresh only one of the same user.
+    if (auto signedIn = VDUserModel::signedInFrom(payload)) {
+        check(signedIn->uid && !signedIn->uid->empty());
+        check(signedIn->refreshFrom(payload));
+    }
+
+    pageThrough<std::shared_ptr<VDNewsModel>>(kept, [](const fnd::Value& element) { return VDNewsModel::fromReply(element); });
+    const auto comments = VideoComments::fromReply(kept);
+    check(comments.comments.size() == comments.danmakus.size());
+    (void)VDZhuboNewsModel::dayGroupsFromResult(payload);
     return 0;
 }

@@ -171,9 +171,9 @@ void VDLoginViewController::loginReplied(const fnd::Value& reply)
 {
     outside::ProgressHUD::hideHUDForView(*view(), false);
     std::string code = ReplyEnvelope::errorcode(reply);
-    if (code == ErrorCode::Ok) {
-        auto user = std::make_shared<VDUserModel>();
-        user->setValuesForKeysWithDictionary(ReplyEnvelope::result(reply));
+    // A success that names no user is no sign-in: it ends as any other refused login.
+    auto user = code == ErrorCode::Ok ? VDUserModel::signedInFrom(ReplyEnvelope::result(reply)) : nullptr;
+    if (user) {
         AppDelegate::shared()->userModel = user;
         fnd::RunLoop::main().post([] {
             outside::ProgressHUD::dismiss();

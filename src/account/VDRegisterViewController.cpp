@@ -159,10 +159,10 @@ void VDRegisterViewController::registerReplied(const fnd::Value& reply)
 {
     outside::ProgressHUD::hideHUDForView(*view(), false);
     std::string code = ReplyEnvelope::errorcode(reply);
-    if (code == ErrorCode::Ok) {
+    // A success that names no user is no sign-in: it ends as any other refused registration.
+    auto user = code == ErrorCode::Ok ? VDUserModel::signedInFrom(ReplyEnvelope::result(reply)) : nullptr;
+    if (user) {
         outside::ProgressHUD::dismiss();
-        auto user = std::make_shared<VDUserModel>();
-        user->setValuesForKeysWithDictionary(ReplyEnvelope::result(reply));
         AppDelegate::shared()->userModel = user;
         if (!user->archiveToUserDefaults())
             outside::ProgressHUD::showFailure(VDUserModel::notSavedMessage);

@@ -5,6 +5,9 @@
 #include "platform/foundation/Logger.h"
 #include "platform/foundation/UserDefaults.h"
 
+#include <optional>
+#include <string>
+
 const std::array<XXBasicModel::StringProperty<VDUserModel>, 9> VDUserModel::properties = { {
     { "cardNum", &VDUserModel::cardNum },
     { "headpic", &VDUserModel::headpic },
@@ -32,6 +35,41 @@ void VDUserModel::initWithCoder(const fnd::KeyedUnarchiver& coder)
 {
     for (const auto& property : properties)
         this->*(property.member) = coder.decodeObjectForKey(property.key);
+}
+
+namespace {
+
+// The "uid" of a record as the model would store it; nullopt when it names no user.
+std::optional<std::string> recordUid(const fnd::Value& result)
+{
+    if (!result.is_object())
+        return std::nullopt;
+    auto uid = result.find("uid");
+    if (uid == result.end() || !(uid->is_string() || uid->is_number()))
+        return std::nullopt;
+    std::string text = fnd::describe(*uid);
+    if (text.empty())
+        return std::nullopt;
+    return text;
+}
+
+}
+
+std::shared_ptr<VDUserModel> VDUserModel::signedInFrom(const fnd::Value& result)
+{
+    if (!recordUid(result))
+        return nullptr;
+    auto user = std::make_shared<VDUserModel>();
+    user->setValuesForKeysWithDictionary(result);
+    return user;
+}
+
+bool VDUserModel::refreshFrom(const fnd::Value& result)
+{
+    auto named = recordUid(result);
+    if (!named || !uid || *named != *uid)
+        return false;
+    return setValuesForKeysWithDictionary(result);
 }
 
 std::vector<uint8_t> VDUserModel::archivedData() const

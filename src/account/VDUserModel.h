@@ -31,6 +31,14 @@ public:
     void encodeWithCoder(fnd::KeyedArchiver& coder) const;
     void initWithCoder(const fnd::KeyedUnarchiver& coder);
 
+    // The user a sign-in reply's "result" names, or nullptr when it names none: not an object, or
+    // a "uid" that is missing, empty, null or structured. Signing in with such a record would
+    // send every later request for nobody.
+    static std::shared_ptr<VDUserModel> signedInFrom(const fnd::Value& result);
+    // Applies a refreshed record, but only one of this same user: its "uid" must read exactly as
+    // ours. Returns whether it was applied.
+    bool refreshFrom(const fnd::Value& result);
+
     std::vector<uint8_t> archivedData() const;
     // nullptr when the bytes are not an archive of a user.
     static std::shared_ptr<VDUserModel> unarchive(const std::vector<uint8_t>& data);

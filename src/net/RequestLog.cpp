@@ -10,8 +10,13 @@
 
 namespace {
 
-constexpr std::array<std::string_view, 10> secretKeys { "pwd", "oldpwd", "newpwd", "cashPwd", "getpasswrod",
-                                                         "code", "cardNum", "IDCardNum", "cardId", "token" };
+// Passwords, codes and the token, and who the host is: names, phone, card and account numbers,
+// contacts.
+constexpr std::array<std::string_view, 17> secretKeys { "pwd", "oldpwd", "newpwd", "cashPwd", "getpasswrod",
+                                                         "code", "token",
+                                                         "cardNum", "IDCardNum", "cardId", "alipayNum",
+                                                         "phone", "trueName", "name", "cardName", "alipayName",
+                                                         "contact" };
 
 bool isSecret(std::string_view key)
 {

@@ -5,6 +5,7 @@
 #include "account/VDUserModel.h"
 #include "app/AppDelegate.h"
 #include "common/ColorAddition.h"
+#include "common/ExportedVideoFile.h"
 #include "common/KelTools.h"
 #include "common/StringAddition.h"
 #include "net/KelHttpRequest.h"
@@ -14,9 +15,7 @@
 #include "platforms/VDIDCardDemoViewController.h"
 #include "platforms/VDPhotoChooser.h"
 
-#include "platform/foundation/DateFormatter.h"
 #include "platform/foundation/RunLoop.h"
-#include "platform/foundation/Settings.h"
 #include "platform/media/AssetExport.h"
 #include "platform/outside/ImageLoader.h"
 #include "platform/outside/ProgressHUD.h"
@@ -28,7 +27,6 @@
 #include "platform/ui/Screen.h"
 
 #include <any>
-#include <chrono>
 #include <filesystem>
 
 namespace {
@@ -502,13 +500,10 @@ void VDApplyInfoFormViewController::didFinishPickingMedia(ui::ImagePicker& picke
 // Exports the video as MPEG-4 into the documents folder, where it stays, then uploads it.
 void VDApplyInfoFormViewController::converVideoWithSourceUrl(const std::string& path)
 {
-    const auto folder = std::filesystem::path(fnd::Settings::shared().data_dir) / "Documents";
     std::error_code error;
-    std::filesystem::create_directories(folder, error);
-    const std::string stamp = fnd::DateFormatter("yyyy-MM-dd-HH:mm:ss").format(
-        std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count());
+    std::filesystem::create_directories(ExportedVideoFile::documentsDirectory(), error);
     auto exporter = std::make_shared<media::AssetExport>(path, media::ExportPreset::MediumQuality);
-    exporter->outputPath = (folder / ("output-" + stamp + ".mp4")).string();
+    exporter->outputPath = ExportedVideoFile::uniquePath();
     exporter->optimizeForNetworkUse = true;
     outside::ProgressHUD::showHUDAddedTo(view(), true);
     std::weak_ptr<VDApplyInfoFormViewController> weak = self<VDApplyInfoFormViewController>();

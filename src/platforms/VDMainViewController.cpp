@@ -111,9 +111,9 @@ void VDMainViewController::refreshUserRecord()
 {
     if (AppDelegate::isOffline() || !AppDelegate::shared()->userModel)
         return;
-    std::string path = accountQuery("user/getUserInfo",
-                                    { { "uId", userId() }, { "vision", fnd::Bundle::main().shortVersionString() } });
-    KelHttpRequest::get(path, fnd::Value(), [](const fnd::Value& reply) {
+    const std::string asked = userId();
+    std::string path = accountQuery("user/getUserInfo", { { "uId", asked }, { "vision", fnd::Bundle::main().shortVersionString() } });
+    KelHttpRequest::get(path, fnd::Value(), [asked](const fnd::Value& reply) {
         const fnd::Value& result = ReplyEnvelope::result(reply);
         if (!ReplyEnvelope::isOk(reply) || !result.is_object())
             return;
@@ -122,10 +122,11 @@ void VDMainViewController::refreshUserRecord()
         const auto uid = result.find("uid");
         if (uid == result.end() || !(uid->is_string() || uid->is_number()) || accountTextLength(fnd::describe(*uid)) < 2)
             return;
+        // And only the record of the user asked for, who must still be the one signed in: a
+        // record of anyone else would send every later request as that user.
         auto user = AppDelegate::shared()->userModel;
-        if (!user)
+        if (!user || user->uid != asked || !user->refreshFrom(result))
             return;
-        user->setValuesForKeysWithDictionary(result);
         user->archiveToUserDefaults();
     }, {});
 }

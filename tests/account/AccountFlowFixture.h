@@ -77,6 +77,17 @@ protected:
         server().setReplyJson("user/getUserInfo", { { "errorcode", "00000:ok" }, { "result", record } });
     }
 
+    // "result" members of a "00000:ok" sign-in reply that name no user (raw JSON; "" leaves
+    // "result" out).
+    static constexpr const char* resultsWithoutUser[] = {
+        "", "null", "[]", R"([{"uid":"10086"}])", "{}", R"({"phone":"13800138000","nickname":"小薇主播"})",
+        R"({"uid":null})", R"({"uid":""})", R"({"uid":{"id":"10086"}})", R"({"uid":["10086"]})", R"("10086")", "true",
+    };
+    static std::string okReplyWith(const std::string& result)
+    {
+        return result.empty() ? R"({"errorcode":"00000:ok"})" : R"({"errorcode":"00000:ok","result":)" + result + "}";
+    }
+
     devserver::DevServer& server() { return harness.server(); }
     std::shared_ptr<ui::TextField> field(const std::string& id) { return driver.findAs<ui::TextField>("#" + id); }
     std::shared_ptr<ui::Button> button(const std::string& id) { return driver.findAs<ui::Button>("#" + id); }

@@ -171,6 +171,24 @@ TEST_F(LoginTest, EveryReplyCodeHasItsMessageAndLeavesTheScreenAsItWas)
     EXPECT_EQ(server().requestsTo("user/memberlogin").size(), std::size(cases));
 }
 
+TEST_F(LoginTest, AnOkThatNamesNoUserIsARefusedLoginAndStoresNothing)
+{
+    for (const char* result : resultsWithoutUser) {
+        SCOPED_TRACE(result);
+        server().setReply("user/memberlogin", { 200, "application/json", okReplyWith(result) });
+        login("13800138000", "abcdef");
+        driver.advance(2);
+        EXPECT_EQ(takeAlert(), "提示 / 请求结果：\n00000:ok\n请重新尝试登录");
+        ASSERT_EQ(driver.topClass(), "VDLoginViewController");
+        EXPECT_EQ(field("phoneNumTF")->text(), "13800138000");
+        EXPECT_FALSE(AppDelegate::shared()->userModel);
+        EXPECT_FALSE(fnd::UserDefaults::standard().objectForKey(VDDefaultsKey::userModel));
+        EXPECT_FALSE(fnd::UserDefaults::standard().objectForKey(VDDefaultsKey::isLogin));
+    }
+    EXPECT_EQ(server().requestsTo("user/memberlogin").size(), std::size(resultsWithoutUser));
+    EXPECT_TRUE(server().requestsTo("platform/getPlatform").empty()) << "no request goes out for nobody";
+}
+
 TEST_F(LoginTest, AFailedRequestSaysTheNetworkIsUnsteady)
 {
     server().setReply("user/memberlogin", { 502, "text/plain", "bad gateway" });

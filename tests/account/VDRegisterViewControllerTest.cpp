@@ -235,6 +235,28 @@ TEST_F(RegisterTest, RegisterReplies)
     }
 }
 
+TEST_F(RegisterTest, AnOkThatNamesNoUserIsAFailedRegistrationAndStoresNothing)
+{
+    requestCode("13800138000");
+    retype("codeTF", "123456");
+    retype("passwordTF", "abcdef");
+    for (const char* result : resultsWithoutUser) {
+        SCOPED_TRACE(result);
+        driver.advance(2);
+        server().setReply("user/register", { 200, "application/json", okReplyWith(result) });
+        driver.tap("#registerAndLoginBtn");
+        driver.settle();
+        EXPECT_EQ(hudMessage(), "failure: 登录失败");
+        EXPECT_EQ(takeAlert(), "");
+        driver.advance(0.5);
+        ASSERT_EQ(driver.topClass(), "VDRegisterViewController");
+        EXPECT_EQ(field("codeTF")->text(), "123456");
+        EXPECT_FALSE(AppDelegate::shared()->userModel);
+        EXPECT_FALSE(fnd::UserDefaults::standard().objectForKey(VDDefaultsKey::userModel));
+    }
+    EXPECT_EQ(server().requestsTo("user/register").size(), std::size(resultsWithoutUser));
+}
+
 TEST_F(RegisterTest, ADoubleTapRegistersOnce)
 {
     server().setReply("user/register", { 200, "application/json",

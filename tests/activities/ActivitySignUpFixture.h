@@ -6,6 +6,7 @@
 #include "activities/VDCollectVideoDetailViewController.h"
 #include "app/AppDelegate.h"
 #include "app/AppMain.h"
+#include "common/ExportedVideoFile.h"
 #include "devserver/DevServer.h"
 
 #include "platform/foundation/UserDefaults.h"
@@ -143,7 +144,7 @@ protected:
     {
         std::vector<std::string> files;
         std::error_code ec;
-        for (auto& entry : std::filesystem::directory_iterator(VDCollectVideoDetailViewController::documentsDirectory(), ec))
+        for (auto& entry : std::filesystem::directory_iterator(ExportedVideoFile::documentsDirectory(), ec))
             files.push_back(entry.path().filename().string());
         return files;
     }

@@ -13,13 +13,22 @@ TEST(RequestLog, SecretQueryValuesAreMasked)
 {
     const std::pair<const char*, const char*> cases[] = {
         { "http://h/user/memberlogin?phone=138&pwd=e10adc&token=abc",
-          "http://h/user/memberlogin?phone=138&pwd=***&token=***" },
+          "http://h/user/memberlogin?phone=***&pwd=***&token=***" },
         { "http://h/user/changePwd?uid=1&oldpwd=a&newpwd=b&token=c",
           "http://h/user/changePwd?uid=1&oldpwd=***&newpwd=***&token=***" },
         { "http://h/wallet/withdraw?cashPwd=x&cardNum=622&IDCardNum=110&cardId=9&money=10",
           "http://h/wallet/withdraw?cashPwd=***&cardNum=***&IDCardNum=***&cardId=***&money=10" },
-        { "http://h/user/reg?phone=1&code=1234&getpasswrod=p", "http://h/user/reg?phone=1&code=***&getpasswrod=***" },
+        { "http://h/user/reg?phone=1&code=1234&getpasswrod=p", "http://h/user/reg?phone=***&code=***&getpasswrod=***" },
         { "http://h/platform/getBanner?token=abc", "http://h/platform/getBanner?token=***" },
+        // Who the host is stays out of the log too.
+        { "http://h/bank/bindAliPay?uId=7&alipayName=%E5%BC%A0&alipayNum=a%40b.cn&trueName=%E5%BC%A0&token=t",
+          "http://h/bank/bindAliPay?uId=7&alipayName=***&alipayNum=***&trueName=***&token=***" },
+        { "http://h/platform/modifyAnchorInfo?uId=7&name=%E5%BC%A0&phone=13800138000&cardId=1&type=QQ&contact=12345",
+          "http://h/platform/modifyAnchorInfo?uId=7&name=***&phone=***&cardId=***&type=QQ&contact=***" },
+        { "http://h/bank/bindBankCard?uId=7&bankName=ICBC&cardName=%E5%BC%A0&cardNum=6222&openAddress=x",
+          "http://h/bank/bindBankCard?uId=7&bankName=ICBC&cardName=***&cardNum=***&openAddress=x" },
+        { "http://h/bank/forgetCashPwd?uId=7&name=%E5%BC%A0&IDCardNum=1", "http://h/bank/forgetCashPwd?uId=7&name=***&IDCardNum=***" },
+        { "http://h/a?nickName=x&username=y&phoneCode=z", "http://h/a?nickName=x&username=y&phoneCode=z" },
         { "http://h/path&token=abc", "http://h/path&token=***" },
         { "http://h/a?codex=1&xcode=2&code", "http://h/a?codex=1&xcode=2&code" },
         { "http://h/a?pwd=", "http://h/a?pwd=***" },
@@ -47,10 +56,11 @@ TEST(RequestLog, DebugLinesGoToStderrOnlyWhenDebugIsOn)
         std::string log = testing::internal::GetCapturedStderr();
         if (debug) {
             EXPECT_NE(log.find("time == 19941106\n"), std::string::npos) << log;
-            EXPECT_NE(log.find("url == " + server.url() + "/user/memberlogin?phone=13800138000&pwd=***&token=***\n"),
+            EXPECT_NE(log.find("url == " + server.url() + "/user/memberlogin?phone=***&pwd=***&token=***\n"),
                       std::string::npos)
                 << log;
             EXPECT_EQ(log.find("e10adc"), std::string::npos);
+            EXPECT_EQ(log.find("13800138000"), std::string::npos);
         } else {
             EXPECT_EQ(log, "");
         }

@@ -2,6 +2,13 @@
 
 #include "support/TestVideo.h"
 
+#include "common/ExportedVideoFile.h"
+
+#include "platform/foundation/DateFormatter.h"
+
+#include <fstream>
+#include <iterator>
+
 #include "platform/ui/ImagePicker.h"
 
 // The application video has no control on the form; the form still carries the whole way.
@@ -42,4 +49,44 @@ TEST_F(ApplicationFormTest, TheApplicationVideoIsExportedAndStreamedUp)
     EXPECT_EQ(ui::PhotoAlbum::savedVideos().size(), 1u) << "a recording goes to the album";
     EXPECT_EQ(driver.topClass(), "VDSubmitApplyInfoViewController");
     EXPECT_TRUE(VDApplyInfoModel::isUploaded(screen->infoModel->cardIdImage)) << "nothing else changes";
+}
+
+TEST_F(ApplicationFormTest, AnExportNeverWritesIntoTheFileOfAnEarlierOne)
+{
+    std::filesystem::create_directories(scratch);
+    const std::string video = (scratch / "clip.mp4").string();
+    ASSERT_TRUE(testvideo::write(video, 64, 48, 10, 10));
+    // Exports of the seconds around this one are already there, as after two exports in quick
+    // succession.
+    const auto documents = std::filesystem::path(ExportedVideoFile::documentsDirectory());
+    std::filesystem::create_directories(documents);
+    fnd::DateFormatter formatter("yyyy-MM-dd-HH:mm:ss");
+    const double now = fnd::DateFormatter::wallNow();
+    std::vector<std::filesystem::path> earlier;
+    for (int second = -1; second <= 30; ++second) {
+        earlier.push_back(documents / ("output-" + formatter.format(now + second) + ".mp4"));
+        std::ofstream(earlier.back()) << "an earlier export";
+    }
+    server().clearRequests();
+    auto screen = form();
+    ASSERT_TRUE(screen);
+    screen->uploadVideoButtonClick();
+    driver.tapActionSheetButton("相册视频");
+    driver.advance(0.5);
+    driver.pick(video);
+    for (int i = 0; i < 20 && server().requestsTo("upload/uploadVideo").empty(); ++i) {
+        driver.settle();
+        driver.advance(0.1);
+    }
+    driver.settle();
+    ASSERT_EQ(server().requestsTo("upload/uploadVideo").size(), 1u);
+    for (const auto& file : earlier) {
+        std::ifstream in(file);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(text, "an earlier export") << file;
+    }
+    size_t files = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(documents))
+        ++files;
+    EXPECT_EQ(files, earlier.size() + 1) << "the export has a file of its own";
 }

@@ -382,7 +382,16 @@ INSTANTIATE_TEST_SUITE_P(, HomeUserRecordTest, ::testing::Values(
     UserRecordCase { "listUid", R"({"uid":[1,2],"nickname":"新昵称"})", false },
     UserRecordCase { "objectUid", R"({"uid":{"id":"10086"},"nickname":"新昵称"})", false },
     UserRecordCase { "shortUid", R"({"uid":"1","nickname":"新昵称"})", false },
-    UserRecordCase { "noUid", R"({"nickname":"新昵称"})", false }),
+    UserRecordCase { "noUid", R"({"nickname":"新昵称"})", false },
+    // A record of anyone but the user asked for would sign the host in as someone else.
+    UserRecordCase { "foreignUid", R"({"uid":"99999","nickname":"新昵称"})", false },
+    UserRecordCase { "foreignNumberUid", R"({"uid":99999,"nickname":"新昵称"})", false },
+    UserRecordCase { "fractionUid", R"({"uid":"12345.6","nickname":"新昵称"})", false },
+    UserRecordCase { "fractionNumberUid", R"({"uid":10086.5,"nickname":"新昵称"})", false },
+    UserRecordCase { "negativeUid", R"({"uid":-1,"nickname":"新昵称"})", false },
+    UserRecordCase { "paddedUid", R"({"uid":" 10086","nickname":"新昵称"})", false },
+    UserRecordCase { "zeroLedUid", R"({"uid":"010086","nickname":"新昵称"})", false },
+    UserRecordCase { "longerUid", R"({"uid":"100860","nickname":"新昵称"})", false }),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(HomeTest, EveryPlatformShowsALogoOfItsOwn)

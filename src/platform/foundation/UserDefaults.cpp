@@ -12,6 +12,8 @@
 #include <fstream>
 #include <sstream>
 #include <system_error>
+#include <fcntl.h>
+#include <stdlib.h>
 #include <unistd.h>
 
 namespace fnd {
@@ -49,32 +51,64 @@ std::optional<int64_t> leadingInteger(const std::string& text)
     return value;
 }
 
+// A write goes to "<file>.tmp<random>" beside the file, then takes its name.
+constexpr const char* kTempMark = ".tmp";
+
+bool writeAll(int fd, const std::string& contents)
+{
+    size_t done = 0;
+    while (done < contents.size()) {
+        ssize_t wrote = ::write(fd, contents.data() + done, contents.size() - done);
+        if (wrote < 0 && errno == EINTR)
+            continue;
+        if (wrote <= 0)
+            return false;
+        done += static_cast<size_t>(wrote);
+    }
+    return true;
+}
+
+void syncFolder(const fs::path& folder)
+{
+    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
 bool writeFileAtomically(const fs::path& target, const std::string& contents)
 {
     std::error_code error;
     fs::create_directories(target.parent_path(), error);
-    fs::path temp = target;
-    temp += ".tmp" + std::to_string(::getpid());
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out)
-            return false;
-        // The file holds the signed-in user's personal record: owner only.
-        fs::permissions(temp, fs::perms::owner_read | fs::perms::owner_write, error);
-        out.write(contents.data(), static_cast<std::streamsize>(contents.size()));
-        out.flush();
-        if (!out) {
-            out.close();
-            fs::remove(temp, error);
-            return false;
-        }
-    }
-    fs::rename(temp, target, error);
-    if (error) {
-        fs::remove(temp, error);
+    std::string temp = target.string() + kTempMark + "XXXXXX";
+    // Made for the owner only: the file holds the signed-in user's personal record.
+    int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    // The bytes reach the disk before the name points at them: otherwise a power cut soon after
+    // the rename can leave an empty file under the name, and the user signed out.
+    bool written = writeAll(fd, contents) && ::fsync(fd) == 0;
+    written = ::close(fd) == 0 && written;
+    if (!written || ::rename(temp.c_str(), target.c_str()) != 0) {
+        ::unlink(temp.c_str());
         return false;
     }
+    // The new name lives in the folder: flushed as well, so that it is the one found after a crash.
+    syncFolder(target.parent_path());
     return true;
+}
+
+// A write that a crash cut short leaves its temporary file behind; nothing else would ever
+// remove it.
+void removeLeftoverWrites(const fs::path& target)
+{
+    const std::string prefix = target.filename().string() + kTempMark;
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(target.parent_path(), error)) {
+        if (entry.path().filename().string().starts_with(prefix))
+            fs::remove(entry.path(), error);
+    }
 }
 
 }
@@ -114,6 +148,7 @@ void UserDefaults::load()
     m_values = Value::object();
 
     std::error_code error;
+    removeLeftoverWrites(m_loadedFrom);
     if (!fs::exists(m_loadedFrom, error))
         return;
     std::ifstream in(m_loadedFrom, std::ios::binary);

@@ -11,8 +11,9 @@
 namespace fnd {
 
 // The app's small persistent settings: strings, bytes, integers and booleans by key. Kept as
-// JSON in <data_dir>/defaults.json, read on first use and rewritten (temp file, then rename)
-// after every change, so a crash never leaves half a file behind.
+// JSON in <data_dir>/defaults.json, read on first use and rewritten after every change: a temp
+// file synced to disk, then renamed over the file, so a crash or power cut never leaves half a
+// file behind. A temp file that a crashed write left is removed when the file is next read.
 class UserDefaults {
 public:
     using Bytes = std::vector<uint8_t>;

@@ -67,6 +67,9 @@ void commonOptions(CURL* easy, double timeoutSeconds)
     curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, millis(timeoutSeconds));
     // Addresses taken from replies (images, pages) must not reach local files or other protocols.
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    // Nor is a redirect followed: a 3xx reply is a status failure, so no reply can move a request
+    // from https to http or to another host.
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
     curl_easy_setopt(easy, CURLOPT_USERAGENT, "Vardly");
 }
 
@@ -117,34 +120,11 @@ HttpClient::JsonResult HttpClient::readJsonReply(const Outcome& outcome)
 
 namespace {
 
-// The header fields of a header-only GET, as they arrive.
-struct HeadState {
-    int status = 0;
-    bool headerDone = false;
-    std::map<std::string, std::string> headers;
-};
-
 size_t collectHeader(char* data, size_t size, size_t count, void* user)
 {
-    auto& state = *static_cast<HeadState*>(user);
-    std::string_view line(data, size * count);
-    if (line.starts_with("HTTP/")) {
-        // A new response (after a redirect or "100 Continue") replaces the previous fields.
-        state.headers.clear();
-        state.headerDone = false;
-        size_t space = line.find(' ');
-        state.status = space == std::string_view::npos ? 0 : std::atoi(std::string(line.substr(space + 1, 3)).c_str());
-    } else if (trim(line).empty()) {
-        // The fields are complete: that is all a header-only GET wants, so it ends here rather
-        // than wait for a body that may never come.
-        if (state.status >= 200) {
-            state.headerDone = true;
-            return 0;
-        }
-    } else if (size_t colon = line.find(':'); colon != std::string_view::npos) {
-        state.headers[lower(trim(line.substr(0, colon)))] = trim(line.substr(colon + 1));
-    }
-    return size * count;
+    // Once the fields are complete the transfer ends: that is all a header-only GET wants, and
+    // it need not wait for a body that may never come.
+    return static_cast<HeaderCollector*>(user)->take(std::string_view(data, size * count)) ? size * count : 0;
 }
 
 size_t refuseBody(char*, size_t, size_t, void*)
@@ -154,23 +134,15 @@ size_t refuseBody(char*, size_t, size_t, void*)
 }
 
 // A GET that reads the status and the header fields and stops before the body.
-void headOptions(CURL* easy, HeadState& state, const std::string& url, double timeoutSeconds)
+void headOptions(CURL* easy, HeaderCollector& head, const std::string& url, double timeoutSeconds)
 {
     commonOptions(easy, timeoutSeconds);
     curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
     curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
     curl_easy_setopt(easy, CURLOPT_FORBID_REUSE, 1L);
     curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, collectHeader);
-    curl_easy_setopt(easy, CURLOPT_HEADERDATA, &state);
+    curl_easy_setopt(easy, CURLOPT_HEADERDATA, &head);
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, refuseBody);
-}
-
-// Whatever the transfer's own outcome (it is cut short on purpose), complete fields answer.
-std::optional<HttpClient::HeadResult> headResult(HeadState& state)
-{
-    if (!state.headerDone || state.status == 0)
-        return std::nullopt;
-    return HttpClient::HeadResult { state.status, std::move(state.headers) };
 }
 
 }
@@ -185,7 +157,7 @@ struct HttpClient::Transfer {
     std::function<fnd::RunLoop::Task(Outcome&&)> finish;
     // A header-only first step: its fields go to `next`, which gives (on the worker) the
     // transfer that follows and carries the callbacks.
-    HeadState head;
+    HeaderCollector head;
     std::function<std::unique_ptr<Transfer>(const std::optional<HeadResult>&)> next;
 
     ~Transfer()
@@ -414,7 +386,9 @@ void HttpClient::run()
 
             if (transfer->next) {
                 // The first step is done: the request proper takes its place (and its work).
-                auto follow = transfer->next(headResult(transfer->head));
+                // Whatever the first step's own outcome (it is cut short on purpose), complete
+                // fields answer.
+                auto follow = transfer->next(transfer->head.result());
                 transfer.reset();
                 curl_multi_add_handle(multi, follow->easy);
                 active.emplace(follow->easy, std::move(follow));
@@ -485,11 +459,11 @@ std::optional<HttpClient::HeadResult> HttpClient::getSync(const std::string& url
     CURL* easy = curl_easy_init();
     if (!easy)
         return std::nullopt;
-    HeadState state;
-    headOptions(easy, state, url, timeoutSeconds);
+    HeaderCollector head;
+    headOptions(easy, head, url, timeoutSeconds);
     curl_easy_perform(easy);
     curl_easy_cleanup(easy);
-    return headResult(state);
+    return head.result();
 }
 
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/foundation/Value.h"
+#include "platform/http/HeaderCollector.h"
 
 #include <condition_variable>
 #include <cstdint>
@@ -44,10 +45,7 @@ class HttpClient {
 public:
     using RawCallback = std::function<void(int status, std::string contentType, std::string body, std::optional<Error>)>;
 
-    struct HeadResult {
-        int status = 0;
-        std::map<std::string, std::string> headers;   // names in lower case
-    };
+    using HeadResult = http::HeadResult;
 
     static HttpClient& shared();
 

@@ -1,22 +1,30 @@
 #include "platform/media/MediaLoader.h"
 
 #include "platform/foundation/RunLoop.h"
+#include "platform/foundation/TemporaryDirectory.h"
 #include "platform/media/VideoFrames.h"
 
 #include <curl/curl.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cstring>
-#include <fstream>
+#include <filesystem>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 namespace media {
 
 namespace {
 
-// A video is held in memory while it plays; a larger one is refused rather than exhausting it.
+// A download is kept in a temporary file, not in memory; a larger one is refused rather than
+// fill the disk.
 constexpr int64_t maxBytes = int64_t(1) << 30;
 // Probing again at every chunk would cost more than the download: the next try waits until the
 // bytes have grown by half.
@@ -34,11 +42,59 @@ bool startsWith(const std::string& text, const char* prefix)
     return text.compare(0, std::strlen(prefix), prefix) == 0;
 }
 
+// A file without a name in the app's temporary folder: it goes with its last descriptor, also
+// when the app is killed. -1 when none can be made.
+int anonymousFile()
+{
+    std::vector<std::string> folders = { fnd::temporaryDirectory() };
+    std::error_code error;
+    folders.push_back(std::filesystem::temp_directory_path(error).string());
+    for (const auto& folder : folders) {
+        std::string path = folder + "/video-XXXXXX";
+        int fd = ::mkostemp(path.data(), O_CLOEXEC);
+        if (fd >= 0) {
+            ::unlink(path.c_str());
+            return fd;
+        }
+    }
+    return -1;
+}
+
+bool openRegularFile(const std::string& path, int& fd)
+{
+    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat info {};
+    if (fd >= 0 && ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode))
+        return true;
+    if (fd >= 0)
+        ::close(fd);
+    fd = -1;
+    return false;
+}
+
+bool writeAllAt(int fd, const char* bytes, size_t length, int64_t offset)
+{
+    while (length > 0) {
+        ssize_t wrote = ::pwrite(fd, bytes, length, static_cast<off_t>(offset));
+        if (wrote < 0 && errno == EINTR)
+            continue;
+        if (wrote <= 0)
+            return false;
+        bytes += wrote;
+        length -= static_cast<size_t>(wrote);
+        offset += wrote;
+    }
+    return true;
+}
+
 }
 
 struct MediaLoader::Shared : ByteSource {
     mutable std::mutex mutex;
-    std::string data;
+    // The bytes that arrived: a downloaded video goes into a file of its own, a local one is
+    // read where it lies, so a video never sits in memory whatever its size.
+    int fd = -1;
+    int64_t size = 0;
     LoadProgress state;
     int64_t nextProbeAt = firstProbeAt;
     std::atomic<bool> cancelled { false };
@@ -46,20 +102,40 @@ struct MediaLoader::Shared : ByteSource {
     bool reportPending = false;
     Report report;
 
+    ~Shared() override
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+
     int64_t totalSize() const override
     {
         std::lock_guard lock(mutex);
-        return state.totalBytes >= 0 ? state.totalBytes : (state.finished ? static_cast<int64_t>(data.size()) : -1);
+        return state.totalBytes >= 0 ? state.totalBytes : (state.finished ? size : -1);
     }
 
     size_t readAt(int64_t offset, uint8_t* into, size_t length) const override
     {
         std::lock_guard lock(mutex);
-        if (offset < 0 || offset >= static_cast<int64_t>(data.size()))
+        if (offset < 0 || offset >= size)
             return 0;
-        size_t count = std::min(length, data.size() - static_cast<size_t>(offset));
-        std::memcpy(into, data.data() + offset, count);
-        return count;
+        size_t count = static_cast<size_t>(std::min<int64_t>(static_cast<int64_t>(length), size - offset));
+        size_t done = 0;
+        while (done < count) {
+            ssize_t got = ::pread(fd, into + done, count - done, static_cast<off_t>(offset + static_cast<int64_t>(done)));
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got <= 0)
+                break;
+            done += static_cast<size_t>(got);
+        }
+        return done;
+    }
+
+    int64_t arrivedBytes() const
+    {
+        std::lock_guard lock(mutex);
+        return size;
     }
 
     // The main loop stops counting this loader; exactly once (the worker when it is done, or
@@ -97,17 +173,17 @@ struct MediaLoader::Shared : ByteSource {
     void arrived(const std::shared_ptr<Shared>& self, bool complete)
     {
         bool probeNow = false;
-        int64_t size;
+        int64_t have;
         {
             std::lock_guard lock(mutex);
-            size = static_cast<int64_t>(data.size());
+            have = size;
             if (complete) {
                 state.finished = true;
-                state.totalBytes = size;
+                state.totalBytes = have;
             }
-            probeNow = !state.probe && (complete || size >= nextProbeAt);
+            probeNow = !state.probe && (complete || have >= nextProbeAt);
             if (probeNow)
-                nextProbeAt = size + std::max(size / 2, firstProbeAt);
+                nextProbeAt = have + std::max(have / 2, firstProbeAt);
         }
         std::optional<VideoProbe> probe;
         std::string failure;
@@ -119,7 +195,7 @@ struct MediaLoader::Shared : ByteSource {
                 VideoProbe found = codecs->probe(*this);
                 if (found.isVideo)
                     probe = std::move(found);
-                else if (complete || size >= giveUpProbingAt)
+                else if (complete || have >= giveUpProbingAt)
                     failure = found.error.empty() ? "not a video" : "not a video: " + found.error;
             }
         }
@@ -127,7 +203,7 @@ struct MediaLoader::Shared : ByteSource {
             std::lock_guard lock(mutex);
             if (probe)
                 state.probe = std::move(probe);
-            state.bytes = static_cast<int64_t>(data.size());
+            state.bytes = size;
             if (state.probe)
                 state.loadedSeconds = state.finished ? state.probe->duration : secondsCovered(*state.probe, state.bytes);
             if (!failure.empty()) {
@@ -150,14 +226,26 @@ struct MediaLoader::Shared : ByteSource {
         postReport(self);
     }
 
-    // Appends a chunk; false when the file grew past what may be held.
-    bool append(const char* bytes, size_t length)
+    // Appends a chunk to the download's file; the reason when it cannot.
+    std::optional<std::string> append(const char* bytes, size_t length)
     {
         std::lock_guard lock(mutex);
-        if (static_cast<int64_t>(data.size() + length) > maxBytes)
-            return false;
-        data.append(bytes, length);
-        return true;
+        if (size + static_cast<int64_t>(length) > maxBytes)
+            return "the video is too large";
+        if (!writeAllAt(fd, bytes, length, size))
+            return "no room for the video";
+        size += static_cast<int64_t>(length);
+        return std::nullopt;
+    }
+
+    // The server sent the whole file again instead of the rest: it starts over.
+    void discardArrived()
+    {
+        std::lock_guard lock(mutex);
+        size = 0;
+        if (::ftruncate(fd, 0) != 0) {
+            // The stale bytes stay beyond `size`, where nothing reads them, and are overwritten.
+        }
     }
 };
 
@@ -168,7 +256,7 @@ struct Transfer {
     CURL* easy = nullptr;
     bool askedForRest = false;   // this try asked for the bytes after those already there
     bool firstChunk = true;
-    bool tooLarge = false;
+    std::optional<std::string> refused = std::nullopt;   // why a chunk could not be kept
 };
 
 size_t onBody(char* bytes, size_t size, size_t count, void* user)
@@ -181,14 +269,11 @@ size_t onBody(char* bytes, size_t size, size_t count, void* user)
         transfer->firstChunk = false;
         long status = 0;
         curl_easy_getinfo(transfer->easy, CURLINFO_RESPONSE_CODE, &status);
-        if (transfer->askedForRest && status != 206) {
-            // The server sends the whole file again instead of the rest: start over.
-            std::lock_guard lock(transfer->shared->mutex);
-            transfer->shared->data.clear();
-        }
+        if (transfer->askedForRest && status != 206)
+            transfer->shared->discardArrived();
     }
-    if (!transfer->shared->append(bytes, length)) {
-        transfer->tooLarge = true;
+    if (auto refused = transfer->shared->append(bytes, length)) {
+        transfer->refused = std::move(refused);
         return 0;
     }
     transfer->shared->arrived(transfer->shared, false);
@@ -212,18 +297,14 @@ void download(std::shared_ptr<MediaLoader::Shared> shared, std::string url)
     }
     int resumes = 0;
     for (;;) {
-        int64_t have;
-        {
-            std::lock_guard lock(shared->mutex);
-            have = static_cast<int64_t>(shared->data.size());
-        }
+        const int64_t have = shared->arrivedBytes();
         transfer.askedForRest = have > 0;
         transfer.firstChunk = true;
         curl_easy_reset(easy);
         curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
         curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
         curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+        curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, MediaLoader::redirectProtocols(url));
         curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
         curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);
         curl_easy_setopt(easy, CURLOPT_USERAGENT, "Vardly");
@@ -243,17 +324,13 @@ void download(std::shared_ptr<MediaLoader::Shared> shared, std::string url)
         CURLcode result = curl_easy_perform(easy);
         if (shared->cancelled)
             break;
-        int64_t now;
-        {
-            std::lock_guard lock(shared->mutex);
-            now = static_cast<int64_t>(shared->data.size());
-        }
+        const int64_t now = shared->arrivedBytes();
         if (result == CURLE_OK) {
             shared->arrived(shared, true);
             break;
         }
-        if (transfer.tooLarge) {
-            shared->fail(shared, "the video is too large");
+        if (transfer.refused) {
+            shared->fail(shared, *transfer.refused);
             break;
         }
         const bool broke = result == CURLE_PARTIAL_FILE || result == CURLE_RECV_ERROR
@@ -268,30 +345,27 @@ void download(std::shared_ptr<MediaLoader::Shared> shared, std::string url)
     curl_easy_cleanup(easy);
 }
 
-void readFile(std::shared_ptr<MediaLoader::Shared> shared, std::string path)
+// A local file is read where it lies; it is taken in steps all the same, so that it is probed and
+// reported as a download would be.
+void readFile(std::shared_ptr<MediaLoader::Shared> shared)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        shared->fail(shared, "cannot open " + path);
+    struct stat info {};
+    if (::fstat(shared->fd, &info) != 0) {
+        shared->fail(shared, "cannot read the video");
         return;
     }
-    std::vector<char> chunk(256 * 1024);
+    const int64_t length = info.st_size;
+    constexpr int64_t step = 256 * 1024;
     while (!shared->cancelled) {
-        in.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
-        const std::streamsize got = in.gcount();
-        if (got > 0 && !shared->append(chunk.data(), static_cast<size_t>(got))) {
-            shared->fail(shared, "the video is too large");
-            return;
+        bool last;
+        {
+            std::lock_guard lock(shared->mutex);
+            shared->size = std::min(length, shared->size + step);
+            last = shared->size == length;
         }
-        if (in.eof()) {
-            shared->arrived(shared, true);
+        shared->arrived(shared, last);
+        if (last)
             return;
-        }
-        if (!in) {
-            shared->fail(shared, "cannot read " + path);
-            return;
-        }
-        shared->arrived(shared, false);
     }
 }
 
@@ -304,18 +378,25 @@ MediaLoader::MediaLoader(const std::string& url, Report report)
     fnd::RunLoop::main().beginWork();
     const bool web = startsWith(url, "http://") || startsWith(url, "https://");
     const std::string path = startsWith(url, "file:") ? VideoFrames::localPath(url) : "";
-    if (!web && path.empty()) {
-        m_shared->fail(m_shared, url.empty() ? "no address" : "not a video address: " + url);
+    std::string failure;
+    if (!web && path.empty())
+        failure = url.empty() ? "no address" : "not a video address: " + url;
+    else if (web && (m_shared->fd = anonymousFile()) < 0)
+        failure = "no room for the video";
+    else if (!web && !openRegularFile(path, m_shared->fd))
+        failure = "cannot open " + path;
+    if (!failure.empty()) {
+        m_shared->fail(m_shared, failure);
         m_shared->endWork();
         return;
     }
     // The worker holds only the shared state: the loader may go while it still runs. It stops
     // counting as work only after its last report is on the loop.
-    std::thread worker([shared = m_shared, web, target = web ? url : path] {
+    std::thread worker([shared = m_shared, web, url] {
         if (web)
-            download(shared, target);
+            download(shared, url);
         else
-            readFile(shared, target);
+            readFile(shared);
         shared->endWork();
     });
     worker.detach();
@@ -341,6 +422,12 @@ LoadProgress MediaLoader::progress() const
 std::shared_ptr<const ByteSource> MediaLoader::bytes() const
 {
     return m_shared;
+}
+
+const char* MediaLoader::redirectProtocols(const std::string& url)
+{
+    // A redirect never leaves a secure connection for a plain one.
+    return startsWith(url, "https://") ? "https" : "http,https";
 }
 
 double MediaLoader::secondsCovered(const VideoProbe& probe, int64_t bytes)

@@ -21,9 +21,9 @@ struct LoadProgress {
     double loadedSeconds = 0;   // play time the arrived bytes cover
 };
 
-// Brings the bytes of a video into memory off the main thread: an http(s) URL is downloaded with
-// libcurl (a dropped connection is taken up again where it broke off with a byte range), a file
-// URL is read from disk. The worker probes the container as soon as its head is there, turns the
+// Brings the bytes of a video within reach off the main thread: an http(s) URL is downloaded with
+// libcurl into a temporary file without a name (a dropped connection is taken up again where it
+// broke off with a byte range), a file URL is read where it lies; memory holds no video. The worker probes the container as soon as its head is there, turns the
 // bytes that arrived into the play time they cover through the container's index, and reports on
 // the main run loop. The main loop counts a loader as outstanding work until it finished, failed
 // or was cancelled, so RunLoop::settle() waits for a download.
@@ -41,6 +41,9 @@ public:
     LoadProgress progress() const;
     // The bytes that have arrived, readable from any thread while more arrive.
     std::shared_ptr<const ByteSource> bytes() const;
+
+    // The protocols a download may be redirected to from `url`: never from https to http.
+    static const char* redirectProtocols(const std::string& url);
 
     // The play time `bytes` contiguous bytes cover, by each stream's index: the earliest time at
     // which a stream's next packet has not fully arrived; the whole duration once all have.

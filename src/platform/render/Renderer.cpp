@@ -174,24 +174,36 @@ double alignedX(ui::TextAlignment alignment, double boxX, double boxWidth, doubl
     }
 }
 
-// Lines drawn one under the other, the block centred vertically in `box`.
+// Height of `count` lines with `spacing` between each two.
+double blockHeight(double lineHeight, size_t count, double spacing)
+{
+    return count == 0 ? 0 : lineHeight * static_cast<double>(count) + spacing * static_cast<double>(count - 1);
+}
+
+// Lines drawn one under the other, `spacing` apart, the block centred vertically in `box`.
 void showLines(cairo_t* cr, const std::vector<std::string>& lines, const Font& font, const Color& color,
-               ui::TextAlignment alignment, const Rect& box)
+               ui::TextAlignment alignment, const Rect& box, double spacing = 0)
 {
     double lineHeight = ui::TextMetrics::lineHeight(font);
-    double y = box.y() + (box.height() - lineHeight * static_cast<double>(lines.size())) / 2;
+    double y = box.y() + (box.height() - blockHeight(lineHeight, lines.size(), spacing)) / 2;
     for (const auto& line : lines) {
         double width = ui::TextMetrics::singleLineWidth(line, font);
         showLine(cr, line, font, color, alignedX(alignment, box.x(), box.width(), width), y);
-        y += lineHeight;
+        y += lineHeight + spacing;
     }
 }
+
+// Where the drawing under way notes the missing bundle images it draws (none when not asked).
+thread_local std::vector<std::string>* t_missingPictures = nullptr;
 
 // A bundle image that is missing: a light grey box that names it.
 void drawPlaceholder(cairo_t* cr, const Rect& r, const std::string& name)
 {
     if (r.isEmpty())
         return;
+    if (t_missingPictures
+        && std::find(t_missingPictures->begin(), t_missingPictures->end(), name) == t_missingPictures->end())
+        t_missingPictures->push_back(name);
     cairo_save(cr);
     cairo_rectangle(cr, r.x(), r.y(), r.width(), r.height());
     cairo_set_source_rgb(cr, 0.86, 0.86, 0.86);
@@ -847,14 +859,14 @@ void Painter::drawLabel(const ui::Label& label, const Size& size)
     }
     Rect box { 0, 0, size.width, size.height };
     if (label.attributeRuns().empty()) {
-        showLines(m_cr, lines, font, color, label.textAlignment(), box);
+        showLines(m_cr, lines, font, color, label.textAlignment(), box, label.lineSpacing());
         return;
     }
     // Runs count UTF-16 units of the whole text; each shown line is found in the text to carry
     // the runs that fall on it over (a truncated line keeps the runs of its visible start).
     const std::string& text = label.text();
     double lineHeight = ui::TextMetrics::lineHeight(font);
-    double y = (size.height - lineHeight * static_cast<double>(lines.size())) / 2;
+    double y = (size.height - blockHeight(lineHeight, lines.size(), label.lineSpacing())) / 2;
     size_t cursor = 0;
     for (const auto& line : lines) {
         std::vector<Run> runs;
@@ -879,7 +891,7 @@ void Painter::drawLabel(const ui::Label& label, const Size& size)
         }
         double width = ui::TextMetrics::singleLineWidth(line, font);
         showLine(m_cr, line, font, color, alignedX(label.textAlignment(), 0, size.width, width), y, runs);
-        y += lineHeight;
+        y += lineHeight + label.lineSpacing();
     }
 }
 
@@ -1200,9 +1212,12 @@ std::shared_ptr<ui::Image> Renderer::draw(const ui::View& view, Target target, c
         cairo_paint(cr);
     }
     cairo_scale(cr, m_scale, m_scale);
+    m_missingPictures.clear();
+    t_missingPictures = &m_missingPictures;
     Painter painter(cr);
     painter.index(view);
     painter.drawView(view, true);
+    t_missingPictures = nullptr;
     if (target == Target::Window) {
         auto& window = static_cast<const ui::Window&>(view);
         // A copy: a source may add or remove sources while it is asked.

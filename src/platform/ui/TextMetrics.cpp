@@ -2,12 +2,14 @@
 
 #include <pango/pangocairo.h>
 
+#include <atomic>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <optional>
 #include <list>
 #include <map>
-#include <mutex>
+#include <memory>
 #include <tuple>
 #include <unordered_map>
 
@@ -15,17 +17,32 @@ namespace ui {
 
 namespace {
 
-// One font map and context for the process, guarded by a mutex: Pango objects are not safe to
-// share between threads, and measuring is short enough that one lock does not hurt.
+// Bumped to make every thread's measurer forget its measured sizes.
+std::atomic<std::uint64_t> g_forgetGeneration { 0 };
+
+// A font map, context, layout and cache of measured sizes for each thread that measures: Pango
+// objects are not safe to share between threads, and with one set per thread a worker measuring
+// ahead never waits for the main thread, nor the main thread for it.
 class Measurer {
 public:
-    static Measurer& shared()
+    static Measurer& forThisThread()
     {
-        static Measurer* measurer = new Measurer;   // lives for the process, like the font caches under it
+        thread_local std::unique_ptr<Measurer> measurer;
+        if (!measurer)
+            measurer.reset(new Measurer);
         return *measurer;
     }
 
-    std::mutex mutex;
+    ~Measurer()
+    {
+        for (auto& entry : m_descriptions)
+            pango_font_description_free(entry.second);
+        g_object_unref(m_layout);
+        g_object_unref(m_context);
+        g_object_unref(m_fontMap);
+    }
+    Measurer(const Measurer&) = delete;
+    Measurer& operator=(const Measurer&) = delete;
 
     PangoLayout* layout(const Font& font)
     {
@@ -61,6 +78,11 @@ public:
     // A small LRU of measured sizes: lists and bullet comments measure the same texts often.
     std::optional<Size> cached(const Key& key)
     {
+        if (auto generation = g_forgetGeneration.load(std::memory_order_relaxed); generation != m_generation) {
+            m_generation = generation;
+            m_index.clear();
+            m_lru.clear();
+        }
         auto it = m_index.find(key);
         if (it == m_index.end())
             return std::nullopt;
@@ -114,6 +136,7 @@ private:
     PangoContext* m_context = nullptr;
     PangoLayout* m_layout = nullptr;
     std::map<std::pair<double, bool>, PangoFontDescription*> m_descriptions;
+    std::uint64_t m_generation = g_forgetGeneration.load();
     std::list<std::pair<Key, Size>> m_lru;
     std::unordered_map<Key, std::list<std::pair<Key, Size>>::iterator, KeyHash> m_index;
 };
@@ -241,8 +264,7 @@ Size TextMetrics::measure(const std::string& text, const Font& font, Size maxSiz
 {
     if (text.empty())
         return { 0, 0 };
-    auto& m = Measurer::shared();
-    std::lock_guard lock(m.mutex);
+    auto& m = Measurer::forThisThread();
     Measurer::Key key { text, font.size, font.bold, maxSize.width, maxSize.height, static_cast<int>(mode), maxLines };
     if (auto hit = m.cached(key))
         return *hit;
@@ -262,8 +284,7 @@ double TextMetrics::singleLineWidth(const std::string& text, const Font& font)
 
 double TextMetrics::lineHeight(const Font& font)
 {
-    auto& m = Measurer::shared();
-    std::lock_guard lock(m.mutex);
+    auto& m = Measurer::forThisThread();
     PangoLayout* layout = m.layout(font);
     prepare(layout, "Xg", { 0, 0 }, LineBreakMode::Clip, 1);
     return extents(layout, 1).height;
@@ -275,8 +296,7 @@ std::vector<std::string> TextMetrics::lines(const std::string& text, const Font&
     std::vector<std::string> result;
     if (text.empty())
         return result;
-    auto& m = Measurer::shared();
-    std::lock_guard lock(m.mutex);
+    auto& m = Measurer::forThisThread();
     PangoLayout* layout = m.layout(font);
     int visible = prepare(layout, text, maxSize, mode, maxLines);
     bool ellipsized = pango_layout_is_ellipsized(layout);
@@ -301,6 +321,11 @@ std::vector<std::string> TextMetrics::lines(const std::string& text, const Font&
         result.push_back(piece);
     }
     return result;
+}
+
+void TextMetrics::forgetMeasuredSizes()
+{
+    g_forgetGeneration.fetch_add(1);
 }
 
 }

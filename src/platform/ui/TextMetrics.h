@@ -30,6 +30,9 @@ public:
     // The lines as they would show: wrapped, limited and truncated ("…") the same way as measure().
     static std::vector<std::string> lines(const std::string& text, const Font& font, Size maxSize,
                                           LineBreakMode mode = LineBreakMode::WordWrap, int maxLines = 0);
+    // Forgets every size measured so far, on every thread, so that a benchmark can time a first
+    // pass over texts as a new process meets them.
+    static void forgetMeasuredSizes();
 };
 
 }

@@ -53,6 +53,22 @@ TEST_F(SettingsTest, DefaultsComeFromTheSettingsFile)
     EXPECT_EQ(s.screen_width, 375);
 }
 
+TEST_F(SettingsTest, TheSampleStorePagesNameNoRealProduct)
+{
+    Settings::reload();
+    // The product's id comes with a deployment's own settings; the sample's is all zeros, so no
+    // one is sent to some other program's page.
+    for (const std::string& url : { Settings::shared().app_store_url, Settings::shared().app_store_review_url }) {
+        SCOPED_TRACE(url);
+        size_t id = url.rfind("id");
+        ASSERT_NE(id, std::string::npos);
+        std::string digits = url.substr(id + 2);
+        if (!digits.empty() && digits[0] == '=')
+            digits.erase(0, 1);
+        EXPECT_EQ(digits, std::string(10, '0'));
+    }
+}
+
 TEST_F(SettingsTest, OverrideFileReplacesOnlyItsKeys)
 {
     setenv("VARDLY_SETTINGS", writeOverride(R"({"api_host":"http://127.0.0.1:9","debug":true})").c_str(), 1);

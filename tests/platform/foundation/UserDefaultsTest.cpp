@@ -4,10 +4,56 @@
 
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdio>
 #include <fstream>
+#include <mutex>
 #include <sstream>
+#include <vector>
 
 using fnd::UserDefaults;
+
+namespace {
+
+// What reached the disk, in order, while a test records: "sync <path>" and "rename <from> -> <to>".
+std::mutex diskEventsMutex;
+std::vector<std::string>* diskEvents = nullptr;
+
+void recordDiskEvent(const std::string& event)
+{
+    std::lock_guard lock(diskEventsMutex);
+    if (diskEvents)
+        diskEvents->push_back(event);
+}
+
+std::string pathOfDescriptor(int fd)
+{
+    char target[PATH_MAX];
+    std::string link = "/proc/self/fd/" + std::to_string(fd);
+    ssize_t length = ::readlink(link.c_str(), target, sizeof target - 1);
+    return length < 0 ? "?" : std::string(target, static_cast<size_t>(length));
+}
+
+}
+
+// This program's own fsync() and rename() stand before the C library's, so that a test sees the
+// order in which a write reaches the disk.
+extern "C" int fsync(int fd)
+{
+    static auto real = reinterpret_cast<int (*)(int)>(::dlsym(RTLD_NEXT, "fsync"));
+    recordDiskEvent("sync " + pathOfDescriptor(fd));
+    return real(fd);
+}
+
+extern "C" int rename(const char* from, const char* to) noexcept
+{
+    static auto real = reinterpret_cast<int (*)(const char*, const char*)>(::dlsym(RTLD_NEXT, "rename"));
+    recordDiskEvent(std::string("rename ") + from + " -> " + to);
+    return real(from, to);
+}
 
 namespace {
 
@@ -76,6 +122,46 @@ TEST_F(UserDefaultsTest, EveryChangeReachesTheFileWithoutLeavingTemporaries)
     auto perms = std::filesystem::status(UserDefaults::filePath()).permissions();
     EXPECT_EQ(perms & (std::filesystem::perms::group_all | std::filesystem::perms::others_all),
               std::filesystem::perms::none);
+}
+
+TEST_F(UserDefaultsTest, AWriteIsOnDiskBeforeItTakesTheNameAndTheNewNameIsSyncedToo)
+{
+    defaults.setObject("0", "isLogin");
+    std::vector<std::string> events;
+    {
+        std::lock_guard lock(diskEventsMutex);
+        diskEvents = &events;
+    }
+    defaults.setObject("1", "isLogin");
+    {
+        std::lock_guard lock(diskEventsMutex);
+        diskEvents = nullptr;
+    }
+    const std::string folder = std::filesystem::canonical(dir.path()).string();
+    const std::string file = folder + "/defaults.json";
+    ASSERT_EQ(events.size(), 3u) << testing::PrintToString(events);
+    ASSERT_EQ(events[0].rfind("sync " + file + ".tmp", 0), 0u) << events[0];
+    const std::string temp = events[0].substr(5);
+    EXPECT_EQ(events[1], "rename " + temp + " -> " + file);
+    EXPECT_EQ(events[2], "sync " + folder);
+    UserDefaults::resetForTesting();
+    EXPECT_EQ(defaults.stringForKey("isLogin"), "1");
+}
+
+TEST_F(UserDefaultsTest, WhatACrashedWriteLeftIsRemovedOnStart)
+{
+    defaults.setObject("1", "isLogin");
+    // Writes that died half-way, of this version and of an older one that named them by process.
+    const std::vector<std::filesystem::path> leftovers = { dir.file("defaults.json.tmpa1B2c3"), dir.file("defaults.json.tmp4242") };
+    for (const auto& leftover : leftovers)
+        writeFile(leftover, R"({"isLogin":"half)");
+    writeFile(dir.file("other.tmp1"), "not ours");
+    UserDefaults::resetForTesting();
+
+    EXPECT_EQ(defaults.stringForKey("isLogin"), "1") << "the file itself stays";
+    for (const auto& leftover : leftovers)
+        EXPECT_FALSE(std::filesystem::exists(leftover)) << leftover;
+    EXPECT_TRUE(std::filesystem::exists(dir.file("other.tmp1"))) << "only the defaults' own";
 }
 
 TEST_F(UserDefaultsTest, TypedReadsOfOtherTypes)

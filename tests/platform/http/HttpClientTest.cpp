@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <mutex>
 #include <optional>
@@ -180,6 +181,30 @@ TEST_F(HttpClientTest, OtherProtocolsAreRefused)
     ASSERT_TRUE(fnd::RunLoop::main().settle(10));
     EXPECT_EQ(replies.successes, 0);
     EXPECT_EQ(replies.failures, 1);
+}
+
+TEST_F(HttpClientTest, ARedirectIsNeverFollowed)
+{
+    std::atomic<int> followed = 0;
+    server.server.Get("/moved", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/target", 302); });
+    server.server.Get("/target", [&](const httplib::Request&, httplib::Response& res) {
+        ++followed;
+        res.set_content(R"({"errorcode":"00000:ok"})", "application/json");
+    });
+    HttpReplies replies;
+    client.get(server.url() + "/moved", replies.success(), replies.failure());
+    int rawStatus = 0;
+    client.getRaw(server.url() + "/moved", [&](int status, std::string, std::string, std::optional<http::Error>) { rawStatus = status; });
+    ASSERT_TRUE(fnd::RunLoop::main().settle(10));
+    EXPECT_EQ(replies.failures, 1);
+    ASSERT_TRUE(replies.error);
+    EXPECT_EQ(replies.error->kind, ErrorKind::Status);
+    EXPECT_EQ(replies.error->status, 302);
+    EXPECT_EQ(rawStatus, 302);
+    auto head = HttpClient::getSync(server.url() + "/moved", 2);
+    ASSERT_TRUE(head);
+    EXPECT_EQ(head->status, 302);
+    EXPECT_EQ(followed, 0);
 }
 
 TEST_F(HttpClientTest, ManyRequestsAtOnceEachAnswerOnce)

@@ -14,9 +14,15 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/foundation/TemporaryDirectory.h"
+
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <map>
 
 namespace fs = std::filesystem;
 
@@ -217,6 +223,67 @@ TEST_F(PlayerTest, AnHttpVideoIsDownloadedAndItsPictureDrawn)
     // The picture covers the view: no green background shows in the middle.
     const uint8_t* middle = &image->rgba()[(static_cast<size_t>(45) * image->pixelWidth() + 80) * 4];
     EXPECT_FALSE(middle[0] < 40 && middle[1] > 200 && middle[2] < 40);
+}
+
+namespace {
+
+// The files this process holds open that have no name any more, with their sizes.
+std::map<std::string, int64_t> openUnnamedFiles()
+{
+    std::map<std::string, int64_t> files;
+    for (const auto& entry : fs::directory_iterator("/proc/self/fd")) {
+        std::error_code error;
+        fs::path target = fs::read_symlink(entry.path(), error);
+        const std::string name = target.string();
+        const std::string mark = " (deleted)";
+        if (error || name.size() < mark.size() || name.compare(name.size() - mark.size(), mark.size(), mark) != 0)
+            continue;
+        struct stat info {};
+        if (::stat(entry.path().c_str(), &info) == 0)
+            files[name] = info.st_size;
+    }
+    return files;
+}
+
+}
+
+TEST_F(PlayerTest, ADownloadIsKeptInAFileWithoutANameNotInMemory)
+{
+    const auto before = openUnnamedFiles();
+    auto loader = std::make_unique<media::MediaLoader>(sampleUrl(), nullptr);
+    ASSERT_TRUE(settle());
+    ASSERT_TRUE(loader->progress().finished) << loader->progress().error;
+    std::vector<std::pair<std::string, int64_t>> kept;
+    for (const auto& [name, size] : openUnnamedFiles()) {
+        if (!before.count(name))
+            kept.emplace_back(name, size);
+    }
+    ASSERT_EQ(kept.size(), 1u) << "one file holds the download";
+    EXPECT_EQ(kept[0].second, sampleSize());
+    EXPECT_EQ(fs::path(kept[0].first).parent_path(), fs::canonical(fnd::temporaryDirectory()));
+
+    // What the player reads is the file the server sent.
+    std::ifstream in(server.dataDir() + "/" + samplePath, std::ios::binary);
+    std::string served((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string read(served.size(), '\0');
+    auto bytes = loader->bytes();
+    ASSERT_EQ(bytes->readAt(0, reinterpret_cast<uint8_t*>(read.data()), read.size()), served.size());
+    EXPECT_EQ(read, served);
+    EXPECT_EQ(bytes->readAt(static_cast<int64_t>(served.size()), reinterpret_cast<uint8_t*>(read.data()), 1), 0u);
+
+    bytes.reset();
+    loader.reset();
+    EXPECT_EQ(openUnnamedFiles(), before) << "the file goes with the loader";
+}
+
+TEST(MediaLoader, ARedirectNeverLeavesASecureConnectionForAPlainOne)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        { "https://cdn.example.com/v.mp4", "https" },
+        { "http://cdn.example.com/v.mp4", "http,https" },
+    };
+    for (const auto& [url, protocols] : cases)
+        EXPECT_STREQ(media::MediaLoader::redirectProtocols(url), protocols) << url;
 }
 
 TEST_F(PlayerTest, TheBufferRunsEmptyAtTheEndOfTheDataAndFillsAgain)

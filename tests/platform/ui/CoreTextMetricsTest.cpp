@@ -69,6 +69,35 @@ TEST(CoreTextMetricsTest, LabelShowsOneTruncatedLineByDefault)
     EXPECT_NEAR(twoLines.height, 2 * oneLine.height, 2);
 }
 
+TEST(CoreTextMetricsTest, LineSpacingLiesBetweenTheLinesOfALabel)
+{
+    const std::string text = "网络不给力，请检查网络设置后重试。网络不给力，请检查网络设置后重试。网络不给力，请检查网络设置后重试。";
+    const Font font = Font::system(17);
+    const double line = TextMetrics::lineHeight(font);
+    auto label = std::make_shared<Label>(Rect(0, 0, 200, 0));
+    label->setNumberOfLines(0);
+    label->setText(text);
+    const Size plain = label->sizeThatFits({ 200, 0 });
+    const auto lines = static_cast<double>(label->displayedLines().size());
+    ASSERT_GE(lines, 3);
+
+    label->setAttributedText(text, {}, 5);
+    EXPECT_EQ(label->lineSpacing(), 5);
+    EXPECT_NEAR(label->sizeThatFits({ 200, 0 }).height, plain.height + 5 * (lines - 1), 1) << "none after the last line";
+
+    // A box of exactly two spaced lines shows two, the second cut short.
+    label->setFrame({ 0, 0, 200, 2 * line + 5 });
+    auto shown = label->displayedLines();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_NE(shown[1].find("\u2026"), std::string::npos);
+    label->setFrame({ 0, 0, 200, 2 * line + 4 });
+    EXPECT_EQ(label->displayedLines().size(), 1u);
+
+    // Plain text drops the paragraph's spacing, as the phone's labels do.
+    label->setText(text);
+    EXPECT_EQ(label->lineSpacing(), 0);
+}
+
 TEST(CoreTextMetricsTest, MeasuringFromWorkersAgreesWithTheMainThread)
 {
     Size expected = TextMetrics::measure("弹幕 danmaku 测试", Font::system(15), { 0, 0 });
