@@ -16,7 +16,7 @@
 
 namespace {
 
-std::string userId()
+std::string applicantUid()
 {
     auto user = AppDelegate::shared()->userModel;
     return user && user->uid ? *user->uid : "";
@@ -52,7 +52,7 @@ std::string VDApplyInfoFormViewController::modifyAnchorInfoQuery() const
 {
     // Every typed value is escaped on its own: an "&" or "=" in a name can never add a member.
     const Fields now = fields();
-    return accountQuery("platform/modifyAnchorInfo", { { "uId", userId() },
+    return accountQuery("platform/modifyAnchorInfo", { { "uId", applicantUid() },
                                                       { "name", now.name },
                                                       { "phone", now.phone },
                                                       { "cardId", now.cardId },
