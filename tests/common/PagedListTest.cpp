@@ -112,10 +112,10 @@ TEST_F(PagedListTest, ElementsThatAreNotRecordsAreSkipped)
 {
     fnd::Value page = names({ "a", "b" });
     page.insert(page.begin() + 1, { 5, "text", nullptr, fnd::Value::array() });
-    EXPECT_EQ(list.take(list.reload(), reply("00000:ok", page, 2), make), List::Outcome::Filled);
+    EXPECT_EQ(show(list.reload(), reply("00000:ok", page, 9)), List::Outcome::Filled);
     EXPECT_EQ(list.items(), (std::vector<std::string> { "a", "b" }));
     // A page of nothing but such elements brings nothing, and so ends the list.
-    EXPECT_EQ(list.take(list.nextPage(), reply("00000:ok", fnd::Value::array({ 1, 2 }), 9), make), List::Outcome::Filled);
+    EXPECT_EQ(show(next(), reply("00000:ok", fnd::Value::array({ 1, 2 }), 9)), List::Outcome::Filled);
     EXPECT_EQ(list.items(), (std::vector<std::string> { "a", "b" }));
     EXPECT_FALSE(list.hasMore());
 }
