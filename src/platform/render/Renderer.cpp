@@ -205,8 +205,19 @@ void drawPlaceholder(cairo_t* cr, const Rect& r, const std::string& name)
     cairo_restore(cr);
 }
 
+// Whether nothing of `r` (in the current user space) can show through the current clip.
+bool clippedAway(cairo_t* cr, const Rect& r)
+{
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    cairo_clip_extents(cr, &x1, &y1, &x2, &y2);
+    return r.maxX() <= x1 || r.minX() >= x2 || r.maxY() <= y1 || r.minY() >= y2;
+}
+
 void drawImage(cairo_t* cr, const ui::Image& image, const Rect& r)
 {
+    // A picture out of sight is neither decoded nor converted for Cairo.
+    if (clippedAway(cr, r))
+        return;
     if (image.isPlaceholder()) {
         drawPlaceholder(cr, r, image.name());
         return;
@@ -679,6 +690,18 @@ void Painter::drawLayerBody(const ui::Layer& layer)
     fillBorder(m_cr, local, layer.cornerRadius, layer.borderWidth, layer.borderColor);
 }
 
+// Where a clipping view's drawing can land, in its own coordinates: its bounds and its shadow.
+Rect reach(const ui::Layer& layer, const Size& size)
+{
+    Rect r { 0, 0, size.width, size.height };
+    if (layer.shadowOpacity <= 0)
+        return r;
+    const double grow = std::max(0.0, layer.shadowRadius);
+    const Rect shadow = r.offsetBy(layer.shadowOffset.width, layer.shadowOffset.height).insetBy(-grow, -grow);
+    const double x0 = std::min(r.minX(), shadow.minX()), y0 = std::min(r.minY(), shadow.minY());
+    return { x0, y0, std::max(r.maxX(), shadow.maxX()) - x0, std::max(r.maxY(), shadow.maxY()) - y0 };
+}
+
 void Painter::drawView(const ui::View& view, bool root, bool asMask)
 {
     if (view.isHidden() || (!asMask && m_masks.count(view.layer().get())))
@@ -703,6 +726,13 @@ void Painter::drawView(const ui::View& view, bool root, bool asMask)
             cairo_transform(m_cr, &m);
         }
         cairo_translate(m_cr, -size.width / 2, -size.height / 2);
+        // A view that clips draws nothing past its bounds and its shadow: wholly outside the
+        // clip of its ancestors, it and all it holds are skipped (a list of a hundred thousand
+        // rows costs what shows).
+        if (!asMask && layer.masksToBounds && clippedAway(m_cr, reach(layer, size))) {
+            cairo_restore(m_cr);
+            return;
+        }
     }
     bool group = alpha < 1 || layer.mask();
     if (group)
