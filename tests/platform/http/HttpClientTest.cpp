@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -352,17 +353,27 @@ TEST_F(HttpClientTest, ALargeReplyDoesNotHoldUpTheRepliesBehindIt)
         large += std::string(i ? "," : "") + R"({"platformId":")" + std::to_string(i) + R"(","name":"平台名称","type":"1","state":"0"})";
     large += "]}";
     std::mutex gate;
-    std::condition_variable largeSent;
-    bool largeHandled = false;
+    std::condition_variable sent;
+    bool largeSent = false;
+    // The small reply leaves half a second after the large one has been written whole: long
+    // after the large one has arrived, long before a parse of megabytes ends.
     server.server.Get("/large", [&](const httplib::Request&, httplib::Response& res) {
-        res.set_content(large, "application/json");
-        std::lock_guard lock(gate);
-        largeHandled = true;
-        largeSent.notify_all();
+        res.set_content_provider(
+            large.size(), "application/json",
+            [&](size_t offset, size_t length, httplib::DataSink& sink) {
+                return sink.write(large.data() + offset, std::min<size_t>(length, large.size() - offset));
+            },
+            [&](bool) {
+                std::lock_guard lock(gate);
+                largeSent = true;
+                sent.notify_all();
+            });
     });
     server.server.Get("/small", [&](const httplib::Request&, httplib::Response& res) {
         std::unique_lock lock(gate);
-        largeSent.wait_for(lock, std::chrono::seconds(10), [&] { return largeHandled; });
+        sent.wait_for(lock, std::chrono::seconds(10), [&] { return largeSent; });
+        lock.unlock();
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
         res.set_content(R"({"errorcode":"00000:ok","result":{}})", "application/json");
     });
     std::vector<std::string> order;
