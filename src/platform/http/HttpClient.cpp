@@ -362,11 +362,11 @@ void HttpClient::getRaw(const std::string& url, RawCallback callback)
 
 void HttpClient::deliver(fnd::RunLoop::Task task)
 {
-    fnd::RunLoop::main().post([task = std::move(task)] {
-        // The work ends even when a block throws, so settle() does not wait in vain.
-        struct EndWork {
-            ~EndWork() { fnd::RunLoop::main().endWork(); }
-        } endWork;
+    // The work ends once the block has run, even when it throws, and also when the block is
+    // thrown away unrun (a reset of the main loop), so settle() never waits in vain.
+    std::shared_ptr<void> outstanding(nullptr, [](void*) { fnd::RunLoop::main().endWork(); });
+    fnd::RunLoop::main().post([task = std::move(task), outstanding = std::move(outstanding)]() mutable {
+        auto ending = std::move(outstanding);
         task();
     });
 }
