@@ -319,7 +319,7 @@ void VDMainViewController::initUI()
 }
 
 // The banner strip from adDataArr, the dots to match. The strip is as wide as all banners, but
-// only the pages the carousel can show have image views (see showBannerPages).
+// only the pages near the one in view have image views (see showBannerPages).
 void VDMainViewController::buildBanner()
 {
     const double width = ui::Screen::main().bounds().width();
@@ -335,9 +335,9 @@ void VDMainViewController::buildBanner()
     pageControl->setNumberOfPages(static_cast<int>(adDataArr.size()));
 }
 
-// Image views for the page in view and its two neighbours, the only ones a swipe or the timer
-// can bring on screen before the next scroll event; the others are let go. A reply of a hundred
-// thousand banners so costs three views and three pictures, not a hundred thousand.
+// Image views for the pages within a few swipes of the one in view (a usual carousel is built
+// whole, its pictures fetched at once); the others are let go. A reply of a hundred thousand
+// banners so costs seventeen views and pictures, not a hundred thousand.
 void VDMainViewController::showBannerPages()
 {
     if (!m_adScrollView || adDataArr.empty()) {
@@ -350,8 +350,9 @@ void VDMainViewController::showBannerPages()
     const double height = width * 150 / 320;
     const auto last = adDataArr.size() - 1;
     const auto page = std::min(last, static_cast<size_t>(std::max(0.0, m_adScrollView->contentOffset().x / width)));
-    const size_t first = page > 0 ? page - 1 : 0;
-    const size_t end = std::min(last, page + 1);
+    constexpr size_t reach = 8;
+    const size_t first = page > reach ? page - reach : 0;
+    const size_t end = std::min(last, page + reach);
     std::erase_if(adImageArr, [&](const std::shared_ptr<ui::ImageView>& imageView) {
         const auto index = static_cast<size_t>(imageView->tag() - 1);
         if (index >= first && index <= end)

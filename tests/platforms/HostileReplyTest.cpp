@@ -176,30 +176,31 @@ protected:
     }
 };
 
-// The carousel holds views for the pages it can bring into sight, not one per banner; the lists
-// build the rows in sight; the tab draws as usual.
+// The carousel holds views for the pages a few swipes away, not one per banner; the lists build
+// the rows in sight; the tab draws as usual.
 TEST_F(LargeListTest, TheHomeTabBuildsAndDrawsOnlyWhatCanShow)
 {
     ASSERT_TRUE(home());
     ASSERT_TRUE(home()->tabView());
     EXPECT_EQ(home()->adScrollView()->contentSize().width, 375.0 * count);
-    EXPECT_LE(bannerViews().size(), 3u);
+    EXPECT_LE(bannerViews().size(), 17u);
     EXPECT_TRUE(hasBannerView(0));
     EXPECT_TRUE(hasBannerView(1));
     EXPECT_EQ(home()->tabView()->pages[0]->tableView->numberOfRowsInSection(0), (count + 2) / 3);
     EXPECT_TRUE(shot());
 
-    // The timer moves the carousel on: the next page has its picture view before it shows.
+    // The timer moves the carousel on: the pages ahead have their picture views before they show.
     driver.advance(5.5);
     EXPECT_EQ(home()->adScrollView()->contentOffset().x, 375);
-    EXPECT_TRUE(hasBannerView(2));
-    EXPECT_LE(bannerViews().size(), 3u);
+    EXPECT_TRUE(hasBannerView(9));
+    EXPECT_LE(bannerViews().size(), 17u);
     // Far along, the pages around stand ready and the others are gone.
     home()->adScrollView()->setContentOffset({ 375.0 * 5000, 0 });
     EXPECT_TRUE(hasBannerView(5000));
-    EXPECT_TRUE(hasBannerView(5001));
+    EXPECT_TRUE(hasBannerView(5008));
     EXPECT_FALSE(hasBannerView(0));
-    EXPECT_LE(bannerViews().size(), 3u);
+    EXPECT_FALSE(hasBannerView(5009));
+    EXPECT_LE(bannerViews().size(), 17u);
     EXPECT_TRUE(shot());
 }
 
