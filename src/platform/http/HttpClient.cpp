@@ -1,6 +1,7 @@
 #include "platform/http/HttpClient.h"
 #include "platform/http/HeaderCollector.h"
 
+#include "platform/foundation/Dispatch.h"
 #include "platform/foundation/RunLoop.h"
 
 #include <curl/curl.h>
@@ -316,6 +317,17 @@ void HttpClient::getRaw(const std::string& url, RawCallback callback)
     submit(std::move(transfer));
 }
 
+void HttpClient::deliver(fnd::RunLoop::Task task)
+{
+    // The work ends once the block has run, even when it throws, and also when the block is
+    // thrown away unrun (a reset of the main loop), so settle() never waits in vain.
+    std::shared_ptr<void> outstanding(nullptr, [](void*) { fnd::RunLoop::main().endWork(); });
+    fnd::RunLoop::main().post([task = std::move(task), outstanding = std::move(outstanding)]() mutable {
+        auto ending = std::move(outstanding);
+        task();
+    });
+}
+
 void HttpClient::submit(std::unique_ptr<Transfer> transfer)
 {
     fnd::RunLoop::main().beginWork();
@@ -395,15 +407,18 @@ void HttpClient::run()
                                         "The reply is longer than " + std::to_string(transfer->sink.limit) + " bytes.", outcome.status };
             else if (code != CURLE_OK)
                 outcome.error = transportError(code, transfer->errorBuffer.data());
-            fnd::RunLoop::Task task = transfer->finish(std::move(outcome));
+            auto finish = std::move(transfer->finish);
             transfer.reset();
-            fnd::RunLoop::main().post([task = std::move(task)] {
-                // The work ends even when a block throws, so settle() does not wait in vain.
-                struct EndWork {
-                    ~EndWork() { fnd::RunLoop::main().endWork(); }
-                } endWork;
-                task();
-            });
+            if (outcome.body.size() < parseInPlaceBelow) {
+                deliver(finish(std::move(outcome)));
+            } else {
+                // Parsing megabytes takes long enough to hold up every request behind this one:
+                // it runs on the pool, and this thread goes back to the network.
+                auto shared = std::make_shared<Outcome>(std::move(outcome));
+                fnd::Dispatch::global().async([finish = std::move(finish), shared]() mutable {
+                    deliver(finish(std::move(*shared)));
+                });
+            }
         }
         // A request that took over from its first step starts at once.
         if (!started)

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
 #include <thread>
 
 using namespace ui;
@@ -116,4 +118,74 @@ TEST(CoreTextMetricsTest, MeasuringFromWorkersAgreesWithTheMainThread)
     for (auto& w : workers)
         w.join();
     EXPECT_EQ(mismatches.load(), 0);
+}
+
+namespace {
+
+std::string repeated(const std::string& piece, size_t times)
+{
+    std::string text;
+    text.reserve(piece.size() * times);
+    for (size_t i = 0; i < times; ++i)
+        text += piece;
+    return text;
+}
+
+size_t codePoints(const std::string& text)
+{
+    return static_cast<size_t>(std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+}
+
+// Only what a box can ever show of a text is laid out: a text of a million characters is measured
+// and drawn as its box holds it, not as one line of millions of points.
+TEST(CoreTextMetricsTest, AHugeTextCostsWhatItsBoxCanShow)
+{
+    const Font font = Font::system(14);
+    const std::string huge = repeated("活", 1000000);
+
+    // As one line, it holds no more characters than the largest box any screen has can show
+    // (10,000 points at a tenth of an em each), not a million.
+    EXPECT_LE(TextMetrics::singleLineWidth(huge, font), (10000 / 1.4 + 3) * 14);
+
+    // A two-line label shows two lines, the second ending in an ellipsis, as for any text that
+    // overfills it.
+    auto two = TextMetrics::lines(huge, font, { 200, 0 }, LineBreakMode::TruncateTail, 2);
+    ASSERT_EQ(two.size(), 2u);
+    EXPECT_EQ(two, TextMetrics::lines(repeated("活", 100), font, { 200, 0 }, LineBreakMode::TruncateTail, 2));
+    EXPECT_EQ(TextMetrics::measure(huge, font, { 200, 0 }, LineBreakMode::TruncateTail, 2),
+              TextMetrics::measure(repeated("活", 100), font, { 200, 0 }, LineBreakMode::TruncateTail, 2));
+
+    // Wrapped without a line limit, it is cut to what a box of the largest height can hold; a
+    // "word" of many lines is broken at characters, in one pass.
+    auto wrapped = TextMetrics::lines(repeated("a", 200000), font, { 100, 0 });
+    size_t shown = 0;
+    for (const auto& line : wrapped)
+        shown += codePoints(line);
+    EXPECT_LT(shown, 200000u);
+    EXPECT_GT(shown, 10000u) << "far more than a screen shows is kept";
+}
+
+TEST(CoreTextMetricsTest, ACutTextKeepsWholeCharactersAndWhatTheModeShows)
+{
+    const Font font = Font::system(14);
+    // An accented letter written as a base and a combining mark: the cut never leaves a base
+    // without its mark.
+    const std::string accent = "e\u0301";
+    for (const char* before : { "", "x" }) {
+        auto line = TextMetrics::lines(before + repeated(accent, 50000), font, { 0, 0 }, LineBreakMode::Clip, 1);
+        ASSERT_EQ(line.size(), 1u);
+        EXPECT_TRUE(line[0].ends_with("\u0301")) << "after \"" << before << "\"";
+    }
+    // Head truncation shows the end of the text; middle truncation both ends.
+    const std::string text = "START" + repeated("x", 300000) + "END";
+    auto head = TextMetrics::lines(text, font, { 200, 0 }, LineBreakMode::TruncateHead, 1);
+    ASSERT_EQ(head.size(), 1u);
+    EXPECT_TRUE(head[0].starts_with("\u2026")) << head[0];
+    EXPECT_TRUE(head[0].ends_with("END")) << head[0];
+    auto middle = TextMetrics::lines(text, font, { 200, 0 }, LineBreakMode::TruncateMiddle, 1);
+    ASSERT_EQ(middle.size(), 1u);
+    EXPECT_TRUE(middle[0].starts_with("START")) << middle[0];
+    EXPECT_TRUE(middle[0].ends_with("END")) << middle[0];
 }
