@@ -7,6 +7,7 @@
 
 #include "platform/foundation/Settings.h"
 
+#include <cerrno>
 #include <ctime>
 #include <filesystem>
 #include <memory>
@@ -21,12 +22,13 @@ inline double threadSeconds()
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
 }
 
-// Started once, with the app's data in a temporary folder named `dataFolder`.
-inline devserver::DevServer& server(const std::string& dataFolder)
+// Started once, with the app's data in a temporary folder named after the benchmark program.
+inline devserver::DevServer& server()
 {
-    static auto instance = [&] {
+    static auto instance = [] {
         auto& settings = fnd::Settings::shared();
-        settings.data_dir = (std::filesystem::temp_directory_path() / dataFolder).string();
+        const std::string folder = std::string("vardly-") + program_invocation_short_name;
+        settings.data_dir = (std::filesystem::temp_directory_path() / folder).string();
         auto s = std::make_unique<devserver::DevServer>();
         s->start();
         s->applyToSettings();

@@ -1,8 +1,11 @@
-// The bullet-comment engine's hot paths: preparing a video's comment list, one tick of the
-// overlay at several densities, a burst of comments at one instant, and posting a comment into
-// a long list.
+// The bullet-comment engine's hot paths: preparing a video's comment list (against its floor:
+// reading the same records and sorting their times), one tick of the overlay at several
+// densities, the ticks over comments no one has measured yet, a burst of comments at one
+// instant, and posting a comment into a long list.
 
+#include "platform/foundation/Dispatch.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/ui/TextMetrics.h"
 #include "player/danmaku/DanmakuBaseModel.h"
 #include "player/danmaku/DanmakuConfiguration.h"
 #include "player/danmaku/DanmakuDelegate.h"
@@ -19,12 +22,16 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
+#include <ctime>
 #include <map>
 #include <malloc.h>
 #include <new>
 #include <random>
+#include <string>
 #include <thread>
 
 // Heap accounting for the memory counters: bytes in use now and the highest since a reset.
@@ -119,6 +126,30 @@ void BM_PrepareCold(benchmark::State& state)
 }
 BENCHMARK(BM_PrepareCold)->Arg(10000)->Iterations(1)->Repetitions(1)->Unit(benchmark::kMillisecond);
 
+double threadMicros()
+{
+    timespec now {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e6 + static_cast<double>(now.tv_nsec) / 1e3;
+}
+
+// The median and the 99th percentile of the samples.
+void reportSpread(benchmark::State& state, const char* name, std::vector<double> samples)
+{
+    std::sort(samples.begin(), samples.end());
+    state.counters[std::string(name) + "_median_us"] = samples[samples.size() / 2];
+    state.counters[std::string(name) + "_p99_us"] = samples[samples.size() * 99 / 100];
+}
+
+// Waits until a dropped list has been freed (long lists are freed on the global queue), so that
+// freeing one round's list does not fall into the next round's time.
+void awaitFreed(long long before)
+{
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (g_inUse.load() > before + 65536 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+}
+
 void BM_Prepare(benchmark::State& state)
 {
     const auto& sources = sourcesFor(state.range(0), 100);
@@ -135,9 +166,7 @@ void BM_Prepare(benchmark::State& state)
         // queue, so wait for that before the next round is measured.
         state.PauseTiming();
         list.reset();
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (g_inUse.load() > before + 65536 && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        awaitFreed(before);
         state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
@@ -145,6 +174,63 @@ void BM_Prepare(benchmark::State& state)
     state.counters["peak_MB"] = static_cast<double>(peakBytes) / 1e6;
 }
 BENCHMARK(BM_Prepare)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+// The least that preparing can cost: every record read by the factory's own reader, and the
+// (time, position) pairs packed in one integer each and sorted.
+std::size_t prepareFloor(const std::vector<std::shared_ptr<DanmakuSource>>& sources)
+{
+    std::vector<std::uint64_t> keys;
+    keys.reserve(sources.size());
+    for (std::size_t k = 0; k < sources.size(); ++k) {
+        auto fields = DanmakuFactory::readSource(*sources[k]);
+        if (!fields)
+            continue;
+        auto bits = std::bit_cast<std::uint32_t>(fields->time);
+        bits = bits & 0x80000000u ? ~bits : bits | 0x80000000u;
+        keys.push_back((std::uint64_t(bits) << 32) | k);
+    }
+    std::sort(keys.begin(), keys.end());
+    return keys.size();
+}
+
+// Preparing and its floor taken in turns within one run, so that the machine's drift between
+// runs does not decide the comparison: the iteration time is the preparation, "floor_ms" the
+// floor measured next to it, "ratio" the one over the other; "cpu_ratio" the same in the
+// thread's CPU time, which time spent waiting for a core on a busy machine does not blur. Warm:
+// the same records each round.
+void BM_PrepareAgainstFloor(benchmark::State& state)
+{
+    using Clock = std::chrono::steady_clock;
+    const auto& sources = sourcesFor(state.range(0), 100);
+    auto configuration = playerConfiguration();
+    double prepareTotal = 0, floorTotal = 0, prepareCpu = 0, floorCpu = 0;
+    for (auto _ : state) {
+        long long before = g_inUse.load();
+        auto begin = Clock::now();
+        double cpuBegin = threadMicros();
+        benchmark::DoNotOptimize(prepareFloor(sources));
+        double cpuMiddle = threadMicros();
+        auto middle = Clock::now();
+        auto list = DanmakuList::prepare(sources, configuration);
+        double cpuEnd = threadMicros();
+        auto end = Clock::now();
+        floorCpu += cpuMiddle - cpuBegin;
+        prepareCpu += cpuEnd - cpuMiddle;
+        benchmark::DoNotOptimize(list.get());
+        list.reset();
+        awaitFreed(before);
+        double prepareTime = std::chrono::duration<double>(end - middle).count();
+        prepareTotal += prepareTime;
+        floorTotal += std::chrono::duration<double>(middle - begin).count();
+        state.SetIterationTime(prepareTime);
+    }
+    state.counters["floor_ms"] = floorTotal * 1e3 / static_cast<double>(state.iterations());
+    state.counters["ratio"] = floorTotal > 0 ? prepareTotal / floorTotal : 0;
+    state.counters["cpu_floor_ms"] = floorCpu / 1e3 / static_cast<double>(state.iterations());
+    state.counters["cpu_prepare_ms"] = prepareCpu / 1e3 / static_cast<double>(state.iterations());
+    state.counters["cpu_ratio"] = floorCpu > 0 ? prepareCpu / floorCpu : 0;
+}
+BENCHMARK(BM_PrepareAgainstFloor)->Arg(100000)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 class ClockPlayer : public DanmakuDelegate {
 public:
@@ -212,9 +298,10 @@ void BM_Tick(benchmark::State& state)
 }
 BENCHMARK(BM_Tick)->ArgsProduct({ { 10, 100, 1000 }, { 100000, 1000000 } })->Unit(benchmark::kMicrosecond);
 
-// The first tick over comments no one has measured yet: each round a fresh list and a measurer
-// whose text widths are empty, at a random point of the video, so every admitted comment is laid
-// out as in a new process. (A loop over one list would replay comments already measured.)
+// The first tick after a jump to a random point of a video no one has measured yet: each round
+// a fresh list, the overlay's text widths and the process-wide ones emptied, so every admitted
+// comment is laid out as in a new process. (A loop over one list would replay comments already
+// measured.)
 void BM_TickMeasuringText(benchmark::State& state)
 {
     const long density = state.range(0);
@@ -224,10 +311,11 @@ void BM_TickMeasuringText(benchmark::State& state)
     auto configuration = std::make_shared<DanmakuConfiguration>(playerConfiguration());
     auto player = std::make_shared<ClockPlayer>();
     std::mt19937 random(3);
-    std::vector<double> micros;
+    std::vector<double> micros, cpu;
     double layouts = 0, drawn = 0;
     for (auto _ : state) {
         state.PauseTiming();
+        ui::TextMetrics::forgetMeasuredSizes();
         auto measurer = std::make_unique<DanmakuTextMetricsMeasurer>();
         auto view = std::make_shared<DanmakuView>(ui::Rect { 0, 30, 375, 300 }, configuration,
                                                   std::make_unique<DanmakuRecordingCanvas>(), measurer.get());
@@ -237,22 +325,102 @@ void BM_TickMeasuringText(benchmark::State& state)
         player->playTime = std::uniform_real_distribution<float>(1, length - 2)(random);
         state.ResumeTiming();
         auto start = std::chrono::steady_clock::now();
+        double cpuStart = threadMicros();
         view->onTimeCount();
+        double cpuEnd = threadMicros();
         auto end = std::chrono::steady_clock::now();
         state.PauseTiming();
         micros.push_back(std::chrono::duration<double, std::micro>(end - start).count());
+        cpu.push_back(cpuEnd - cpuStart);
         layouts += static_cast<double>(measurer->layouts());
         drawn += static_cast<double>(view->renderer().drawArray().size());
         view.reset();
         state.ResumeTiming();
     }
-    std::sort(micros.begin(), micros.end());
-    state.counters["median_us"] = micros[micros.size() / 2];
-    state.counters["p99_us"] = micros[micros.size() * 99 / 100];
+    reportSpread(state, "wall", micros);
+    reportSpread(state, "cpu", cpu);
     state.counters["layouts"] = layouts / static_cast<double>(micros.size());
     state.counters["drawn"] = drawn / static_cast<double>(micros.size());
 }
 BENCHMARK(BM_TickMeasuringText)->ArgsProduct({ { 10, 100, 1000 }, { 100000 } })->Iterations(200)->Unit(benchmark::kMicrosecond);
+
+// The overlay's measurer, counting the texts the main thread laid out itself. The count is
+// right while no worker measures during a tick's admission, as in the benchmark below (the
+// workers finish between ticks, and a tick hands out its measuring only after admitting).
+class MainThreadCounting : public DanmakuTextMeasurer {
+public:
+    explicit MainThreadCounting(const DanmakuTextMetricsMeasurer& inner)
+        : m_inner(inner)
+    {
+    }
+    double widthOfText(const std::string& text, double fontSize) const override
+    {
+        if (!fnd::RunLoop::main().isMainThread())
+            return m_inner.widthOfText(text, fontSize);
+        std::size_t before = m_inner.layouts();
+        double width = m_inner.widthOfText(text, fontSize);
+        mainLayouts += m_inner.layouts() - before;
+        return width;
+    }
+    mutable std::size_t mainLayouts = 0;
+
+private:
+    const DanmakuTextMetricsMeasurer& m_inner;
+};
+
+// A first pass while a video plays from its start: each round a fresh list and both caches of
+// text widths emptied, the list prepared on the global queue as the overlay does it, then 20
+// ticks (10 s of play), each timed on the main thread. Between two ticks the workers finish what
+// they were given and the main loop runs what they handed back, as the half second between two
+// ticks allows. The spreads are over every tick of every round, in real time ("wall", which on
+// a busy machine includes time the thread waited for a core) and in the main thread's CPU time
+// ("cpu"); "layouts" are a round's texts laid out, "main_layouts" those laid out by the ticks
+// themselves; the iteration time is a round's 20 ticks.
+void BM_PlayMeasuringText(benchmark::State& state)
+{
+    const long density = state.range(0);
+    const auto& sources = sourcesFor(state.range(1), density);
+    auto& loop = fnd::RunLoop::main();
+    auto configuration = std::make_shared<DanmakuConfiguration>(playerConfiguration());
+    auto player = std::make_shared<ClockPlayer>();
+    std::vector<double> micros, cpu;
+    double layouts = 0, mainLayouts = 0;
+    for (auto _ : state) {
+        ui::TextMetrics::forgetMeasuredSizes();
+        auto measurer = std::make_unique<DanmakuTextMetricsMeasurer>();
+        MainThreadCounting counting(*measurer);
+        auto view = std::make_shared<DanmakuView>(ui::Rect { 0, 30, 375, 300 }, configuration,
+                                                  std::make_unique<DanmakuRecordingCanvas>(), &counting);
+        view->setDelegate(player);
+        view->setAheadQueueForTesting([](std::function<void()> job) { fnd::Dispatch::globalThenMain(std::move(job), [] {}); });
+        view->prepareDanmakuSources(sources);
+        loop.settle(30);
+        double round = 0;
+        for (int tick = 0; tick < 20; ++tick) {
+            player->playTime = 0.5f + 0.5f * static_cast<float>(tick);
+            auto start = std::chrono::steady_clock::now();
+            double cpuStart = threadMicros();
+            view->onTimeCount();
+            double cpuEnd = threadMicros();
+            auto end = std::chrono::steady_clock::now();
+            double elapsed = std::chrono::duration<double, std::micro>(end - start).count();
+            micros.push_back(elapsed);
+            cpu.push_back(cpuEnd - cpuStart);
+            round += elapsed;
+            loop.settle(30);
+        }
+        layouts += static_cast<double>(measurer->layouts());
+        mainLayouts += static_cast<double>(counting.mainLayouts);
+        view.reset();
+        loop.settle(30);
+        state.SetIterationTime(round / 1e6);
+    }
+    reportSpread(state, "wall", micros);
+    reportSpread(state, "cpu", cpu);
+    state.counters["layouts"] = layouts / static_cast<double>(state.iterations());
+    state.counters["main_layouts"] = mainLayouts / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_PlayMeasuringText)->ArgsProduct({ { 100, 1000 }, { 100000 } })->Iterations(10)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // The same on the overlay's own label views with view animations, for comparison.
 void BM_TickOnViews(benchmark::State& state)

@@ -25,12 +25,8 @@
 
 namespace {
 
+using bench::server;
 using bench::threadSeconds;
-
-devserver::DevServer& server()
-{
-    return bench::server("vardly-personal-bench");
-}
 
 void BM_PersonalTabFirstAppearance(benchmark::State& state)
 {

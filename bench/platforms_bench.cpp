@@ -4,7 +4,9 @@
 //   libcurl worker, JSON reply on the main loop) next to a bare libcurl MIME post of the same
 //   bytes, both to the development server on loopback, and the same bytes through the app's HTTP
 //   client alone (the upload request's own cost is the PNG encoding);
-// - the home tab with 1,000 platforms in each of its three lists, every list scrolled through.
+// - the home tab with 1,000 platforms in each of its three lists, every list scrolled through;
+// - one shot of the home tab against 100,000 banners and 100,000 platforms per list, beside the
+//   same with the bundled replies.
 #include "account/VDDefaultsKeys.h"
 #include "account/VDUserModel.h"
 #include "app/AppDelegate.h"
@@ -24,8 +26,12 @@
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
 
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
 #include <memory>
 #include <random>
+#include <vector>
 
 namespace {
 
@@ -65,10 +71,7 @@ void BM_UploadImageScaling4000x3000(benchmark::State& state)
 }
 BENCHMARK(BM_UploadImageScaling4000x3000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-devserver::DevServer& server()
-{
-    return bench::server("vardly-platforms-bench");
-}
+using bench::server;
 
 const std::vector<uint8_t>& scaledPng()
 {
@@ -229,6 +232,87 @@ void BM_HomeTabThousandPlatformsPerListScrolled(benchmark::State& state)
     state.counters["cells_built"] = cells;
 }
 BENCHMARK(BM_HomeTabThousandPlatformsPerListScrolled)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// One shot of the home tab as a host first sees it, the launch included: against the bundled
+// replies (the floor) and against replies of 100,000 banners and 100,000 platforms in each of the
+// three lists (300,000 in all). The large replies are parsed, the screen built and drawn once per
+// pass; a fresh app each time, so nothing is reused from a pass before.
+//
+// Counters: floor_ms and large_ms (median pass), large_over_floor (their ratio; the goal is that
+// the large replies cost about what the normal ones do).
+double homeTabShotSeconds(const fnd::Value* banners, const fnd::Value* platforms, const std::string& picture)
+{
+    vt::AppHarness::Options options;
+    options.launch = [] { AppMain::launch(); };
+    options.shutdown = [] { AppMain::shutdown(); };
+    options.launchNow = false;
+    options.bundleVersion = "2.3.0";
+    vt::AppHarness harness(options);
+    if (banners)
+        harness.server().setReplyJson("platform/getBanner", *banners);
+    if (platforms)
+        harness.server().setReplyJson("platform/getPlatform", *platforms);
+    auto& defaults = fnd::UserDefaults::standard();
+    defaults.setObject("1", VDDefaultsKey::isLogin);
+    defaults.setObject(options.bundleVersion, VDDefaultsKey::isNewDownlod);
+    VDUserModel user;
+    user.uid = "10086";
+    user.archiveToUserDefaults();
+    const auto start = std::chrono::steady_clock::now();
+    harness.launch();
+    auto& driver = harness.driver();
+    driver.settle();
+    driver.advance(3.5);
+    driver.settle();
+    auto home = std::dynamic_pointer_cast<VDMainViewController>(driver.top());
+    bool shot = home && home->tabView() && driver.screenshot(picture);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    harness.shutdown();
+    return shot ? seconds : -1;
+}
+
+void BM_HomeTabShotWith100kBannersAndPlatformsPerList(benchmark::State& state)
+{
+    // Game platforms are those of any other type: "g" keeps the reply of 300,000 under the 16 MB
+    // a reply may have.
+    const char* types[] = { "mobile", "pc", "g" };
+    auto makeReplies = [&](int count) {
+        fnd::Value banners = fnd::Value::array();
+        fnd::Value platforms = fnd::Value::array();
+        for (int i = 0; i < count; ++i) {
+            banners.push_back({ { "imageUrl", "" }, { "jumpUrl", "h5/banner1.html" }, { "title", "活动" + std::to_string(i) } });
+            for (int list = 0; list < 3; ++list)
+                platforms.push_back({ { "platformId", std::to_string(i * 3 + list) }, { "type", types[list] },
+                                      { "state", std::to_string(i % 4 - 1) } });
+        }
+        return std::pair { fnd::Value { { "errorcode", "00000:ok" }, { "result", banners } },
+                           fnd::Value { { "errorcode", "00000:ok" }, { "perfected", "1" }, { "result", platforms } } };
+    };
+    const auto [banners, platforms] = makeReplies(100000);
+    const std::string picture = (std::filesystem::temp_directory_path() / "vardly-home-shot.png").string();
+    std::vector<double> floor, large;
+    for (auto _ : state) {
+        const double normal = homeTabShotSeconds(nullptr, nullptr, picture);
+        const double big = homeTabShotSeconds(&banners, &platforms, picture);
+        if (normal < 0 || big < 0) {
+            state.SkipWithError("the home tab was not shown");
+            break;
+        }
+        floor.push_back(normal);
+        large.push_back(big);
+        state.SetIterationTime(big);
+    }
+    if (floor.empty())
+        return;
+    auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
+    state.counters["floor_ms"] = median(floor) * 1000;
+    state.counters["large_ms"] = median(large) * 1000;
+    state.counters["large_over_floor"] = median(large) / median(floor);
+}
+BENCHMARK(BM_HomeTabShotWith100kBannersAndPlatformsPerList)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
 }
 

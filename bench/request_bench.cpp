@@ -22,10 +22,7 @@ namespace {
 
 const std::string path = "user/getVersion?uId=0&device=ios&phoneCode=bench";
 
-devserver::DevServer& server()
-{
-    return bench::server("vardly-request-bench");
-}
+using bench::server;
 
 size_t discard(char*, size_t size, size_t count, void*)
 {

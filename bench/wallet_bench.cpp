@@ -31,12 +31,8 @@
 
 namespace {
 
+using bench::server;
 using bench::threadSeconds;
-
-devserver::DevServer& server()
-{
-    return bench::server("vardly-wallet-bench");
-}
 
 // "12.34" for 1234 cents, "-12.34" for an expense.
 std::string moneyText(long cents, bool expense = false)

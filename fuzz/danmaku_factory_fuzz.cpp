@@ -1,12 +1,23 @@
 // Feeds arbitrary attribute strings and texts to the bullet-comment factory. The input is the
 // "p" string, a newline, then the "m" text. Besides not crashing, every model built must be one
-// the engine can sort and draw: a known type, a finite time, one of the two sizes, opaque.
+// the engine can sort and draw: a known type, a finite time, one of the two sizes, opaque. Each
+// model then goes through the renderer as a tick admits it (its text measured with the app's
+// fonts, a row, its label set up) and its label draws the outlined text on pixels, underlined
+// for the user's own comment.
 
 #include "player/danmaku/DanmakuBaseModel.h"
+#include "player/danmaku/DanmakuCairoPainter.h"
 #include "player/danmaku/DanmakuConfiguration.h"
 #include "player/danmaku/DanmakuFactory.h"
+#include "player/danmaku/DanmakuLabel.h"
 #include "player/danmaku/DanmakuList.h"
+#include "player/danmaku/DanmakuRecordingCanvas.h"
+#include "player/danmaku/DanmakuRenderer.h"
 #include "player/danmaku/DanmakuSource.h"
+#include "player/danmaku/DanmakuTextMetricsMeasurer.h"
+#include "player/danmaku/DanmakuTime.h"
+
+#include <cairo.h>
 
 #include <cmath>
 #include <cstddef>
@@ -29,6 +40,34 @@ DanmakuConfiguration configuration()
     DanmakuConfiguration c = DanmakuConfiguration::overVideo(5.05);
     c.largeFontSize = 20;
     return c;
+}
+
+// Admits the model alone at its own time, as a tick would, then lets its label draw.
+void admitAndDraw(const std::shared_ptr<DanmakuBaseModel>& model, const DanmakuConfiguration& c)
+{
+    static const DanmakuTextMetricsMeasurer measurer;
+    static cairo_surface_t* const surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 375, 300);
+    DanmakuRecordingCanvas canvas({ 375, 300 });
+    DanmakuRenderer renderer(canvas, &c, measurer);
+    DanmakuTime time;
+    time.time = model->time;
+    time.interval = 0.5f;
+    renderer.drawDanmakus(DanmakuList::all(DanmakuList::make({ model })), time, false);
+    check(model->isMeasured);
+    check(model->size.height == c.paintHeight);
+    check(std::isfinite(model->size.width) && model->size.width >= 0);
+    // An empty canvas has a row for everyone.
+    check(model->isShowing && model->py >= 0);
+    check(model->label && model->label->text() == model->text && model->label->fontSize() == model->textSize);
+    check(model->label->underLineEnable == model->isSelfID);
+
+    cairo_t* cr = cairo_create(surface);
+    DanmakuCairoPainter painter(cr);
+    model->label->drawTextInRect({ 0, 0, model->size.width, model->size.height }, painter);
+    check(cairo_status(cr) == CAIRO_STATUS_SUCCESS);
+    cairo_destroy(cr);
+    renderer.stopRenderer();
+    check(!model->label && !model->isShowing);
 }
 
 }
@@ -57,6 +96,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (double component : { color.red, color.green, color.blue })
             check(component >= 0 && component <= 595.0 / 255.0);
         check(color.alpha == 1.0);
+        // Half the inputs draw as the user's own comment.
+        model->isSelfID = size % 2 == 1;
+        admitAndDraw(model, c);
     }
 
     // Every field shape also goes through the number and colour readers on its own.

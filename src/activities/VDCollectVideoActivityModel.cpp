@@ -1,30 +1,30 @@
 #include "activities/VDCollectVideoActivityModel.h"
 
-using Model = VDCollectVideoActivityModel;
+using ActivityModel = VDCollectVideoActivityModel;
 
-const std::array<XXBasicModel::StringProperty<Model>, 14> Model::properties = { {
-    { "Id", &Model::Id },
-    { "author", &Model::author },
-    { "barring", &Model::barring },
-    { "headurl", &Model::headurl },
-    { "introduce", &Model::introduce },
-    { "money", &Model::money },
-    { "overtime", &Model::overtime },
-    { "title", &Model::title },
-    { "showUrl", &Model::showUrl },
-    { "beginTime", &Model::beginTime },
-    { "endTime", &Model::endTime },
-    { "headUrl", &Model::headUrl },
-    { "joinCount", &Model::joinCount },
-    { "wantInfo", &Model::wantInfo },
+const std::array<XXBasicModel::StringProperty<ActivityModel>, 14> ActivityModel::properties = { {
+    { "Id", &ActivityModel::Id },
+    { "author", &ActivityModel::author },
+    { "barring", &ActivityModel::barring },
+    { "headurl", &ActivityModel::headurl },
+    { "introduce", &ActivityModel::introduce },
+    { "money", &ActivityModel::money },
+    { "overtime", &ActivityModel::overtime },
+    { "title", &ActivityModel::title },
+    { "showUrl", &ActivityModel::showUrl },
+    { "beginTime", &ActivityModel::beginTime },
+    { "endTime", &ActivityModel::endTime },
+    { "headUrl", &ActivityModel::headUrl },
+    { "joinCount", &ActivityModel::joinCount },
+    { "wantInfo", &ActivityModel::wantInfo },
 } };
 
-XXBasicModel::StringValue* Model::stringPropertyForKey(std::string_view key)
+XXBasicModel::StringValue* ActivityModel::stringPropertyForKey(std::string_view key)
 {
-    return findProperty<Model>(*this, properties, key);
+    return findProperty<ActivityModel>(*this, properties, key);
 }
 
-void Model::setValueForKey(const fnd::Value& value, const std::string& key)
+void ActivityModel::setValueForKey(const fnd::Value& value, const std::string& key)
 {
     if (key != "joinPerson") {
         XXBasicModel::setValueForKey(value, key);
@@ -36,7 +36,7 @@ void Model::setValueForKey(const fnd::Value& value, const std::string& key)
         joinPerson.assign(value.begin(), value.end());
 }
 
-std::string Model::wantInfoLines() const
+std::string ActivityModel::wantInfoLines() const
 {
     std::string lines = wantInfo.value_or("");
     for (char& c : lines) {

@@ -34,6 +34,7 @@
 #include "platform/ui/Screen.h"
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 
 namespace fs = std::filesystem;
@@ -43,16 +44,21 @@ namespace {
 double screenWidth() { return ui::Screen::main().bounds().width(); }
 double screenHeight() { return ui::Screen::main().bounds().height(); }
 
-// The whole value of a decimal text, 0 when it does not start with a number.
-long long integerValue(const std::optional<std::string>& text)
+// Whether a count sent as decimal text reads as 0: no number at all, or only zeros after the
+// sign. Read digit by digit, so a count of any length is never taken for 0.
+bool isZeroCount(const std::optional<std::string>& text)
 {
     if (!text)
-        return 0;
-    try {
-        return std::stoll(*text);
-    } catch (...) {
-        return 0;
-    }
+        return true;
+    size_t at = text->find_first_not_of(" \t\n");
+    if (at == std::string::npos)
+        return true;
+    if ((*text)[at] == '+' || (*text)[at] == '-')
+        ++at;
+    for (; at < text->size() && std::isdigit(static_cast<unsigned char>((*text)[at])); ++at)
+        if ((*text)[at] != '0')
+            return false;
+    return true;
 }
 
 void removeFile(const std::string& path)
@@ -97,37 +103,50 @@ void VDCollectVideoDetailViewController::loadActivityDetailData()
         return;
     }
     outside::ProgressHUD::showHUDAddedTo(view(), true);
+    const uint64_t load = ++m_loads;
+    const std::string requested = activityID;
     std::weak_ptr<VDCollectVideoDetailViewController> weak = self<VDCollectVideoDetailViewController>();
     KelHttpRequest::get(
-        accountQuery("activity/ActivityInfo", { { "actId", activityID } }), fnd::Value(),
-        [weak](const fnd::Value& reply) {
+        accountQuery("activity/ActivityInfo", { { "actId", requested } }), fnd::Value(),
+        [weak, load, requested](const fnd::Value& reply) {
             if (auto screen = weak.lock())
-                screen->activityReplied(reply);
+                screen->activityReplied(reply, load, requested);
         },
-        [weak](const http::Error& error) {
+        [weak, load](const http::Error& error) {
             if (auto screen = weak.lock())
-                screen->activityFailed(error);
+                screen->activityFailed(error, load);
         });
 }
 
-void VDCollectVideoDetailViewController::activityReplied(const fnd::Value& reply)
+void VDCollectVideoDetailViewController::activityReplied(const fnd::Value& reply, uint64_t load,
+    const std::string& requested)
 {
-    if (ReplyEnvelope::isOk(reply)) {
-        model->setValuesForKeysWithDictionary(ReplyEnvelope::result(reply));
-        if (!tableView)
-            creatUI();
-        else
-            tableView->reloadData();
-    } else {
-        outside::ProgressHUD::showFailure("加载失败");
-    }
     outside::ProgressHUD::hideHUDForView(*view(), true);
+    // Only the latest load speaks: an older one answering late would put back what it asked for.
+    if (load != m_loads)
+        return;
+    if (!ReplyEnvelope::isOk(reply)) {
+        outside::ProgressHUD::showFailure("加载失败");
+        return;
+    }
+    // Another activity starts from nothing: none of the old one's fields may stay under it.
+    if (requested != m_shownActivityID)
+        model = std::make_shared<VDCollectVideoActivityModel>();
+    model->setValuesForKeysWithDictionary(ReplyEnvelope::result(reply));
+    m_shownActivityID = requested;
+    if (!tableView) {
+        creatUI();
+        return;
+    }
+    showBannerAndState();
+    tableView->reloadData();
 }
 
-void VDCollectVideoDetailViewController::activityFailed(const http::Error&)
+void VDCollectVideoDetailViewController::activityFailed(const http::Error&, uint64_t load)
 {
     outside::ProgressHUD::hideHUDForView(*view(), true);
-    outside::ProgressHUD::showFailure("未知错误");
+    if (load == m_loads)
+        outside::ProgressHUD::showFailure("未知错误");
 }
 
 void VDCollectVideoDetailViewController::reloadDataButtonClick(ui::Control&)
@@ -156,8 +175,6 @@ void VDCollectVideoDetailViewController::creatUI()
     headImageView->setAccessibilityIdentifier("headImageView");
     headImageView->setContentMode(ui::ContentMode::ScaleAspectFill);
     headImageView->setClipsToBounds(true);
-    outside::ImageLoader::shared().setImage(headImageView, model->showUrl.value_or(""),
-        ui::Image::named("activityListBG"));
     tableView->setTableHeaderView(headImageView);
 
     startButton = std::make_shared<ui::Button>(ui::Rect(0, height - 44, width, 44), ui::ButtonType::System);
@@ -182,17 +199,6 @@ void VDCollectVideoDetailViewController::creatUI()
     agreed->setText("已阅读并同意");
     view()->addSubview(agreed);
 
-    // Open only while the end lies after the network's time; an end equal to it has passed.
-    const std::string now = KelTools::getInternetDateWithFormartString("yyyy-MM-dd HH:mm:ss");
-    if (KelTools::compareDate(model->endTime.value_or(""), now) == -1) {
-        startButton->setTitle("我要报名");
-        agreeButtonClick(*agreeButton);
-    } else {
-        startButton->setTitle("活动已结束");
-        agreeButton->setEnabled(false);
-        startButton->setEnabled(false);
-    }
-
     auto agreement = std::make_shared<ui::Button>(ui::Rect(113, height - 75, 135, 30), ui::ButtonType::System);
     agreement->setAccessibilityIdentifier("agreementButton");
     agreement->titleLabel()->setFont(ui::Font::system(12));
@@ -201,6 +207,27 @@ void VDCollectVideoDetailViewController::creatUI()
     agreement->addTarget(me, &VDCollectVideoDetailViewController::userAgreementButtonClick,
         ui::ControlEvent::TouchUpInside);
     view()->addSubview(agreement);
+
+    showBannerAndState();
+}
+
+void VDCollectVideoDetailViewController::showBannerAndState()
+{
+    outside::ImageLoader::shared().setImage(headImageView, model->showUrl.value_or(""),
+        ui::Image::named("activityListBG"));
+    // Open only while the end lies after the network's time; an end equal to it has passed.
+    const std::string now = KelTools::getInternetDateWithFormartString("yyyy-MM-dd HH:mm:ss");
+    agreeButton->setSelected(false);
+    if (KelTools::compareDate(model->endTime.value_or(""), now) == -1) {
+        startButton->setTitle("我要报名");
+        agreeButton->setEnabled(true);
+        agreeButtonClick(*agreeButton);
+    } else {
+        startButton->setTitle("活动已结束");
+        agreeButton->setEnabled(false);
+        startButton->setEnabled(false);
+        startButton->setBackgroundColor(colorWithHexString("cccccc"));
+    }
 }
 
 void VDCollectVideoDetailViewController::agreeButtonClick(ui::Control& sender)
@@ -277,7 +304,7 @@ void VDCollectVideoDetailViewController::didSelectRow(ui::TableView& table, cons
     table.deselectRowAtIndexPath(indexPath, true);
     if (indexPath.section != 1)
         return;
-    if (integerValue(model->joinCount) == 0) {
+    if (isZeroCount(model->joinCount)) {
         showAlertViewWithTitle("温馨提示！", "此活动暂无用户参与，快去参与活动吧~",
             std::weak_ptr<ui::AlertViewDelegate>(), "知道了！", std::nullopt, 0);
         return;
@@ -288,7 +315,7 @@ void VDCollectVideoDetailViewController::didSelectRow(ui::TableView& table, cons
 void VDCollectVideoDetailViewController::openEntries()
 {
     auto entries = std::make_shared<VDShowAllVideosViewController>();
-    entries->activityID = activityID;
+    entries->activityID = m_shownActivityID;
     entries->activityTitle = model->title.value_or("");
     if (auto navigation = navigationController())
         navigation->pushViewController(entries, true);
@@ -428,7 +455,7 @@ void VDCollectVideoDetailViewController::uploadVideo(const std::string& videoPat
         if (auto screen = weak.lock())
             screen->uploadEnded(success);
     };
-    VDUploadRequest::uploadVideo(videoPath, image, activityID,
+    VDUploadRequest::uploadVideo(videoPath, image, m_shownActivityID,
         [ended](const fnd::Value& reply) { ended(ReplyEnvelope::isOk(reply)); },
         [ended](const http::Error&) { ended(false); });
 }

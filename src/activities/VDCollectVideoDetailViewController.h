@@ -9,6 +9,7 @@
 #include "platform/ui/ImagePicker.h"
 #include "platform/ui/TableView.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -80,11 +81,18 @@ public:
 private:
     // The entries of this activity (participants row).
     void openEntries();
-    void activityReplied(const fnd::Value& reply);
-    void activityFailed(const http::Error& error);
+    void activityReplied(const fnd::Value& reply, uint64_t load, const std::string& requested);
+    void activityFailed(const http::Error& error, uint64_t load);
+    // The banner and the bottom bar for the activity shown: open or ended, from its end time.
+    void showBannerAndState();
     void exportEnded(const std::shared_ptr<media::AssetExport>& exporter, const std::shared_ptr<ui::Image>& thumbnail);
     void uploadEnded(bool success);
     double requirementsHeight() const;
 
     std::shared_ptr<media::AssetExport> m_export;
+    // The activity on screen, which sign-ups and the entries go to: `activityID` names the one
+    // asked for, and becomes the one shown only when the server has answered it.
+    std::string m_shownActivityID;
+    // Loads sent so far; only the latest one's answer is applied.
+    uint64_t m_loads = 0;
 };

@@ -76,7 +76,7 @@ void VDCollectVideoTableViewCell::awakeFromNib()
     headImage->setContentMode(ui::ContentMode::ScaleAspectFill);
     bottomLine->setBackgroundColor(colorWithHexString("dddddd"));
     nameLabel->setTextColor(colorWithHexString("f14b83"));
-    titleLabel->setFont(ui::Font::boldSystem(15));
+    titleLabel->setFont(ui::Font::boldSystem(titleFontSize));
     titleLabel->setTextColor(colorWithHexString("111111"));
     timeTitle->setTextColor(colorWithHexString("999999"));
     timeLabel->setTextColor(colorWithHexString("999999"));
@@ -90,7 +90,8 @@ void VDCollectVideoTableViewCell::awakeFromNib()
 
 double VDCollectVideoTableViewCell::heightForTitle(const std::string& title, double width)
 {
-    return stringSizeHeightWithBoldFontSize(title, 14, width - 30) + fixedPartsHeight + pictureHeight(width);
+    // Measured in the font it is drawn in, or a title that wraps is cut short.
+    return stringSizeHeightWithBoldFontSize(title, titleFontSize, width - 30) + fixedPartsHeight + pictureHeight(width);
 }
 
 void VDCollectVideoTableViewCell::layoutSubviews()

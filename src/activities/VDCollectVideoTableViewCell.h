@@ -18,10 +18,11 @@ public:
     // The cell with its parts, styled.
     static std::shared_ptr<VDCollectVideoTableViewCell> fromNib();
 
-    // The row's height for a title, on a screen `width` wide: the title wrapped in bold 14 within
-    // the picture's width, the fixed parts, and a picture of the ratio 59 : 33.
+    // The row's height for a title, on a screen `width` wide: the title wrapped in its own bold
+    // font within the picture's width, the fixed parts, and a picture of the ratio 59 : 33.
     static double heightForTitle(const std::string& title, double width);
     static constexpr double fixedPartsHeight = 138;
+    static constexpr double titleFontSize = 15;
 
     std::shared_ptr<ui::View> bgView;
     std::shared_ptr<ui::ImageView> headImage;

@@ -1,20 +1,20 @@
 #include "activities/VDCollectionVideoInfoModel.h"
 
-using Model = VDCollectionVideoInfoModel;
+using InfoModel = VDCollectionVideoInfoModel;
 
-const std::array<XXBasicModel::StringProperty<Model>, 9> Model::properties = { {
-    { "Id", &Model::Id },
-    { "imageUrl", &Model::imageUrl },
-    { "nickName", &Model::nickName },
-    { "userHead", &Model::userHead },
-    { "videoUrl", &Model::videoUrl },
-    { "addTime", &Model::addTime },
-    { "actId", &Model::actId },
-    { "playNum", &Model::playNum },
-    { "title", &Model::title },
+const std::array<XXBasicModel::StringProperty<InfoModel>, 9> InfoModel::properties = { {
+    { "Id", &InfoModel::Id },
+    { "imageUrl", &InfoModel::imageUrl },
+    { "nickName", &InfoModel::nickName },
+    { "userHead", &InfoModel::userHead },
+    { "videoUrl", &InfoModel::videoUrl },
+    { "addTime", &InfoModel::addTime },
+    { "actId", &InfoModel::actId },
+    { "playNum", &InfoModel::playNum },
+    { "title", &InfoModel::title },
 } };
 
-XXBasicModel::StringValue* Model::stringPropertyForKey(std::string_view key)
+XXBasicModel::StringValue* InfoModel::stringPropertyForKey(std::string_view key)
 {
-    return findProperty<Model>(*this, properties, key);
+    return findProperty<InfoModel>(*this, properties, key);
 }

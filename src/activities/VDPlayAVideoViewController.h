@@ -104,6 +104,10 @@ public:
     void textViewDidChange(ui::TextView& view) override;
 
 private:
+    // Shared by the screen's parts (set-up, comments, likes), which live in files of their own.
+    static double screenWidth();
+    static double screenHeight();
+    static std::string text(const XXBasicModel::StringValue& value);
     // A like or unlike on its way: what it changed, so that a refusal can put it back.
     struct LikeChange {
         int islikeBefore = 0;

@@ -101,6 +101,9 @@ void VDUploadVideoStateViewController::viewDidLoad()
         topImageView->setImage(ui::Image::named("showFailure"));
         titleLabel->setText("上传失败，请重新上传");
         doneButton->setTitle("返回并重新上传", ui::ControlState::Normal);
+        // The thanks and the pointer to the entries belong to an entry that went up.
+        messageLabel->setHidden(true);
+        infoLabel->setHidden(true);
     }
 }
 

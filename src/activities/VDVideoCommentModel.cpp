@@ -1,18 +1,18 @@
 #include "activities/VDVideoCommentModel.h"
 
-using Model = VDVideoCommentModel;
+using CommentModel = VDVideoCommentModel;
 
-const std::array<XXBasicModel::StringProperty<Model>, 7> Model::properties = { {
-    { "Id", &Model::Id },
-    { "addTime", &Model::addTime },
-    { "comment", &Model::comment },
-    { "nickName", &Model::nickName },
-    { "userHead", &Model::userHead },
-    { "color", &Model::color },
-    { "showTime", &Model::showTime },
+const std::array<XXBasicModel::StringProperty<CommentModel>, 7> CommentModel::properties = { {
+    { "Id", &CommentModel::Id },
+    { "addTime", &CommentModel::addTime },
+    { "comment", &CommentModel::comment },
+    { "nickName", &CommentModel::nickName },
+    { "userHead", &CommentModel::userHead },
+    { "color", &CommentModel::color },
+    { "showTime", &CommentModel::showTime },
 } };
 
-XXBasicModel::StringValue* Model::stringPropertyForKey(std::string_view key)
+XXBasicModel::StringValue* CommentModel::stringPropertyForKey(std::string_view key)
 {
-    return findProperty<Model>(*this, properties, key);
+    return findProperty<CommentModel>(*this, properties, key);
 }

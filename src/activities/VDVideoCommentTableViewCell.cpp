@@ -52,7 +52,7 @@ double VDVideoCommentTableViewCell::heightForComment(const std::string& comment,
 void VDVideoCommentTableViewCell::setComment(const std::string& comment)
 {
     m_comment = comment;
-    commentLabel->setText(comment);
+    commentLabel->setAttributedText(comment, {}, lineSpacing);
 }
 
 void VDVideoCommentTableViewCell::layoutSubviews()

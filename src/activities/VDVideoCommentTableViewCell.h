@@ -17,6 +17,8 @@ public:
 
     // The row's height for a comment on a screen `width` wide.
     static double heightForComment(const std::string& comment, double width);
+    // Points between the lines of a comment.
+    static constexpr double lineSpacing = 5;
 
     std::shared_ptr<ui::View> bgView;
     std::shared_ptr<ui::ImageView> headImageView;

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <vector>
 
 // The rows of a list the server hands out page by page ("num" counts from 0), and what each
@@ -14,6 +15,11 @@
 // page that fails or answers "10008" never wipes what is shown: "10008" there only marks the
 // end. A reply to a request older than the latest reload is dropped, so a slow next page can
 // not land behind a fresh first page.
+//
+// A page that arrived waits until the table shows it (`apply`): until then the rows are the
+// ones on screen, so a tap or a swipe meets the row the host sees. While a request is out or a
+// page waits, there is no next page to ask for: its number would be counted from rows that are
+// about to change.
 template<class Item>
 class PagedList {
 public:
@@ -21,45 +27,76 @@ public:
     struct Request {
         int page = 0;
         unsigned generation = 0;
+        bool operator==(const Request&) const = default;
     };
     enum class Outcome {
-        Filled,          // "00000:ok": the page is in (a "result" that is no list counts as empty)
+        Filled,          // "00000:ok": the page waits to be applied (a "result" that is no list counts as empty)
         NothingStored,   // "10008": nothing on page 0 (now empty), or the end reached
-        Refused,         // any other "errorcode": nothing changed
+        Refused,         // any other "errorcode", or no reply at all: nothing changed
         Stale,           // a reload started after this request: ignored
     };
     using Make = std::function<Item(const fnd::Value& element)>;
+
+    // `keepOnNothingStored`: a "10008" to a reload leaves the rows shown as they are.
+    explicit PagedList(bool keepOnNothingStored = false)
+        : m_keepOnNothingStored(keepOnNothingStored)
+    {
+    }
 
     const std::vector<Item>& items() const { return m_items; }
     std::vector<Item>& items() { return m_items; }
     size_t size() const { return m_items.size(); }
     bool empty() const { return m_items.empty(); }
-    // The last page that arrived.
+    // The last page shown.
     int pageNum() const { return m_pageNum; }
     // The list's whole length as the server last said ("total").
     long long totalNum() const { return m_totalNum; }
 
+    // A request is out or a page waits to be shown.
+    bool busy() const { return m_waiting.has_value() || m_pending.has_value(); }
     // Whether a pull-up has more to ask for.
     bool hasMore() const { return !m_atEnd && m_totalNum > static_cast<long long>(m_items.size()); }
 
-    // A request for page 0; it makes every request still out stale.
+    // A request for page 0; it makes every request still out, and a page still waiting, stale.
     Request reload()
     {
         ++m_generation;
-        return { 0, m_generation };
+        m_pending.reset();
+        m_waiting = Request { 0, m_generation };
+        return *m_waiting;
     }
-    // A request for the page after the last one that arrived.
-    Request nextPage() const { return { m_pageNum + 1, m_generation }; }
+    // A request for the page after the last one shown; none while another request is out or a
+    // page waits to be shown.
+    std::optional<Request> nextPage()
+    {
+        if (busy())
+            return std::nullopt;
+        m_waiting = Request { m_pageNum + 1, m_generation };
+        return m_waiting;
+    }
     // The same page again (a retry after the network came back).
-    Request again(const Request& request) const { return { request.page, m_generation }; }
+    Request again(const Request& request)
+    {
+        m_waiting = Request { request.page, m_generation };
+        return *m_waiting;
+    }
+    // The request was never sent (no network): nothing is out any more.
+    void notSent(const Request& request)
+    {
+        if (m_waiting == request)
+            m_waiting.reset();
+    }
 
+    // The reply to `request`; an empty value stands for a request that failed.
     Outcome take(const Request& request, const fnd::Value& reply, const Make& make)
     {
         if (request.generation != m_generation)
             return Outcome::Stale;
+        if (m_waiting == request)
+            m_waiting.reset();
         const std::string code = ReplyEnvelope::errorcode(reply);
         if (code == ErrorCode::NothingStored) {
-            if (request.page == 0) {
+            if (request.page == 0 && !m_keepOnNothingStored) {
                 m_items.clear();
                 m_totalNum = 0;
                 m_pageNum = 0;
@@ -70,29 +107,65 @@ public:
         if (code != ErrorCode::Ok)
             return Outcome::Refused;
 
-        if (request.page == 0) {
-            m_items.clear();
-            m_atEnd = false;
-        }
-        m_pageNum = request.page;
-        const fnd::Value& result = ReplyEnvelope::result(reply);
-        if (!result.is_array() || result.empty()) {
+        Page page;
+        page.number = request.page;
+        page.totalNum = request.page == 0 ? 0 : m_totalNum;
+        const auto records = ReplyEnvelope::records(ReplyEnvelope::result(reply));
+        if (records.empty()) {
             // Nothing came: asking for the next page would bring nothing either.
-            if (request.page == 0)
-                m_totalNum = 0;
-            m_atEnd = true;
-            return Outcome::Filled;
+            page.atEnd = true;
+        } else {
+            page.totalNum = ReplyEnvelope::total(reply);
+            for (const fnd::Value& element : records)
+                page.items.push_back(make(element));
         }
-        m_totalNum = ReplyEnvelope::total(reply);
-        for (const auto& element : result)
-            m_items.push_back(make(element));
+        m_pending = std::move(page);
         return Outcome::Filled;
     }
 
+    // Takes the items `gone` picks out of the rows and out of a page still waiting, so an item
+    // removed meanwhile does not come back with it. The number taken from the rows.
+    template<class Pred>
+    size_t eraseIf(Pred gone)
+    {
+        if (m_pending)
+            std::erase_if(m_pending->items, gone);
+        return std::erase_if(m_items, gone);
+    }
+
+    // The page that arrived joins the rows; false when none waits (a reload dropped it).
+    bool apply()
+    {
+        if (!m_pending)
+            return false;
+        Page page = std::move(*m_pending);
+        m_pending.reset();
+        if (page.number == 0) {
+            m_items.clear();
+            m_atEnd = false;
+        }
+        m_pageNum = page.number;
+        m_totalNum = page.totalNum;
+        m_atEnd = m_atEnd || page.atEnd;
+        for (auto& item : page.items)
+            m_items.push_back(std::move(item));
+        return true;
+    }
+
 private:
+    struct Page {
+        int number = 0;
+        long long totalNum = 0;
+        bool atEnd = false;
+        std::vector<Item> items;
+    };
+
     std::vector<Item> m_items;
     int m_pageNum = 0;
     long long m_totalNum = 0;
     bool m_atEnd = false;
     unsigned m_generation = 0;
+    bool m_keepOnNothingStored = false;
+    std::optional<Request> m_waiting;
+    std::optional<Page> m_pending;
 };

@@ -44,12 +44,12 @@ bool PagedTable::footerMayLoad(bool hasMore)
     return false;
 }
 
-void PagedTable::reloadTableLater(const std::shared_ptr<const void>& owner)
+void PagedTable::reloadTableLater(const std::shared_ptr<const void>& owner, std::function<bool()> apply)
 {
     std::weak_ptr<const void> alive = owner;
-    fnd::RunLoop::main().after(reloadDelay, [this, alive] {
-        // The table belongs to the owner: while it lives, so does this.
-        if (!alive.lock())
+    fnd::RunLoop::main().after(reloadDelay, [this, alive, apply = std::move(apply)] {
+        // The table and the list belong to the owner: while it lives, so do they.
+        if (!alive.lock() || !apply())
             return;
         endRefreshing();
         if (tableView)

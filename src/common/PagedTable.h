@@ -1,11 +1,15 @@
 #pragma once
 
+#include "common/PagedList.h"
+
 #include "platform/outside/RefreshFooter.h"
 #include "platform/outside/RefreshHeader.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/View.h"
 
+#include <functional>
 #include <memory>
+#include <optional>
 
 // What a screen with a list loaded page by page shares: its table, made at the first reply, with
 // a pull-down header and a pull-up footer that have the screen as delegate; both controls end
@@ -40,12 +44,38 @@ protected:
 
     // Both controls stop refreshing (when the table exists).
     void endRefreshing();
-    // A pull-up that finds every item shown ends at once with "已全部加载"; true when there is a
-    // next page to ask for.
-    bool footerMayLoad(bool hasMore);
-    // `reloadDelay` later, while `owner` (the screen) lives, the controls end and the table reloads.
-    void reloadTableLater(const std::shared_ptr<const void>& owner);
+    // A pull-up: the request for the next page, or none. While the list is being loaded the
+    // footer just stops (the rows are about to change); with every item shown it stops with
+    // "已全部加载".
+    template<class Item>
+    std::optional<typename PagedList<Item>::Request> pullUp(PagedList<Item>& list)
+    {
+        if (list.busy()) {
+            if (foot)
+                foot->endRefreshing();
+            return std::nullopt;
+        }
+        if (!footerMayLoad(list.hasMore()))
+            return std::nullopt;
+        return list.nextPage();
+    }
+    // A page that arrived shows: at once when it makes the table (`creat` builds it), else
+    // `reloadDelay` later, while `owner` (the screen) lives, when the controls end and the table
+    // reloads with it. Either way the rows change only as the table reloads.
+    template<class Item>
+    void showPage(const std::shared_ptr<const void>& owner, PagedList<Item>& list, const std::function<void()>& creat)
+    {
+        if (!tableView) {
+            list.apply();
+            creat();
+            return;
+        }
+        reloadTableLater(owner, [&list] { return list.apply(); });
+    }
 
 private:
+    bool footerMayLoad(bool hasMore);
+    // `apply` false: a reload started meanwhile dropped the page, and the controls are now its own.
+    void reloadTableLater(const std::shared_ptr<const void>& owner, std::function<bool()> apply);
     void makeTable(ui::View& parent);
 };

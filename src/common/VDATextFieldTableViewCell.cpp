@@ -3,6 +3,9 @@
 #include "common/ColorAddition.h"
 
 #include "platform/ui/Image.h"
+#include "platform/ui/TextMetrics.h"
+
+#include <algorithm>
 
 VDATextFieldTableViewCell::VDATextFieldTableViewCell(std::string reuseIdentifier)
     : ui::TableViewCell(ui::TableViewCellStyle::Default, std::move(reuseIdentifier))
@@ -63,6 +66,8 @@ void VDATextFieldTableViewCell::setConnectType(const std::string& type)
     logoImageView->setImage(ui::Image::named(contact.logo));
     textField->setPlaceholder(contact.placeholder);
     titleLabel->setText(contact.title);
+    // The logo's place follows the title's blanks.
+    setNeedsLayout();
 }
 
 void VDATextFieldTableViewCell::layoutSubviews()
@@ -72,8 +77,16 @@ void VDATextFieldTableViewCell::layoutSubviews()
     const double height = area.height();
     if (titleLabel)
         titleLabel->setFrame({ 15, 0, 95, height });
-    if (logoImageView)
-        logoImageView->setFrame({ 15, (height - 20) / 2, 20, 20 });
+    if (logoImageView) {
+        // The logo stands in the room the title's leading blanks leave, a little apart from the
+        // word, whatever the blanks measure in the title's font.
+        constexpr double side = 18, gap = 3;
+        const std::string title = titleLabel ? titleLabel->text() : "";
+        const std::string blanks = title.substr(0, title.find_first_not_of(' '));
+        const double room = titleLabel && !blanks.empty() ? ui::TextMetrics::singleLineWidth(blanks, titleLabel->font()) : 0;
+        const double x = std::clamp(15 + room - gap - side, 0.0, 15.0);
+        logoImageView->setFrame({ x, (height - side) / 2, side, side });
+    }
     if (textField)
         textField->setFrame({ 115, 0, area.width() - 115 - 60, height });
     if (unitLabel)

@@ -1,6 +1,7 @@
 #include "common/XXBasicNavViewController.h"
 
 #include "activities/VDPlayAVideoViewController.h"
+#include "platforms/VDApplySuccessViewController.h"
 
 void XXBasicNavViewController::viewDidLoad()
 {
@@ -21,6 +22,9 @@ bool XXBasicNavViewController::gestureRecognizerShouldBegin(ui::GestureRecognize
         return false;
     // The video screen uses horizontal drags for its own controls.
     if (dynamic_cast<VDPlayAVideoViewController*>(topViewController().get()))
+        return false;
+    // An accepted application has no way back to its form: the way on is "完成" or "继续申请其他平台".
+    if (dynamic_cast<VDApplySuccessViewController*>(topViewController().get()))
         return false;
     return true;
 }

@@ -4,7 +4,7 @@
 #include "platform/ui/NavigationController.h"
 
 // The navigation stack of every tab: screens above the root hide the tab bar, and the swipe back
-// is refused at the root and on the video detail screen.
+// is refused at the root, on the video detail screen and on the application-success screen.
 class XXBasicNavViewController : public ui::NavigationController, public ui::GestureRecognizerDelegate {
 public:
     using ui::NavigationController::NavigationController;

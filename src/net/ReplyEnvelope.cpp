@@ -22,6 +22,19 @@ const fnd::Value& ReplyEnvelope::result(const fnd::Value& reply)
     return it == reply.end() ? none : *it;
 }
 
+std::vector<std::reference_wrapper<const fnd::Value>> ReplyEnvelope::records(const fnd::Value& list)
+{
+    std::vector<std::reference_wrapper<const fnd::Value>> found;
+    if (!list.is_array())
+        return found;
+    found.reserve(list.size());
+    for (const auto& element : list) {
+        if (element.is_object())
+            found.emplace_back(element);
+    }
+    return found;
+}
+
 long long ReplyEnvelope::total(const fnd::Value& reply)
 {
     return integerMember(reply, "total");

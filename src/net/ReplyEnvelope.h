@@ -2,8 +2,10 @@
 
 #include "platform/foundation/Value.h"
 
+#include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The "errorcode" values the screens test.
 namespace ErrorCode {
@@ -27,6 +29,10 @@ public:
     static bool isOk(const fnd::Value& reply);
     // "result", or null when absent.
     static const fnd::Value& result(const fnd::Value& reply);
+    // The records of a list, in order: the elements that are objects. Anything else in a list
+    // (a number, a text, null, a nested list) is no record; read as one it would become a blank
+    // row whose tap opens nothing, so it is skipped. A value that is no list has no records.
+    static std::vector<std::reference_wrapper<const fnd::Value>> records(const fnd::Value& list);
     // "total" read as an integer from a number or a numeric string; 0 when absent or not numeric.
     static long long total(const fnd::Value& reply);
     // Any member read as "total" is ("count", "goodNum", "isHeart").

@@ -1,22 +1,22 @@
 #include "news/VDZhuboNewsModel.h"
 
-using Model = VDZhuboNewsModel;
+using NewsModel = VDZhuboNewsModel;
 
-const std::array<XXBasicModel::StringProperty<Model>, 4> Model::properties = { {
-    { "Id", &Model::Id },
-    { "addTime", &Model::addTime },
-    { "imageUrl", &Model::imageUrl },
-    { "title", &Model::title },
+const std::array<XXBasicModel::StringProperty<NewsModel>, 4> NewsModel::properties = { {
+    { "Id", &NewsModel::Id },
+    { "addTime", &NewsModel::addTime },
+    { "imageUrl", &NewsModel::imageUrl },
+    { "title", &NewsModel::title },
 } };
 
-XXBasicModel::StringValue* Model::stringPropertyForKey(std::string_view key)
+XXBasicModel::StringValue* NewsModel::stringPropertyForKey(std::string_view key)
 {
-    return findProperty<Model>(*this, properties, key);
+    return findProperty<NewsModel>(*this, properties, key);
 }
 
-Model Model::dayGroupFromDictionary(const fnd::Value& dictionary)
+NewsModel NewsModel::dayGroupFromDictionary(const fnd::Value& dictionary)
 {
-    Model day;
+    NewsModel day;
     day.setValuesForKeysWithDictionary(dictionary);
     if (!dictionary.is_object())
         return day;
@@ -27,15 +27,15 @@ Model Model::dayGroupFromDictionary(const fnd::Value& dictionary)
     for (const auto& element : *dayNews) {
         if (!element.is_object())
             continue;
-        Model& item = day.newsArr.emplace_back();
+        NewsModel& item = day.newsArr.emplace_back();
         item.setValuesForKeysWithDictionary(element);
     }
     return day;
 }
 
-std::vector<Model> Model::dayGroupsFromResult(const fnd::Value& result)
+std::vector<NewsModel> NewsModel::dayGroupsFromResult(const fnd::Value& result)
 {
-    std::vector<Model> days;
+    std::vector<NewsModel> days;
     if (!result.is_array())
         return days;
     days.reserve(result.size());

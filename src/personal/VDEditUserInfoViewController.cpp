@@ -4,6 +4,7 @@
 #include "account/VDUserModel.h"
 #include "app/AppDelegate.h"
 #include "common/ColorAddition.h"
+#include "common/StringAddition.h"
 #include "common/KelTools.h"
 #include "common/VDATextFieldTableViewCell.h"
 #include "personal/VDChooseSexTableViewCell.h"
@@ -161,8 +162,9 @@ void VDEditUserInfoViewController::chooseSexButtonClick(ui::Control&)
 
 void VDEditUserInfoViewController::setDoneButtonState()
 {
-    const bool unchanged = nickNameCell->textField->text() == userField(app, &VDUserModel::nickname)
-        && userField(app, &VDUserModel::sex) == chooseSexCell->type();
+    const bool unchanged = saved
+        || (nickNameCell->textField->text() == userField(app, &VDUserModel::nickname)
+            && userField(app, &VDUserModel::sex) == chooseSexCell->type());
     commitButton->setEnabled(!unchanged);
     commitButton->setBackgroundColor(colorWithHexString(unchanged ? "cccccc" : "f14b83"));
 }
@@ -181,24 +183,40 @@ void VDEditUserInfoViewController::commitButtonClick(ui::Control&)
     }
     commitButton->setEnabled(false);
     std::weak_ptr<VDEditUserInfoViewController> weak = self<VDEditUserInfoViewController>();
-    VDProfileRequests::saveProfile(nickNameCell->textField->text(), chooseSexCell->type(),
+    // The sex goes as a number whatever the stored code looks like ("" or "x" is 0).
+    const std::string sex = std::to_string(stringIntegerValue(chooseSexCell->type()));
+    VDProfileRequests::saveProfile(nickNameCell->textField->text(), sex,
         [weak](VDProfileRequests::Result result) {
             auto screen = weak.lock();
             if (!screen)
                 return;
-            screen->commitButton->setEnabled(true);
             if (result != VDProfileRequests::Result::Saved) {
+                screen->commitButton->setEnabled(true);
                 outside::ProgressHUD::showFailure("修改失败");
                 return;
             }
+            // Saved: the button stays off while the screen waits to leave, so the change goes once.
+            screen->saved = true;
             outside::ProgressHUD::showSuccess("修改成功");
             std::weak_ptr<VDEditUserInfoViewController> later = screen;
             fnd::RunLoop::main().after(backDelay, [later] {
-                auto edited = later.lock();
-                if (!edited)
-                    return;
-                if (auto navigation = edited->navigationController())
-                    navigation->popViewController(true);
+                if (auto edited = later.lock())
+                    edited->leave();
             });
         });
+}
+
+void VDEditUserInfoViewController::leave()
+{
+    auto navigation = navigationController();
+    if (!navigation)
+        return;
+    if (navigation->topViewController().get() == this) {
+        navigation->popViewController(true);
+        return;
+    }
+    // The host went on to another screen meanwhile: that one stays, only this one goes.
+    auto screens = navigation->viewControllers();
+    std::erase_if(screens, [this](const auto& screen) { return screen.get() == this; });
+    navigation->setViewControllers(screens, false);
 }

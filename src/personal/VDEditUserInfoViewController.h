@@ -45,6 +45,8 @@ private:
     std::shared_ptr<AppDelegate> app;
     std::shared_ptr<ui::Button> commitButton;
     fnd::NotificationCenter::Token textObserver;
+    // The change went to the server; the screen only waits to leave.
+    bool saved = false;
 
     void createCells();
     void commitButtonClick(ui::Control&);
@@ -52,4 +54,6 @@ private:
     // Save only when something changed.
     void setDoneButtonState();
     void textFieldTextDidChangeOneCI(const fnd::Notification& note);
+    // Off the stack after a save, whatever screen the host has opened above meanwhile.
+    void leave();
 };

@@ -60,6 +60,9 @@ void VDHeadImageViewController::picked(const std::shared_ptr<ui::Image>& image)
     outside::ProgressHUD::showLoading("上传中...");
     std::weak_ptr<VDHeadImageViewController> weak = self<VDHeadImageViewController>();
     VDProfileRequests::uploadHeadImage(image, [weak, image](VDProfileRequests::Result result) {
+        // A picture picked after this one is still on its way: its reply decides.
+        if (result == VDProfileRequests::Result::Superseded)
+            return;
         outside::ProgressHUD::dismiss();
         if (result != VDProfileRequests::Result::Saved) {
             outside::ProgressHUD::showFailure("上传失败");

@@ -49,6 +49,7 @@ void VDMessageViewController::viewWillAppear(bool animated)
 void VDMessageViewController::loadNewsData(Request request)
 {
     if (AppDelegate::isOffline()) {
+        dataArr.notSent(request);
         endRefreshing();
         showNoNetworkView(&VDMessageViewController::reloadDataButtonClick);
         return;
@@ -89,15 +90,11 @@ void VDMessageViewController::pageReplied(Request request, const fnd::Value& rep
     case Outcome::Filled:
         later([](VDMessageViewController& screen) {
             outside::ProgressHUD::hideHUDForView(*screen.view(), false);
-            if (!screen.tableView)
-                screen.creatTableView();
-            else
-                screen.reloadTableLater(screen.self<VDMessageViewController>());
+            screen.showPage(screen.self<VDMessageViewController>(), screen.dataArr, [&screen] { screen.creatTableView(); });
         });
         return;
     case Outcome::NothingStored:
-        // Nothing (more) stored: a later page leaves the list as it is, a first load shows the
-        // empty row.
+        // Nothing (more) stored: the messages shown stay, a first load shows the empty row.
         later([](VDMessageViewController& screen) {
             outside::ProgressHUD::hideHUDForView(*screen.view(), false);
             if (!screen.tableView)
@@ -149,38 +146,36 @@ void VDMessageViewController::refreshViewBeginRefreshing(outside::RefreshControl
         loadNewsData(dataArr.reload());
         return;
     }
-    if (footerMayLoad(dataArr.hasMore()))
-        loadNewsData(dataArr.nextPage());
+    if (auto next = pullUp(dataArr))
+        loadNewsData(*next);
 }
 
 // --- table ---
 
 int VDMessageViewController::numberOfSections(ui::TableView&)
 {
-    // Asked first whenever the table loads: the rows it is about to show are the list as it is now.
-    rows = dataArr.items();
     return 1;
 }
 
 int VDMessageViewController::numberOfRows(ui::TableView&, int)
 {
-    return rows.empty() ? 1 : static_cast<int>(rows.size());
+    return dataArr.empty() ? 1 : static_cast<int>(dataArr.size());
 }
 
 double VDMessageViewController::heightForRow(ui::TableView&, const ui::IndexPath&)
 {
-    return rows.empty() ? ui::Screen::main().bounds().height() - 64 : 60;
+    return dataArr.empty() ? ui::Screen::main().bounds().height() - 64 : 60;
 }
 
 double VDMessageViewController::heightForHeader(ui::TableView&, int)
 {
-    return rows.empty() ? 0.1 : 10;
+    return dataArr.empty() ? 0.1 : 10;
 }
 
 std::shared_ptr<ui::TableViewCell> VDMessageViewController::cellForRow(ui::TableView& table,
                                                                        const ui::IndexPath& indexPath)
 {
-    if (rows.empty()) {
+    if (dataArr.empty()) {
         auto cell = std::dynamic_pointer_cast<VDNoDataTableViewCell>(table.dequeueReusableCell("VDNoDataTableViewCell"));
         if (!cell)
             cell = VDNoDataTableViewCell::fromNib();
@@ -191,7 +186,7 @@ std::shared_ptr<ui::TableViewCell> VDMessageViewController::cellForRow(ui::Table
     auto cell = std::dynamic_pointer_cast<VDNewsListTableViewCell>(table.dequeueReusableCell("newsListCell"));
     if (!cell)
         cell = VDNewsListTableViewCell::fromNib();
-    const auto& news = *rows.at(static_cast<size_t>(indexPath.row));
+    const auto& news = *dataArr.items().at(static_cast<size_t>(indexPath.row));
     cell->setAccessoryType(ui::TableViewCellAccessoryType::DisclosureIndicator);
     cell->titleLab->setText(news.title.value_or(""));
     cell->dateLabel->setText(news.addTime.value_or(""));
@@ -202,9 +197,9 @@ std::shared_ptr<ui::TableViewCell> VDMessageViewController::cellForRow(ui::Table
 void VDMessageViewController::didSelectRow(ui::TableView& table, const ui::IndexPath& indexPath)
 {
     table.deselectRowAtIndexPath(indexPath, true);
-    if (indexPath.row >= static_cast<int>(rows.size()))
+    if (indexPath.row >= static_cast<int>(dataArr.size()))
         return;
-    auto news = rows.at(static_cast<size_t>(indexPath.row));
+    auto news = dataArr.items().at(static_cast<size_t>(indexPath.row));
     if (news->unread())
         news->isRead = "1";
     auto detail = std::make_shared<VDNewsDetailViewController>();
@@ -213,17 +208,19 @@ void VDMessageViewController::didSelectRow(ui::TableView& table, const ui::Index
         navigation->pushViewController(detail, true);
 }
 
-bool VDMessageViewController::canEditRow(ui::TableView&, const ui::IndexPath&)
+bool VDMessageViewController::canEditRow(ui::TableView&, const ui::IndexPath& indexPath)
 {
-    return !rows.empty();
+    // A message without an identifier can not be named to the server, so it can not be deleted.
+    const auto row = static_cast<size_t>(indexPath.row);
+    return row < dataArr.size() && !dataArr.items()[row]->ID.value_or("").empty();
 }
 
 void VDMessageViewController::commitEditingStyle(ui::TableView&, ui::TableViewCellEditingStyle style,
                                                  const ui::IndexPath& indexPath)
 {
-    if (style != ui::TableViewCellEditingStyle::Delete || indexPath.row >= static_cast<int>(rows.size()))
+    if (style != ui::TableViewCellEditingStyle::Delete || indexPath.row >= static_cast<int>(dataArr.size()))
         return;
-    requestForDeleteANewsWithANews(rows.at(static_cast<size_t>(indexPath.row)));
+    requestForDeleteANewsWithANews(dataArr.items().at(static_cast<size_t>(indexPath.row)));
 }
 
 void VDMessageViewController::requestForDeleteANewsWithANews(const std::shared_ptr<VDNewsModel>& news)
@@ -235,6 +232,8 @@ void VDMessageViewController::requestForDeleteANewsWithANews(const std::shared_p
     // The message is named by its identifier from here on: the list may change before the
     // reply, and only this message may leave it.
     const std::string identifier = news->ID.value_or("");
+    if (identifier.empty())
+        return;
     std::weak_ptr<VDMessageViewController> weak = self<VDMessageViewController>();
     KelHttpRequest::get(
         accountQuery("user/removeMessage", { { "uId", userId() }, { "Id", identifier } }), fnd::Value(),
@@ -250,12 +249,8 @@ void VDMessageViewController::deleteReplied(const std::string& identifier, const
     fnd::debugLog("json == %@", reply);
     if (!ReplyEnvelope::isOk(reply))
         return;
-    auto& list = dataArr.items();
-    auto gone = std::remove_if(list.begin(), list.end(),
-        [&](const std::shared_ptr<VDNewsModel>& news) { return news->ID.value_or("") == identifier; });
-    if (gone == list.end())
+    if (dataArr.eraseIf([&](const std::shared_ptr<VDNewsModel>& news) { return news->ID.value_or("") == identifier; }) == 0)
         return;
-    list.erase(gone, list.end());
     if (tableView)
         tableView->reloadData();
 }

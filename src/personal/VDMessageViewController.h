@@ -41,11 +41,9 @@ public:
     void refreshViewBeginRefreshing(outside::RefreshControl& control) override;
 
 private:
-    // The messages in list order, with the page numbers and the server's total.
-    PagedList<std::shared_ptr<VDNewsModel>> dataArr;
-    // The messages as the table last loaded them. A page shows half a second after it arrives;
-    // a row tapped or swiped in between is the message on that row, not the one now at its place.
-    std::vector<std::shared_ptr<VDNewsModel>> rows;
+    // The messages in list order, with the page numbers and the server's total. "10008" to a
+    // pull-down keeps the messages shown.
+    PagedList<std::shared_ptr<VDNewsModel>> dataArr { true };
 
     using Request = PagedList<std::shared_ptr<VDNewsModel>>::Request;
     void loadNewsData(Request request);

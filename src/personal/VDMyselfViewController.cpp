@@ -18,6 +18,7 @@
 #include "platforms/VDSubmitInfoViewController.h"
 #include "wallet/VDAliPayViewController.h"
 #include "wallet/VDBalanceViewController.h"
+#include "wallet/WalletMoney.h"
 
 #include "platform/ui/Image.h"
 #include "platform/outside/ImageLoader.h"
@@ -203,7 +204,9 @@ void VDMyselfViewController::memberChangeReplied(const fnd::Value& reply)
     newsCount = counted ? fnd::describe(members["noReadNum"]) : "0";
     if (auto navigation = navigationController())
         navigation->tabBarItem()->setBadgeValue(badgeForCount(newsCount));
-    money = moneyText(members.contains("wallet") ? members["wallet"] : fnd::Value());
+    // A balance that is no amount leaves the one shown: no figure is made up from it.
+    if (auto balance = moneyText(members.contains("wallet") ? members["wallet"] : fnd::Value()))
+        money = balance;
     if (tableView)
         tableView->reloadData();
 }
@@ -215,16 +218,14 @@ std::optional<std::string> VDMyselfViewController::badgeForCount(const std::stri
     return count;
 }
 
-std::string VDMyselfViewController::moneyText(const fnd::Value& wallet)
+std::optional<std::string> VDMyselfViewController::moneyText(const fnd::Value& wallet)
 {
-    double value = 0;
-    if (wallet.is_number())
-        value = wallet.get<double>();
-    else if (wallet.is_string())
-        value = stringDoubleValue(wallet.get<std::string>());
-    char text[64];
-    std::snprintf(text, sizeof text, "%.2f", value);
-    return text;
+    if (!wallet.is_number() && !wallet.is_string())
+        return std::nullopt;
+    auto cents = WalletMoney::centsFromServerText(fnd::describe(wallet));
+    if (!cents)
+        return std::nullopt;
+    return WalletMoney::textFromCents(*cents);
 }
 
 std::string VDMyselfViewController::balanceText() const
@@ -275,6 +276,7 @@ std::shared_ptr<ui::TableViewCell> VDMyselfViewController::cellForRow(ui::TableV
         cell->headImg->setImage(ui::Image::named("消息"));
         cell->countLabel->setText(newsCount);
         cell->countLabel->setHidden(stringIntegerValue(newsCount) < 1);
+        cell->setNeedsLayout();
         return cell;
     }
     if (indexPath.row == 0) {

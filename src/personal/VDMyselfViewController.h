@@ -38,8 +38,9 @@ public:
 
     // The badge text for the server's unread count: none for "0".
     static std::optional<std::string> badgeForCount(const std::string& count);
-    // "%.2f" of the balance member of the reply's result, read as the phone reads a decimal text.
-    static std::string moneyText(const fnd::Value& wallet);
+    // The balance member of the reply's result with two decimals, cut to whole cents as every
+    // amount of the wallet is; none when it is no amount.
+    static std::optional<std::string> moneyText(const fnd::Value& wallet);
 
     int numberOfSections(ui::TableView&) override;
     int numberOfRows(ui::TableView&, int section) override;

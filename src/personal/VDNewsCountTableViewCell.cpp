@@ -4,6 +4,8 @@
 
 #include "platform/ui/Layer.h"
 
+#include <algorithm>
+
 VDNewsCountTableViewCell::VDNewsCountTableViewCell(std::string reuseIdentifier)
     : ui::TableViewCell(ui::TableViewCellStyle::Default, std::move(reuseIdentifier))
 {
@@ -42,5 +44,7 @@ void VDNewsCountTableViewCell::layoutSubviews()
     const ui::Rect area = contentView()->bounds();
     headImg->setFrame({ 15, (area.height() - 22) / 2, 22, 22 });
     titleLab->setFrame({ 47, 0, 120, area.height() });
-    countLabel->setFrame({ area.width() - 30, (area.height() - 20) / 2, 20, 20 });
+    // A bubble as wide as its count, up to the row's middle, right-aligned before the indicator.
+    const double width = std::min(std::max(20.0, countLabel->sizeThatFits({ area.width(), 20 }).width + 10), area.width() / 2);
+    countLabel->setFrame({ area.width() - 10 - width, (area.height() - 20) / 2, width, 20 });
 }

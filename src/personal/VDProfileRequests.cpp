@@ -16,9 +16,16 @@ void VDProfileRequests::uploadHeadImage(const std::shared_ptr<ui::Image>& image,
             done(Result::Failed);
         return;
     }
+    static unsigned latestUpload = 0;
+    const unsigned upload = ++latestUpload;
     VDUploadRequest::uploadHeadImage(
         *image,
-        [done](const fnd::Value& reply) {
+        [done, upload](const fnd::Value& reply) {
+            if (upload != latestUpload) {
+                if (done)
+                    done(Result::Superseded);
+                return;
+            }
             auto user = AppDelegate::shared()->userModel;
             const bool taken = ReplyEnvelope::isOk(reply) && reply.is_object() && reply.contains("headpic")
                 && reply["headpic"].is_string();
@@ -29,9 +36,9 @@ void VDProfileRequests::uploadHeadImage(const std::shared_ptr<ui::Image>& image,
             if (done)
                 done(taken ? Result::Saved : Result::Refused);
         },
-        [done](const http::Error&) {
+        [done, upload](const http::Error&) {
             if (done)
-                done(Result::Failed);
+                done(upload == latestUpload ? Result::Failed : Result::Superseded);
         });
 }
 

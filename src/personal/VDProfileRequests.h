@@ -15,7 +15,8 @@ class Image;
 // when the server took the change.
 class VDProfileRequests {
 public:
-    enum class Result { Saved, Refused, Failed };
+    // Superseded: an avatar picked later is on its way, so this one's reply changes nothing.
+    enum class Result { Saved, Refused, Failed, Superseded };
     using Done = std::function<void(Result)>;
 
     // The avatar's source sheet over `screen`, then the picker, which lets the host crop; the
@@ -34,7 +35,9 @@ public:
         };
         chooser->show(screen);
     }
-    // The avatar as PNG through the upload host; the reply's "headpic" becomes the user's.
+    // The avatar as PNG through the upload host; the reply's "headpic" becomes the user's, unless
+    // another avatar was sent after this one: the host's latest pick is the avatar, whatever
+    // order the replies come in.
     static void uploadHeadImage(const std::shared_ptr<ui::Image>& image, Done done);
     // Nickname and sex ("1" woman, "0" man); the typed nickname goes out escaped on its own.
     static void saveProfile(const std::string& nickname, const std::string& sex, Done done);

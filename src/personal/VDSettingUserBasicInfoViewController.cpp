@@ -235,6 +235,8 @@ void VDSettingUserBasicInfoViewController::save()
         case VDProfileRequests::Result::Failed:
             outside::ProgressHUD::showFailure("设置失败");
             break;
+        case VDProfileRequests::Result::Superseded:
+            break;
         }
     });
 }

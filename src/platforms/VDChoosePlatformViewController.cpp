@@ -71,12 +71,10 @@ void VDChoosePlatformViewController::platformsReplied(const fnd::Value& reply)
         list.clear();
     // A "result" that is no list is no platforms: the tabs show three empty lists.
     const fnd::Value& result = ReplyEnvelope::result(reply);
-    if (result.is_array()) {
-        for (const auto& element : result) {
-            auto platform = std::make_shared<VDPlatformModel>();
-            platform->setValuesForKeysWithDictionary(element);
-            platformDataArr[static_cast<size_t>(VDPlatformModel::listIndexForType(platform->type))].push_back(platform);
-        }
+    for (const fnd::Value& element : ReplyEnvelope::records(result)) {
+        auto platform = std::make_shared<VDPlatformModel>();
+        platform->setValuesForKeysWithDictionary(element);
+        platformDataArr[static_cast<size_t>(VDPlatformModel::listIndexForType(platform->type))].push_back(platform);
     }
     if (scroll) {
         for (auto& table : tableViewArr)

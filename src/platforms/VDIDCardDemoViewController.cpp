@@ -11,13 +11,13 @@
 
 namespace {
 
-constexpr const char* requirements = "具体要求如下：\n"
-                                     "1、请手持身份证置于胸前约25厘米处，并确保身份证没有遮挡面部；\n"
-                                     "2、在拍摄证件时，确保图片清晰（证件字体、人物照片、头像清晰）；\n"
-                                     "3、请拍摄证件的原件，照片必须为彩色图片，不支持扫描件；\n"
-                                     "4、确保身份证边角显示完整；\n"
-                                     "5、身份证需要在有效期内；\n"
-                                     "6、申请人所填写的真实姓名、身份证号码必须与提交的证件信息一致。";
+constexpr const char* photoRequirements = "具体要求如下：\n"
+                                          "1、请手持身份证置于胸前约25厘米处，并确保身份证没有遮挡面部；\n"
+                                          "2、在拍摄证件时，确保图片清晰（证件字体、人物照片、头像清晰）；\n"
+                                          "3、请拍摄证件的原件，照片必须为彩色图片，不支持扫描件；\n"
+                                          "4、确保身份证边角显示完整；\n"
+                                          "5、身份证需要在有效期内；\n"
+                                          "6、申请人所填写的真实姓名、身份证号码必须与提交的证件信息一致。";
 // The spaces leave room for the "注意" label, which lies over the start of the line.
 constexpr const char* note = "         ：选取照片后请查看并确认照片是否能够清晰识别出身份证信息，并且无镜像。";
 
@@ -50,8 +50,8 @@ void VDIDCardDemoViewController::viewDidLoad()
     sample->setAccessibilityIdentifier("sampleImageView");
     scroll->addSubview(sample);
 
-    const double h1 = stringSizeHeightWithFontSize(requirements, 15, width - 36);
-    auto requirementsLabel = paragraph(requirements, { 18, width, width - 36, h1 + 5 });
+    const double h1 = stringSizeHeightWithFontSize(photoRequirements, 15, width - 36);
+    auto requirementsLabel = paragraph(photoRequirements, { 18, width, width - 36, h1 + 5 });
     requirementsLabel->setAccessibilityIdentifier("requirementsLabel");
     scroll->addSubview(requirementsLabel);
 

@@ -26,6 +26,8 @@
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/Window.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr int adScrollViewTag = 22;
@@ -156,13 +158,10 @@ void VDMainViewController::advertisementReplied(const fnd::Value& reply)
     }
     adDataArr.clear();
     // A "result" that is not a list counts as no banners, so the screen is still built.
-    const fnd::Value& result = ReplyEnvelope::result(reply);
-    if (result.is_array()) {
-        for (const auto& element : result) {
-            VDAdvertisementModel banner;
-            banner.setValuesForKeysWithDictionary(element);
-            adDataArr.push_back(std::move(banner));
-        }
+    for (const fnd::Value& element : ReplyEnvelope::records(ReplyEnvelope::result(reply))) {
+        VDAdvertisementModel banner;
+        banner.setValuesForKeysWithDictionary(element);
+        adDataArr.push_back(std::move(banner));
     }
     isAdHaveData = true;
     if (m_tableView)
@@ -217,13 +216,10 @@ void VDMainViewController::platformReplied(const fnd::Value& reply)
     perfected = reply.is_object() && reply.contains("perfected") ? fnd::describe(reply["perfected"]) : "(null)";
     for (auto& list : platformDataArr)
         list->clear();
-    const fnd::Value& result = ReplyEnvelope::result(reply);
-    if (result.is_array()) {
-        for (const auto& element : result) {
-            auto platform = std::make_shared<VDPlatformModel>();
-            platform->setValuesForKeysWithDictionary(element);
-            platformDataArr[static_cast<size_t>(VDPlatformModel::listIndexForType(platform->type))]->push_back(platform);
-        }
+    for (const fnd::Value& element : ReplyEnvelope::records(ReplyEnvelope::result(reply))) {
+        auto platform = std::make_shared<VDPlatformModel>();
+        platform->setValuesForKeysWithDictionary(element);
+        platformDataArr[static_cast<size_t>(VDPlatformModel::listIndexForType(platform->type))]->push_back(platform);
     }
     isPlatformHaveData = true;
     if (!isAdHaveData)
@@ -317,7 +313,8 @@ void VDMainViewController::initUI()
     head->delegate = me;
 }
 
-// The banner strip from adDataArr: one picture per banner, the dots to match.
+// The banner strip from adDataArr, the dots to match. The strip is as wide as all banners, but
+// only the pages near the one in view have image views (see showBannerPages).
 void VDMainViewController::buildBanner()
 {
     const double width = ui::Screen::main().bounds().width();
@@ -325,8 +322,46 @@ void VDMainViewController::buildBanner()
     for (auto& imageView : adImageArr)
         imageView->removeFromSuperview();
     adImageArr.clear();
+    m_adScrollView->setContentSize({ width * static_cast<double>(adDataArr.size()), height });
+    if (m_adScrollView->contentOffset().x > 0 && m_adScrollView->contentOffset().x >= m_adScrollView->contentSize().width)
+        m_adScrollView->setContentOffset({ 0, 0 });
+    showBannerPages();
+    m_tableView->setTableHeaderView(m_adScrollView);
+    pageControl->setNumberOfPages(static_cast<int>(adDataArr.size()));
+}
+
+// Image views for the pages within a few swipes of the one in view (a usual carousel is built
+// whole, its pictures fetched at once); the others are let go. A reply of a hundred thousand
+// banners so costs seventeen views and pictures, not a hundred thousand.
+void VDMainViewController::showBannerPages()
+{
+    if (!m_adScrollView || adDataArr.empty()) {
+        for (auto& imageView : adImageArr)
+            imageView->removeFromSuperview();
+        adImageArr.clear();
+        return;
+    }
+    const double width = ui::Screen::main().bounds().width();
+    const double height = width * 150 / 320;
+    const auto last = adDataArr.size() - 1;
+    const auto page = std::min(last, static_cast<size_t>(std::max(0.0, m_adScrollView->contentOffset().x / width)));
+    constexpr size_t reach = 8;
+    const size_t first = page > reach ? page - reach : 0;
+    const size_t end = std::min(last, page + reach);
+    std::erase_if(adImageArr, [&](const std::shared_ptr<ui::ImageView>& imageView) {
+        const auto index = static_cast<size_t>(imageView->tag() - 1);
+        if (index >= first && index <= end)
+            return false;
+        outside::ImageLoader::shared().cancel(*imageView);
+        imageView->removeFromSuperview();
+        return true;
+    });
     std::weak_ptr<VDMainViewController> weak = self<VDMainViewController>();
-    for (size_t i = 0; i < adDataArr.size(); ++i) {
+    for (size_t i = first; i <= end; ++i) {
+        const bool shown = std::any_of(adImageArr.begin(), adImageArr.end(),
+                                       [i](const auto& imageView) { return static_cast<size_t>(imageView->tag() - 1) == i; });
+        if (shown)
+            continue;
         auto imageView = std::make_shared<ui::ImageView>(ui::Rect(static_cast<double>(i) * width, 0, width, height));
         outside::ImageLoader::shared().setImage(imageView, adDataArr[i].imageUrl.value_or(""), ui::Image::named("banner"));
         imageView->setContentMode(ui::ContentMode::ScaleAspectFill);
@@ -340,11 +375,6 @@ void VDMainViewController::buildBanner()
         m_adScrollView->addSubview(imageView);
         adImageArr.push_back(imageView);
     }
-    m_adScrollView->setContentSize({ width * static_cast<double>(adDataArr.size()), height });
-    if (m_adScrollView->contentOffset().x > 0 && m_adScrollView->contentOffset().x >= m_adScrollView->contentSize().width)
-        m_adScrollView->setContentOffset({ 0, 0 });
-    m_tableView->setTableHeaderView(m_adScrollView);
-    pageControl->setNumberOfPages(static_cast<int>(adDataArr.size()));
 }
 
 double VDMainViewController::heightForRow(ui::TableView&, const ui::IndexPath&)
@@ -431,6 +461,7 @@ void VDMainViewController::scrollViewDidEndDecelerating(ui::ScrollView& scrollVi
 void VDMainViewController::scrollViewDidScroll(ui::ScrollView& scrollView)
 {
     if (&scrollView == m_adScrollView.get()) {
+        showBannerPages();
         if (pageControl)
             pageControl->setCurrentPage(static_cast<int>(scrollView.contentOffset().x / ui::Screen::main().bounds().width()));
         return;

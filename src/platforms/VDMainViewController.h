@@ -66,7 +66,7 @@ private:
     std::vector<VDAdvertisementModel> adDataArr;
     std::array<std::shared_ptr<PlatformList>, 3> platformDataArr;
     std::string perfected;
-    std::vector<std::shared_ptr<ui::ImageView>> adImageArr;
+    std::vector<std::shared_ptr<ui::ImageView>> adImageArr;   // the banner pages that can show
     bool isAdHaveData = false;
     bool isPlatformHaveData = false;
     std::shared_ptr<outside::RefreshHeader> head;
@@ -91,6 +91,7 @@ private:
     void refreshUserRecord();
     void initUI();
     void buildBanner();
+    void showBannerPages();
     void startTimer();
     void timerRun();
     void tapGesture(ui::GestureRecognizer& recognizer);

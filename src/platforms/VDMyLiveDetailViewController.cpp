@@ -30,6 +30,7 @@ void VDMyLiveDetailViewController::loadIncomeAndOutMoneyData(Records::Request re
 {
     lastRequest = request;
     if (AppDelegate::isOffline()) {
+        dataArr.notSent(request);
         endRefreshing();
         showNoNetworkView(&VDMyLiveDetailViewController::reloadDataButtonClick);
         return;
@@ -46,9 +47,9 @@ void VDMyLiveDetailViewController::loadIncomeAndOutMoneyData(Records::Request re
             if (auto screen = weak.lock())
                 screen->incomeReplied(request, reply);
         },
-        [weak](const http::Error&) {
+        [weak, request](const http::Error&) {
             if (auto screen = weak.lock())
-                screen->incomeFailed();
+                screen->incomeFailed(request);
         });
 }
 
@@ -63,10 +64,7 @@ void VDMyLiveDetailViewController::incomeReplied(Records::Request request, const
     case Records::Outcome::Stale:
         return;
     case Records::Outcome::Filled:
-        if (!tableView)
-            creatUI();
-        else
-            reloadTableLater(self<VDMyLiveDetailViewController>());
+        showPage(self<VDMyLiveDetailViewController>(), dataArr, [this] { creatUI(); });
         return;
     case Records::Outcome::NothingStored:
         if (!tableView) {
@@ -83,8 +81,10 @@ void VDMyLiveDetailViewController::incomeReplied(Records::Request request, const
     }
 }
 
-void VDMyLiveDetailViewController::incomeFailed()
+void VDMyLiveDetailViewController::incomeFailed(Records::Request request)
 {
+    if (dataArr.take(request, fnd::Value(), {}) == Records::Outcome::Stale)
+        return;
     endRefreshing();
     outside::ProgressHUD::showFailure("获取失败");
 }
@@ -110,8 +110,8 @@ void VDMyLiveDetailViewController::refreshViewBeginRefreshing(outside::RefreshCo
         loadIncomeAndOutMoneyData(dataArr.reload());
         return;
     }
-    if (footerMayLoad(dataArr.hasMore()))
-        loadIncomeAndOutMoneyData(dataArr.nextPage());
+    if (auto next = pullUp(dataArr))
+        loadIncomeAndOutMoneyData(*next);
 }
 
 int VDMyLiveDetailViewController::numberOfSections(ui::TableView&)
@@ -138,8 +138,6 @@ std::shared_ptr<ui::TableViewCell> VDMyLiveDetailViewController::cellForRow(ui::
         cell = VDLiveDetailTableViewCell::fromNib();
         cell->selectionStyle = ui::TableViewCellSelectionStyle::None;
     }
-    // Between a reply and the table's delayed reload the table may still ask for rows of the
-    // list it last loaded.
     const auto section = static_cast<size_t>(indexPath.section);
     if (section < dataArr.size())
         cell->show(*dataArr.items()[section]);

@@ -49,5 +49,5 @@ private:
     void creatUI();
     void reloadDataButtonClick(ui::Control& sender);
     void incomeReplied(Records::Request request, const fnd::Value& reply);
-    void incomeFailed();
+    void incomeFailed(Records::Request request);
 };

@@ -59,14 +59,15 @@ void VDMyLiveViewController::myLiveReplied(const fnd::Value& reply)
 {
     if (ReplyEnvelope::isOk(reply)) {
         dataArr.clear();
-        const fnd::Value& result = ReplyEnvelope::result(reply);
-        if (result.is_array()) {
-            for (const auto& element : result) {
-                auto platform = std::make_shared<VDPlatformModel>();
-                platform->setValuesForKeysWithDictionary(element);
-                dataArr.push_back(platform);
-            }
+        for (const fnd::Value& element : ReplyEnvelope::records(ReplyEnvelope::result(reply))) {
+            auto platform = std::make_shared<VDPlatformModel>();
+            platform->setValuesForKeysWithDictionary(element);
+            dataArr.push_back(platform);
         }
+        outside::ProgressHUD::dismiss();
+    } else if (ReplyEnvelope::errorcode(reply) == ErrorCode::NothingStored) {
+        // The host streams on no platform yet: the empty state says so, nothing failed.
+        dataArr.clear();
         outside::ProgressHUD::dismiss();
     } else {
         // The list stays as it was; the host is told why it did not change.

@@ -23,7 +23,7 @@ void VDSubmitInfoViewController::viewDidLoad()
 
 bool VDSubmitInfoViewController::canSave() const
 {
-    if (!tableView)
+    if (!tableView || saving)
         return false;
     return fieldsCanBeSent(fields(), 1) && fieldsDifferFromModel();
 }
@@ -54,21 +54,38 @@ void VDSubmitInfoViewController::saveUserApplyInfo()
         return;
     }
     const Fields saved = fields();
+    const std::string query = modifyAnchorInfoQuery();
+    // One save at a time: a second tap while this one is out would send the record again.
+    saving = true;
+    setNavBarEnabled();
     std::weak_ptr<VDSubmitInfoViewController> weak = self<VDSubmitInfoViewController>();
     KelHttpRequest::get(
-        modifyAnchorInfoQuery(), fnd::Value(),
+        query, fnd::Value(),
         [weak, saved](const fnd::Value& reply) {
             if (auto screen = weak.lock())
                 screen->saveReplied(saved, reply);
         },
-        {});
+        [weak](const http::Error&) {
+            if (auto screen = weak.lock())
+                screen->saveFailed();
+        });
+}
+
+void VDSubmitInfoViewController::saveFailed()
+{
+    // Nothing changed: "保存" is offered again for another try.
+    saving = false;
+    setNavBarEnabled();
 }
 
 void VDSubmitInfoViewController::saveReplied(const Fields& saved, const fnd::Value& reply)
 {
-    // Refused: nothing changes and "保存" stays enabled for another try.
-    if (!ReplyEnvelope::isOk(reply))
+    saving = false;
+    // Refused: nothing changes and "保存" is offered again for another try.
+    if (!ReplyEnvelope::isOk(reply)) {
+        setNavBarEnabled();
         return;
+    }
     outside::ProgressHUD::showSuccess("保存成功");
     // The record takes what was sent, not what the fields hold by now.
     infoModel->trueName = saved.name;

@@ -14,7 +14,8 @@ public:
 
     void viewDidLoad() override;
 
-    // "保存" is enabled exactly when the texts can be sent and differ from the stored record.
+    // "保存" is enabled exactly when the texts can be sent and differ from the stored record, and
+    // no save is out.
     void setNavBarEnabled();
     bool canSave() const;
 
@@ -29,8 +30,10 @@ protected:
 
 private:
     std::shared_ptr<ui::BarButtonItem> saveItem;
+    bool saving = false;
 
     void rightBarButtonClick();
     void saveUserApplyInfo();
     void saveReplied(const Fields& saved, const fnd::Value& reply);
+    void saveFailed();
 };

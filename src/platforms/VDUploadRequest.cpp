@@ -140,6 +140,11 @@ bool VDUploadRequest::storePhotoReply(const fnd::Value& reply, ApplicationPhoto 
     auto found = reply.find(member);
     if (found == reply.end() || !(found->is_string() || found->is_number()))
         return false;
-    *model.stringPropertyForKey(member) = fnd::describe(*found);
+    // An address too short to be one would mark the photo as sent while the record still counts it
+    // missing; it is a failed upload, and the photo held before stays.
+    std::string address = fnd::describe(*found);
+    if (!VDApplyInfoModel::isUploaded(address))
+        return false;
+    *model.stringPropertyForKey(member) = std::move(address);
     return true;
 }

@@ -58,6 +58,9 @@ void HQMediaPlayer::build()
     const ui::Rect screen = ui::Screen::main().bounds();
     m_smallFrame = frame;
     m_bigFrame = { 0, 0, screen.height(), screen.width() };
+    // Black behind the picture, as a player is: the white times and the failure message stay
+    // readable while no picture shows, whatever the view lies on.
+    setBackgroundColor(ui::Color::black());
 
     m_player = media::Player::withURL("");
     m_playerLayer = media::PlayerLayer::withPlayer(m_player);

@@ -94,6 +94,13 @@ void PJNView::addButton()
         const int p = m_array[i];
         const double turn = m_array.size() == 1 ? 0 : angle + std::numbers::pi * p / 100;
         angle += 2 * std::numbers::pi * p / 100;
+        // A slice of nothing has no room for a label: it would lie on its neighbour.
+        if (p == 0)
+            continue;
+        // Below the pie's middle a label turned along its slice would read upside down: it is
+        // turned half a circle more and its text moved to the other end, so it lies where it
+        // would have and reads upright.
+        const bool flipped = std::cos(turn) < -1e-9;
 
         auto button = std::make_shared<ui::Button>();
         button->setTag(static_cast<int>(i));
@@ -102,12 +109,18 @@ void PJNView::addButton()
         // Its foot on the pie's centre: the centre sits half its length out along the slice.
         button->setCenter({ fw / 2 + half * std::sin(turn), fh / 2 - half * std::cos(turn) });
         const std::string name = i < titleArr.size() ? titleArr[i] : "";
-        button->setTitle("\n\n\n\n" + std::to_string(p) + "%\n" + name);
+        const std::string text = std::to_string(p) + "%\n" + name;
+        button->setTitle(flipped ? text + "\n\n\n\n" : "\n\n\n\n" + text);
         button->setTitleColor(ui::Color::white());
         button->titleLabel()->setNumberOfLines(0);
         button->titleLabel()->setTextAlignment(ui::TextAlignment::Center);
         button->titleLabel()->setFont(ui::Font::system(14));
-        button->setTransform(rotation(turn));
+        // The text sits out towards the rim, where neighbouring slices are wide enough for it.
+        if (flipped)
+            button->titleEdgeInsets.top = fw * 0.075;
+        else
+            button->titleEdgeInsets.bottom = fw * 0.075;
+        button->setTransform(rotation(flipped ? turn + std::numbers::pi : turn));
         addSubview(button);
         m_labels.push_back(button);
     }

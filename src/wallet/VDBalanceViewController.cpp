@@ -17,7 +17,9 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 
 namespace {
@@ -101,7 +103,7 @@ void VDBalanceViewController::creatUI()
     chooseMonthScroll->setBackgroundColor(ui::Color::rgba(0.95, 0.95, 0.95, 0.8));
     chooseMonthScroll->setContentSize({ 0, 360 });
     for (int i = 0; i < 12; ++i) {
-        auto entry = std::make_shared<ui::Button>(ui::Rect(0, 30.0 * i, 95, 30), ui::ButtonType::System);
+        auto entry = std::make_shared<ui::Button>(ui::Rect(0, monthEntryHeight * i, 95, monthEntryHeight), ui::ButtonType::System);
         entry->setTag(i);
         entry->setTitle(std::to_string(i + 1) + "月");
         entry->setTitleColor(colorWithHexString("666666"));
@@ -161,8 +163,16 @@ void VDBalanceViewController::buildAnalyseCell()
     analyseCell->roundView = std::make_shared<PJNView>(ui::Rect(0, -1, w, w * 5 / 8));
     analyseCell->roundView->titleArr = names;
     analyseCell->mainView->addSubview(analyseCell->roundView);
-    analyseCell->roundView->showPieWithAccountArray(IncomeShares::percentages(cents));
+    const std::vector<int> shares = IncomeShares::percentages(cents);
+    analyseCell->roundView->showPieWithAccountArray(shares);
     analyseCell->setCount(std::to_string(dataArr.size()));
+    // Platforms that earned nothing this month: their rows, and no pie of nothing.
+    const bool noIncome = !dataArr.empty() && std::all_of(shares.begin(), shares.end(), [](int share) { return share == 0; });
+    analyseCell->noDataLabel->setText(noIncome ? "该月份暂无收入" : noDataText);
+    if (noIncome) {
+        analyseCell->mainView->setHidden(true);
+        analyseCell->noDataLabel->setHidden(false);
+    }
     // The month list stays above the new pie.
     if (chooseMonthScroll)
         analyseCell->contentView()->bringSubviewToFront(chooseMonthScroll.get());
@@ -171,10 +181,11 @@ void VDBalanceViewController::buildAnalyseCell()
 void VDBalanceViewController::loadAnalysisAllPlatformIncome()
 {
     if (AppDelegate::isOffline()) {
-        analyseCell->noDataLabel->setText("网络不给力，请检查后重试");
+        showAnalysisFailure("网络不给力，请检查后重试");
         return;
     }
-    analyseCell->noDataLabel->setText("该月份没有数据记录");
+    noDataText = "该月份没有数据记录";
+    analyseCell->noDataLabel->setText(noDataText);
     const std::string year = m_year, month = m_month;
     WalletRequest::getWhileShown(
         accountQuery("Platform/IncomeAnalysis", { { "uId", WalletUser::uid() }, { "year", year }, { "month", month } }),
@@ -190,11 +201,9 @@ void VDBalanceViewController::analysisReplied(const std::string& year, const std
         return;
     dataArr.clear();
     const std::string code = ReplyEnvelope::errorcode(reply);
-    if (code == ErrorCode::Ok) {
-        const auto& result = ReplyEnvelope::result(reply);
-        if (!result.is_array())
-            return;
-        for (const auto& element : result) {
+    const auto& result = ReplyEnvelope::result(reply);
+    if (code == ErrorCode::Ok && result.is_array()) {
+        for (const fnd::Value& element : ReplyEnvelope::records(result)) {
             auto record = std::make_shared<VDPlatformIncomeModel>();
             record->setValuesForKeysWithDictionary(element);
             dataArr.push_back(record);
@@ -204,13 +213,25 @@ void VDBalanceViewController::analysisReplied(const std::string& year, const std
         tableView->reloadData();
     } else {
         outside::ProgressHUD::showFailure("加载失败");
+        showAnalysisFailure("加载失败");
     }
+}
+
+void VDBalanceViewController::showAnalysisFailure(const std::string& text)
+{
+    // No figures of another month stay under the month's title.
+    dataArr.clear();
+    noDataText = text;
+    analyseCell->noDataLabel->setText(text);
+    if (tableView)
+        tableView->reloadData();
 }
 
 void VDBalanceViewController::analysisFailed(const std::string& year, const std::string& month)
 {
     if (year != m_year || month != m_month)
         return;
+    showAnalysisFailure("加载失败");
     fnd::RunLoop::main().after(0.6, [] { outside::ProgressHUD::showFailure("加载失败"); });
 }
 
@@ -218,9 +239,9 @@ void VDBalanceViewController::chooseMonthButtonClick(ui::Control& sender)
 {
     sender.setSelected(!sender.isSelected());
     const ui::Rect frame = chooseMonthScroll->frame();
-    const double height = sender.isSelected()
-        ? ui::Screen::main().bounds().height() - 313 + tableView->contentOffset().y
-        : 0;
+    // Whole entries only: the last one shown is never cut by the screen's edge; the rest scroll.
+    const double room = ui::Screen::main().bounds().height() - 313 + tableView->contentOffset().y;
+    const double height = sender.isSelected() ? std::clamp(std::floor(room / monthEntryHeight), 0.0, 12.0) * monthEntryHeight : 0;
     auto list = chooseMonthScroll;
     ui::View::animate(monthListAnimation, [list, frame, height] {
         list->setFrame({ frame.x(), frame.y(), frame.width(), height });
@@ -233,7 +254,10 @@ void VDBalanceViewController::aMonthButtonClick(ui::Control& sender)
     m_year = m_currentYear;
     analyseCell->monthButton->setTitle(m_month + "月");
     analyseCell->yearButton->setTitle(m_year + "年");
+    // The month shown is the one whose figures show: the last month's go at once.
+    dataArr.clear();
     loadAnalysisAllPlatformIncome();
+    tableView->reloadData();
     closeMonthList();
 }
 

@@ -21,6 +21,7 @@ class VDBalanceViewController : public XXBasicViewController,
                                 public ui::TableViewDelegate {
 public:
     static constexpr double monthListAnimation = 0.2;
+    static constexpr double monthEntryHeight = 30;
 
     const char* className() const override { return "VDBalanceViewController"; }
 
@@ -55,11 +56,14 @@ private:
     std::string m_month;
     std::string m_year;
     std::string m_currentYear;
+    // What the analysis says when it has no figures to show: no records, no network, a failure.
+    std::string noDataText = "该月份没有数据记录";
 
     void creatUI();
     void loadAnalysisAllPlatformIncome();
     void analysisReplied(const std::string& year, const std::string& month, const fnd::Value& reply);
     void analysisFailed(const std::string& year, const std::string& month);
+    void showAnalysisFailure(const std::string& text);
     void chooseMonthButtonClick(ui::Control& sender);
     void aMonthButtonClick(ui::Control& sender);
     void closeMonthList();

@@ -74,4 +74,9 @@ void VDBankCardTableViewCell::setBankType(const std::string& bankType)
             return;
         }
     }
+    // A bank without a picture of its own gets the plain card, never the look of the card this
+    // row showed before it was reused.
+    bgImageView->setImage(nullptr);
+    logoImageView->setImage(nullptr);
+    nameLabel->setText("");
 }

@@ -45,13 +45,10 @@ void VDBankCardsViewController::cardsReplied(const fnd::Value& reply)
 {
     if (ReplyEnvelope::isOk(reply)) {
         dataArr.clear();
-        const auto& result = ReplyEnvelope::result(reply);
-        if (result.is_array()) {
-            for (const auto& element : result) {
-                auto card = std::make_shared<VDBankCardModel>();
-                card->setValuesForKeysWithDictionary(element);
-                dataArr.push_back(card);
-            }
+        for (const fnd::Value& element : ReplyEnvelope::records(ReplyEnvelope::result(reply))) {
+            auto card = std::make_shared<VDBankCardModel>();
+            card->setValuesForKeysWithDictionary(element);
+            dataArr.push_back(card);
         }
     }
     outside::ProgressHUD::hideHUDForView(*view(), false);
@@ -146,40 +143,65 @@ void VDBankCardsViewController::commitEditingStyle(ui::TableView&, ui::TableView
 {
     if (style != ui::TableViewCellEditingStyle::Delete || !isCard(indexPath.section))
         return;
+    // The card swiped is the one the alert is about, even if the list reloads under it.
+    cardToUnbind = dataArr[indexPath.section];
     showAlertViewWithTitle("温馨提示！", "您确定要解除绑定当前的银行卡账户吗？",
                            std::static_pointer_cast<ui::AlertViewDelegate>(self<VDBankCardsViewController>()), "取消",
                            std::string("解绑"), indexPath.section);
 }
 
-void VDBankCardsViewController::clickedButtonAtIndex(ui::AlertView& alertView, int buttonIndex)
+void VDBankCardsViewController::clickedButtonAtIndex(ui::AlertView&, int buttonIndex)
 {
-    const int section = alertView.tag();
+    auto card = std::move(cardToUnbind);
+    cardToUnbind.reset();
+    if (!card)
+        return;
     if (buttonIndex == 0) {
-        if (tableView)
-            tableView->reloadSections({ section }, ui::TableViewRowAnimation::None);
+        closeRowOf(card);
         return;
     }
-    removeBind(section);
+    removeBind(card);
 }
 
-void VDBankCardsViewController::removeBind(int section)
+int VDBankCardsViewController::sectionOf(const std::shared_ptr<VDBankCardModel>& card) const
 {
-    if (!isCard(section))
+    for (size_t i = 0; i < dataArr.size(); ++i)
+        if (dataArr[i] == card || (card->Id && dataArr[i]->Id == card->Id))
+            return static_cast<int>(i);
+    return -1;
+}
+
+void VDBankCardsViewController::closeRowOf(const std::shared_ptr<VDBankCardModel>& card)
+{
+    if (!tableView)
         return;
+    const int section = sectionOf(card);
+    if (section >= 0)
+        tableView->reloadSections({ section }, ui::TableViewRowAnimation::None);
+    else
+        tableView->reloadData();
+}
+
+void VDBankCardsViewController::removeBind(const std::shared_ptr<VDBankCardModel>& card)
+{
+    // Without its id the server can not tell which card is meant: nothing is asked.
+    const std::string id = card->Id.value_or("");
+    if (id.empty()) {
+        removeFailed(card);
+        return;
+    }
     outside::ProgressHUD::hideHUDForView(*view(), false);
-    auto card = dataArr[section];
     auto me = self<VDBankCardsViewController>();
     KelHttpRequest::get(
-        accountQuery("bank/removeBind", { { "uId", WalletUser::uid() }, { "Id", card->Id.value_or("") } }), fnd::Value(),
-        [me, section, card](const fnd::Value& reply) { me->removeReplied(section, card, reply); },
-        [me, section](const http::Error&) { me->removeFailed(section); });
+        accountQuery("bank/removeBind", { { "uId", WalletUser::uid() }, { "Id", id } }), fnd::Value(),
+        [me, card](const fnd::Value& reply) { me->removeReplied(card, reply); },
+        [me, card](const http::Error&) { me->removeFailed(card); });
 }
 
-void VDBankCardsViewController::removeReplied(int section, const std::shared_ptr<VDBankCardModel>& card,
-                                              const fnd::Value& reply)
+void VDBankCardsViewController::removeReplied(const std::shared_ptr<VDBankCardModel>& card, const fnd::Value& reply)
 {
     if (!ReplyEnvelope::isOk(reply)) {
-        removeFailed(section);
+        removeFailed(card);
         return;
     }
     outside::ProgressHUD::hideHUDForView(*view(), false);
@@ -190,9 +212,8 @@ void VDBankCardsViewController::removeReplied(int section, const std::shared_ptr
         tableView->reloadData();
 }
 
-void VDBankCardsViewController::removeFailed(int section)
+void VDBankCardsViewController::removeFailed(const std::shared_ptr<VDBankCardModel>& card)
 {
-    if (tableView)
-        tableView->reloadSections({ section }, ui::TableViewRowAnimation::None);
+    closeRowOf(card);
     outside::ProgressHUD::showFailure("解绑失败");
 }

@@ -44,6 +44,8 @@ public:
 private:
     std::vector<std::shared_ptr<VDBankCardModel>> dataArr;
     std::shared_ptr<ui::TableView> tableView;
+    // The card of the unbinding alert on screen.
+    std::shared_ptr<VDBankCardModel> cardToUnbind;
 
     bool isCard(int section) const { return section >= 0 && section < static_cast<int>(dataArr.size()); }
     void loadBankCardData();
@@ -52,7 +54,11 @@ private:
     void reloadDataButtonClick(ui::Control& sender);
     void creatTableView();
     void showCards();
-    void removeBind(int section);
-    void removeReplied(int section, const std::shared_ptr<VDBankCardModel>& card, const fnd::Value& reply);
-    void removeFailed(int section);
+    // The card's section now, or -1 when it has left the list.
+    int sectionOf(const std::shared_ptr<VDBankCardModel>& card) const;
+    // Its row closes (the swipe's button goes).
+    void closeRowOf(const std::shared_ptr<VDBankCardModel>& card);
+    void removeBind(const std::shared_ptr<VDBankCardModel>& card);
+    void removeReplied(const std::shared_ptr<VDBankCardModel>& card, const fnd::Value& reply);
+    void removeFailed(const std::shared_ptr<VDBankCardModel>& card);
 };

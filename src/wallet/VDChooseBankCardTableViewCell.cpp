@@ -66,11 +66,17 @@ void VDChooseBankCardTableViewCell::layoutSubviews()
     bankNameLabel->setFrame({ 65, area.height() / 2 - 24, area.width() - 80, 22 });
     cardNumLabel->setFrame({ 65, area.height() / 2 + 2, area.width() - 80, 20 });
     chooseCardNum->setFrame({ 15, 0, area.width() - 30, area.height() });
+    if (!chooseCardNum->isHidden() && !cardNumLabel->text().empty()) {
+        // A destination without a logo of its own: the prompt above its number, not across it.
+        chooseCardNum->setFrame({ 15, area.height() / 2 - 24, area.width() - 30, 22 });
+        cardNumLabel->setFrame({ 15, area.height() / 2 + 2, area.width() - 30, 20 });
+    }
 }
 
 void VDChooseBankCardTableViewCell::setType(const std::string& type)
 {
     m_type = type;
+    setNeedsLayout();
     for (const auto& [name, logo] : logos) {
         if (type == name) {
             bankNameLabel->setText(name);

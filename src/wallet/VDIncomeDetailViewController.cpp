@@ -2,6 +2,7 @@
 
 #include "account/AccountQuery.h"
 #include "app/AppDelegate.h"
+#include "common/KelTools.h"
 #include "common/VDNoDataTableViewCell.h"
 #include "common/VDNoNetworkView.h"
 #include "wallet/VDIncomeDetailTableViewCell.h"
@@ -28,13 +29,17 @@ void VDIncomeDetailViewController::viewWillDisappear(bool animated)
 
 std::string VDIncomeDetailViewController::signedAmount(const std::string& totalMoney)
 {
+    // An amount the server already signed keeps its one sign.
     auto cents = WalletMoney::centsFromServerText(totalMoney);
-    return cents && *cents > 0 ? "+" + totalMoney : totalMoney;
+    if (!cents || *cents <= 0 || totalMoney.find('+') != std::string::npos)
+        return totalMoney;
+    return "+" + totalMoney;
 }
 
 void VDIncomeDetailViewController::loadIncomeAndOutMoneyData(const Request& request)
 {
     if (AppDelegate::isOffline()) {
+        pages.notSent(request);
         endRefreshing();
         WalletRequest::showNoNetwork(self<VDIncomeDetailViewController>(), &VDIncomeDetailViewController::reloadDataButtonClick);
         return;
@@ -58,7 +63,13 @@ void VDIncomeDetailViewController::pageReplied(const Request& request, const fnd
     case PagedList<std::shared_ptr<VDIncomeAndOutModel>>::Outcome::Stale:
         return;
     case PagedList<std::shared_ptr<VDIncomeAndOutModel>>::Outcome::Refused:
-        // A refusal or a failed request (no reply): the records shown stay.
+        // A refusal or a failed request (no reply): the records shown stay. A first load that
+        // failed still leaves a list to pull down again.
+        if (!tableView) {
+            creatUI();
+            KelTools::showMessageInBottom("加载失败");
+            return;
+        }
         outside::ProgressHUD::showFailure("获取失败");
         endRefreshing();
         return;
@@ -67,13 +78,9 @@ void VDIncomeDetailViewController::pageReplied(const Request& request, const fnd
         showRecords();
         return;
     case PagedList<std::shared_ptr<VDIncomeAndOutModel>>::Outcome::Filled:
-        break;
-    }
-    if (!tableView) {
-        creatUI();
+        showPage(self<VDIncomeDetailViewController>(), pages, [this] { creatUI(); });
         return;
     }
-    reloadTableLater(self<VDIncomeDetailViewController>());
 }
 
 void VDIncomeDetailViewController::showRecords()
@@ -105,8 +112,8 @@ void VDIncomeDetailViewController::refreshViewBeginRefreshing(outside::RefreshCo
         loadIncomeAndOutMoneyData(pages.reload());
         return;
     }
-    if (footerMayLoad(pages.hasMore()))
-        loadIncomeAndOutMoneyData(pages.nextPage());
+    if (auto next = pullUp(pages))
+        loadIncomeAndOutMoneyData(*next);
 }
 
 double VDIncomeDetailViewController::heightForRow(ui::TableView&, const ui::IndexPath&)
@@ -122,13 +129,6 @@ std::shared_ptr<ui::TableViewCell> VDIncomeDetailViewController::cellForRow(ui::
         empty->topImageView->setImage(ui::Image::named("noincome"));
         empty->selectionStyle = ui::TableViewCellSelectionStyle::None;
         return empty;
-    }
-    if (indexPath.row >= static_cast<int>(pages.size())) {
-        // A first page shorter than the list shown arrived, and the table learns of it only
-        // with its reload a moment later: a row it still has is left blank until then.
-        auto blank = std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::Default, "");
-        blank->selectionStyle = ui::TableViewCellSelectionStyle::None;
-        return blank;
     }
     auto cell = std::dynamic_pointer_cast<VDIncomeDetailTableViewCell>(table.dequeueReusableCell("incomeDetailCell"));
     if (!cell)

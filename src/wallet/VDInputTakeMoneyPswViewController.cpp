@@ -65,10 +65,16 @@ void VDInputTakeMoneyPswViewController::takeMoneyRequest()
         showAlertViewWithTitle("提示！", "暂无可用网络，请检查后重试！", {}, "知道了", std::nullopt, 0);
         return;
     }
+    auto user = AppDelegate::shared()->userModel;
+    const std::string uid = user ? user->uid.value_or("") : "";
+    if (uid.empty()) {
+        // Money is never asked for on nobody's behalf.
+        showAlertViewWithTitle("提示", "请先登录后再提现", {}, "知道了", std::nullopt, 0);
+        return;
+    }
     outside::ProgressHUD::hideHUDForView(*view(), false);
     certainButton->setEnabled(false);
-    auto user = AppDelegate::shared()->userModel;
-    std::string path = accountQuery("bank/takenCash", { { "uId", user && user->uid ? *user->uid : "" },
+    std::string path = accountQuery("bank/takenCash", { { "uId", uid },
                                                        { "bId", cardId },
                                                        { "moeny", moeny },
                                                        { "cashPwd", MD5(MD5(pswView->pswTF->text())) } });

@@ -86,6 +86,7 @@ void VDTakeMoneyViewController::setCardNum(const std::string& number)
         cardCell->cardNumLabel->setText(number);
         m_cardId = "0";
     }
+    cardCell->setNeedsLayout();
 }
 
 std::shared_ptr<ui::TableViewCell> VDTakeMoneyViewController::cellForRow(ui::TableView& table, const ui::IndexPath& indexPath)
@@ -202,7 +203,7 @@ void VDTakeMoneyViewController::certainButtonClick(ui::Control&)
     }
     auto password = std::make_shared<VDInputTakeMoneyPswViewController>();
     password->cardId = m_cardId;
-    password->moeny = amount;
+    password->moeny = WithdrawalAmount::sentText(amount);
     if (auto navigation = navigationController())
         navigation->pushViewController(password, true);
 }

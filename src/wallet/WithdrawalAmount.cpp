@@ -43,3 +43,11 @@ std::optional<std::string> WithdrawalAmount::refusal(bool hasDestination, int64_
         return "提现金额不能超过可用余额";
     return std::nullopt;
 }
+
+std::string WithdrawalAmount::sentText(const std::string& amount)
+{
+    const int64_t cents = WalletMoney::centsFromTypedText(amount).value_or(0);
+    if (cents % 100 == 0)
+        return std::to_string(WalletMoney::yuan(cents));
+    return WalletMoney::textFromCents(cents);
+}

@@ -21,4 +21,8 @@ public:
     // Why "确定" refuses, as the alert's message; nullopt when the withdrawal may go on. The
     // bounds are checked here again: a pasted text can get past the filter.
     static std::optional<std::string> refusal(bool hasDestination, int64_t walletCents, const std::string& amount);
+
+    // The amount as the server gets it, written the one way the cents read it: "0050" goes as
+    // "50", "50.5" as "50.50". An amount `refusal` let through.
+    static std::string sentText(const std::string& amount);
 };

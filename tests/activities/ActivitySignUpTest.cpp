@@ -3,6 +3,7 @@
 
 #include "ActivitySignUpFixture.h"
 
+#include "activities/VDShowAllVideosViewController.h"
 #include "activities/VDUploadVideoStateViewController.h"
 #include "common/KelTools.h"
 
@@ -208,6 +209,8 @@ TEST_F(ActivitySignUpTest, SuccessRaisesThePersonalBadgeAndGoesBackWithoutANewCh
     auto page = std::dynamic_pointer_cast<VDUploadVideoStateViewController>(driver.top());
     EXPECT_EQ(page->isSuccess, "1");
     EXPECT_EQ(personalBadge(tabs()), "5");
+    EXPECT_TRUE(driver.sees("感谢你参与本次活动"));
+    EXPECT_TRUE(driver.sees("参赛视频可在活动详情的参与人数中查看"));
 
     driver.tap("#doneButton");
     driver.advance(0.5);
@@ -235,6 +238,9 @@ TEST_F(ActivitySignUpTest, RefusedOrFailedUploadsOfferANewAttempt)
         EXPECT_EQ(personalBadge(tabs()), badge) << c.name;
         EXPECT_TRUE(driver.sees("上传失败，请重新上传")) << c.name;
         EXPECT_EQ(driver.findAs<ui::ImageView>("#topImageView")->image()->name(), "showFailure") << c.name;
+        // Nothing went up: no thanks, and no entry to look for.
+        EXPECT_FALSE(driver.sees("感谢你参与本次活动")) << c.name;
+        EXPECT_FALSE(driver.sees("参赛视频可在活动详情的参与人数中查看")) << c.name;
 
         driver.tap("返回并重新上传");
         driver.advance(0.5);
@@ -295,4 +301,147 @@ TEST_F(ActivitySignUpTest, LeavingTheActivityDuringTheExportStopsItAndLeavesNoth
     EXPECT_EQ(loadingMessage(), "") << "no overlay is left waiting for an upload that will not come";
     EXPECT_TRUE(exportedFiles().empty());
     EXPECT_TRUE(server().requestsTo("upload/UploadActivyVideo").empty());
+}
+
+namespace {
+
+// The entries of the shown activity hold one video entered in activity "7"; its screen's sign-up
+// button goes back to the activity detail below, which loads activity "7".
+void signUpFromAnEntryOfActivity7(vt::Driver& driver, devserver::DevServer& server)
+{
+    fnd::Value entry = { { "Id", "70" }, { "imageUrl", "" }, { "nickName", "舞者" }, { "userHead", "" },
+        { "videoUrl", server.url() + "/video/sample.mp4" }, { "addTime", "2016-03-01 20:00" }, { "actId", "7" },
+        { "playNum", "10" }, { "title", "街舞" } };
+    server.setReplyJson("activity/VideoList",
+        { { "errorcode", "00000:ok" }, { "result", fnd::Value::array({ entry }) }, { "total", "1" } });
+    driver.tap("#numberLabel");
+    driver.settle();
+    driver.advance(0.6);
+    driver.settle();
+    driver.tap("#controlButton");
+    driver.settle();
+    driver.advance(0.5);
+    driver.tap("#signButton");
+    driver.settle();
+    driver.advance(0.5);
+    driver.settle();
+}
+
+}
+
+TEST_F(ActivitySignUpTest, AnotherActivityReplacesTheWholeScreenOnlyWhenItHasLoaded)
+{
+    const std::string banner1 = server().dataDir() + "/img/activity1.png";
+    const std::string banner2 = server().dataDir() + "/img/activity2.png";
+    struct Case {
+        const char* name;
+        std::optional<devserver::Reply> reply;   // none: activity 7 as the fixture's record changes it
+        fnd::Value changes;
+        const char* title;
+        const char* startTitle;
+        const char* actId;   // where the entries and an upload go
+        std::string banner;
+    } cases[] = {
+        { "ended", std::nullopt, { { "Id", "7" }, { "title", "夏季舞蹈大赛" }, { "endTime", "2016-06-30 23:59:59" },
+              { "showUrl", server().url() + "/img/activity2.png" } },
+            "夏季舞蹈大赛", "活动已结束", "7", banner2 },
+        { "open", std::nullopt, { { "Id", "7" }, { "title", "夏季舞蹈大赛" }, { "showUrl", server().url() + "/img/activity2.png" } },
+            "夏季舞蹈大赛", "我要报名", "7", banner2 },
+        { "refused", devserver::Reply { 200, "application/json", R"({"errorcode":"10001","result":""})", 0 }, {},
+            "春季才艺视频大赛", "我要报名", "1", banner1 },
+        { "failed", devserver::Reply { 500, "text/plain", "down", 0 }, {}, "春季才艺视频大赛", "我要报名", "1", banner1 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Activity 1 is open and shows first.
+        setActivity({});
+        openActivity();
+        ASSERT_TRUE(driver.sees("春季才艺视频大赛"));
+        if (c.reply)
+            server().setReply("activity/ActivityInfo", *c.reply);
+        else
+            setActivity(c.changes);
+        signUpFromAnEntryOfActivity7(driver, server());
+        ASSERT_EQ(driver.top(), detail());
+        EXPECT_EQ(server().requestsTo("activity/ActivityInfo").back().params.at("actId"), "7");
+
+        EXPECT_TRUE(driver.sees(c.title));
+        const bool open = std::string(c.startTitle) == "我要报名";
+        EXPECT_EQ(button("startButton")->currentTitle(), c.startTitle);
+        EXPECT_EQ(button("startButton")->isEnabled(), open);
+        EXPECT_EQ(button("agreeButton")->isEnabled(), open);
+        EXPECT_EQ(button("agreeButton")->isSelected(), open);
+        auto shown = detail()->headImageView->image();
+        auto expected = ui::Image::fromFile(c.banner);
+        ASSERT_TRUE(shown && expected);
+        EXPECT_EQ(shown->rgba(), expected->rgba()) << "the banner of " << c.banner;
+
+        // The entries and a new entry go to the activity shown.
+        driver.advance(3);
+        driver.tap("#numberLabel");
+        driver.settle();
+        driver.advance(0.5);
+        auto entries = std::dynamic_pointer_cast<VDShowAllVideosViewController>(driver.top());
+        ASSERT_TRUE(entries);
+        EXPECT_EQ(entries->activityID, c.actId);
+        driver.back();
+        driver.settle();
+        driver.advance(0.5);
+        if (open) {
+            server().clearRequests();
+            signUpWith(video(std::string(c.name) + ".mp4", 10, 10));
+            auto uploads = server().requestsTo("upload/UploadActivyVideo");
+            ASSERT_EQ(uploads.size(), 1u);
+            EXPECT_EQ(uploads[0].fields.at("actId"), c.actId);
+        }
+        server().clearReplies();
+        navigation()->popToRootViewController(false);
+        driver.settle();
+    }
+}
+
+TEST_F(ActivitySignUpTest, AnOlderLoadAnsweringLateLeavesTheActivityAskedForLast)
+{
+    // Two activities asked for one after the other, as the video screen's sign-up does, their
+    // answers released in either order: the one asked for last is the one shown.
+    for (bool olderLast : { true, false }) {
+        SCOPED_TRACE(olderLast ? "older answer last" : "older answer first");
+        setActivity({});
+        openActivity();
+        ASSERT_TRUE(driver.sees("春季才艺视频大赛"));
+        auto screen = detail();
+        driver.hold("activity/ActivityInfo");
+        setActivity({ { "Id", "7" }, { "title", "夏季舞蹈大赛" }, { "endTime", "2016-06-30 23:59:59" } });
+        screen->activityID = "7";
+        screen->loadActivityDetailData();
+        driver.settle();
+        setActivity({ { "Id", "9" }, { "title", "秋季唱歌大赛" } });
+        screen->activityID = "9";
+        screen->loadActivityDetailData();
+        driver.settle();
+        ASSERT_EQ(server().held().size(), 2u);
+
+        const std::vector<std::string> order = olderLast
+            ? std::vector<std::string> { "activity/ActivityInfo?actId=9", "activity/ActivityInfo?actId=7" }
+            : std::vector<std::string> { "activity/ActivityInfo?actId=7", "activity/ActivityInfo?actId=9" };
+        for (const auto& prefix : order)
+            driver.release(prefix);
+        driver.release("activity/ActivityInfo");   // nothing left: stops holding
+        driver.advance(3);
+
+        EXPECT_TRUE(driver.sees("秋季唱歌大赛"));
+        EXPECT_FALSE(driver.sees("夏季舞蹈大赛"));
+        EXPECT_EQ(button("startButton")->currentTitle(), "我要报名");
+        EXPECT_TRUE(button("startButton")->isEnabled());
+        EXPECT_TRUE(outside::ProgressHUD::blockingHUDs().empty());
+        driver.tap("#numberLabel");
+        driver.settle();
+        driver.advance(0.5);
+        auto entries = std::dynamic_pointer_cast<VDShowAllVideosViewController>(driver.top());
+        ASSERT_TRUE(entries);
+        EXPECT_EQ(entries->activityID, "9");
+        server().clearReplies();
+        navigation()->popToRootViewController(false);
+        driver.settle();
+    }
 }

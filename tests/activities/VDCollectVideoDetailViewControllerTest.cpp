@@ -147,6 +147,30 @@ TEST_F(DetailTest, NoParticipantsYetSaysSoInsteadOfOpeningTheEntries)
     EXPECT_EQ(driver.topClass(), "VDCollectVideoDetailViewController");
 }
 
+TEST_F(DetailTest, AnyCountButZeroOpensTheEntries)
+{
+    struct Case {
+        fnd::Value joinCount;
+        bool opens;
+    } cases[] = {
+        { "0", false }, { "000", false }, { "", false }, { "无", false }, { nullptr, false },
+        { "3", true }, { "18446744073709551616", true }, { "99999999999999999999999999999999", true },
+    };
+    for (const auto& c : cases) {
+        const std::string name = c.joinCount.dump();
+        setActivity({ { "joinCount", c.joinCount } });
+        openActivity();
+        driver.tap("#numberLabel");
+        driver.settle();
+        driver.advance(0.5);
+        EXPECT_EQ(driver.topClass(), c.opens ? "VDShowAllVideosViewController" : "VDCollectVideoDetailViewController") << name;
+        EXPECT_EQ(driver.alerts().size(), c.opens ? 0u : 1u) << name;
+        ui::AlertView::dismissAll();
+        navigation()->popToRootViewController(false);
+        driver.settle();
+    }
+}
+
 TEST_F(DetailTest, OfflineShowsTheNoNetworkViewAndReloadsWhenBack)
 {
     vt::AppHarness::setNetwork("none");

@@ -264,8 +264,8 @@ TEST_F(DiscoverTest, ActivityRowHeightGrowsWithItsTitle)
     const double width = ui::Screen::main().bounds().width();
     const std::string shortTitle = "短";
     const std::string longTitle = "一个很长很长很长很长很长很长很长很长很长很长很长很长很长很长很长的活动标题";
-    const double one = stringSizeHeightWithBoldFontSize(shortTitle, 14, width - 30);
-    const double two = stringSizeHeightWithBoldFontSize(longTitle, 14, width - 30);
+    const double one = stringSizeHeightWithBoldFontSize(shortTitle, 15, width - 30);
+    const double two = stringSizeHeightWithBoldFontSize(longTitle, 15, width - 30);
     ASSERT_GT(two, one);
     EXPECT_DOUBLE_EQ(VDCollectVideoTableViewCell::heightForTitle(longTitle, width), two + 138 + (width - 30) * 33 / 59);
     // No title: the title line has no height.
@@ -277,6 +277,33 @@ TEST_F(DiscoverTest, ActivityRowHeightGrowsWithItsTitle)
     auto table = discover()->tableViewA;
     EXPECT_DOUBLE_EQ(table->rectForRow({ 0, 1 }).height() - table->rectForRow({ 0, 0 }).height(), two - one);
     EXPECT_DOUBLE_EQ(table->rectForFooterInSection(0).height(), 5);
+}
+
+TEST_F(DiscoverTest, AnActivityTitleThatWrapsShowsWhole)
+{
+    // Titles of one, two and three lines; the longer two are just too long for one and two
+    // lines of the row's font. Every character shows and none ends in "…".
+    const std::vector<std::string> titles = {
+        "春季才艺视频大赛",
+        "第二届全国主播才艺视频大赛暨夏季直播平台联合推广",
+        "第二届全国主播才艺视频大赛暨夏季直播平台联合推广活动现已开启报名优秀作品将获得平台首页推荐奖励的",
+    };
+    Value result = Value::array();
+    for (size_t i = 0; i < titles.size(); ++i)
+        result.push_back({ { "Id", std::to_string(i + 1) }, { "title", titles[i] } });
+    server().setReplyJson("activity/ActivityList", { { "errorcode", "00000:ok" }, { "total", 3 }, { "result", result } });
+    showActivities();
+    auto table = discover()->tableViewA;
+    for (size_t i = 0; i < titles.size(); ++i) {
+        table->scrollToRow({ 0, static_cast<int>(i) }, ui::TableViewScrollPosition::Top, false);
+        driver.settle();
+        auto cell = std::dynamic_pointer_cast<VDCollectVideoTableViewCell>(table->cellForRowAtIndexPath({ 0, static_cast<int>(i) }));
+        ASSERT_TRUE(cell) << titles[i];
+        std::string shown;
+        for (const auto& line : cell->titleLabel->displayedLines())
+            shown += line;
+        EXPECT_EQ(shown, titles[i]);
+    }
 }
 
 TEST_F(DiscoverTest, ActivityPagesAndErrors)

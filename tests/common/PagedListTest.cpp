@@ -14,21 +14,37 @@ fnd::Value reply(const std::string& code, fnd::Value result = fnd::Value::array(
     return { { "errorcode", code }, { "result", std::move(result) }, { "total", total } };
 }
 
+// One record {"name": ...} per name.
 fnd::Value names(std::initializer_list<const char*> list)
 {
     fnd::Value out = fnd::Value::array();
     for (const char* name : list)
-        out.push_back(name);
+        out.push_back({ { "name", name } });
     return out;
 }
 
-std::string make(const fnd::Value& element) { return element.get<std::string>(); }
+std::string make(const fnd::Value& element) { return element.at("name").get<std::string>(); }
 
 class PagedListTest : public ::testing::Test {
 protected:
     List list;
+    // The reply taken and, when a page came, shown at once.
+    List::Outcome show(const List::Request& request, const fnd::Value& answer)
+    {
+        auto outcome = list.take(request, answer, make);
+        if (outcome == List::Outcome::Filled) {
+            EXPECT_TRUE(list.apply());
+        }
+        return outcome;
+    }
+    List::Request next()
+    {
+        auto request = list.nextPage();
+        EXPECT_TRUE(request);
+        return request.value_or(List::Request {});
+    }
     // Page 0 with "a", "b" of 4.
-    void firstPage() { ASSERT_EQ(list.take(list.reload(), reply("00000:ok", names({ "a", "b" }), 4), make), List::Outcome::Filled); }
+    void firstPage() { ASSERT_EQ(show(list.reload(), reply("00000:ok", names({ "a", "b" }), 4)), List::Outcome::Filled); }
 };
 
 }
@@ -37,14 +53,14 @@ TEST_F(PagedListTest, PagesAppendAndTheFirstReplaces)
 {
     firstPage();
     EXPECT_TRUE(list.hasMore());
-    auto next = list.nextPage();
-    EXPECT_EQ(next.page, 1);
-    EXPECT_EQ(list.take(next, reply("00000:ok", names({ "c", "d" }), 4), make), List::Outcome::Filled);
+    auto page = next();
+    EXPECT_EQ(page.page, 1);
+    EXPECT_EQ(show(page, reply("00000:ok", names({ "c", "d" }), 4)), List::Outcome::Filled);
     EXPECT_EQ(list.items(), (std::vector<std::string> { "a", "b", "c", "d" }));
     EXPECT_EQ(list.pageNum(), 1);
     EXPECT_FALSE(list.hasMore());
 
-    EXPECT_EQ(list.take(list.reload(), reply("00000:ok", names({ "x" }), 1), make), List::Outcome::Filled);
+    EXPECT_EQ(show(list.reload(), reply("00000:ok", names({ "x" }), 1)), List::Outcome::Filled);
     EXPECT_EQ(list.items(), (std::vector<std::string> { "x" }));
     EXPECT_EQ(list.pageNum(), 0);
 }
@@ -53,23 +69,26 @@ TEST_F(PagedListTest, ALaterPageThatFailsChangesNothing)
 {
     firstPage();
     for (const char* code : { "10001", "00000:failed", "" }) {
-        auto next = list.nextPage();
-        EXPECT_EQ(list.take(next, reply(code, names({ "zz" }), 9), make), List::Outcome::Refused) << code;
+        auto page = next();
+        EXPECT_EQ(show(page, reply(code, names({ "zz" }), 9)), List::Outcome::Refused) << code;
         EXPECT_EQ(list.items(), (std::vector<std::string> { "a", "b" })) << code;
         EXPECT_EQ(list.pageNum(), 0) << code;
         EXPECT_EQ(list.totalNum(), 4) << code;
-        EXPECT_EQ(list.nextPage().page, 1) << code << ": the same page is asked for next";
+        auto again = list.nextPage();
+        ASSERT_TRUE(again) << code;
+        EXPECT_EQ(again->page, 1) << code << ": the same page is asked for next";
+        list.notSent(*again);
     }
 }
 
 TEST_F(PagedListTest, NothingStoredEmptiesPageZeroAndOnlyEndsLaterPages)
 {
     firstPage();
-    EXPECT_EQ(list.take(list.nextPage(), reply("10008"), make), List::Outcome::NothingStored);
+    EXPECT_EQ(show(next(), reply("10008")), List::Outcome::NothingStored);
     EXPECT_EQ(list.items(), (std::vector<std::string> { "a", "b" }));
     EXPECT_FALSE(list.hasMore());
 
-    EXPECT_EQ(list.take(list.reload(), reply("10008"), make), List::Outcome::NothingStored);
+    EXPECT_EQ(show(list.reload(), reply("10008")), List::Outcome::NothingStored);
     EXPECT_TRUE(list.empty());
     EXPECT_EQ(list.totalNum(), 0);
 
@@ -80,22 +99,34 @@ TEST_F(PagedListTest, NothingStoredEmptiesPageZeroAndOnlyEndsLaterPages)
 TEST_F(PagedListTest, AResultThatIsNoListIsEmptyData)
 {
     firstPage();
-    EXPECT_EQ(list.take(list.nextPage(), reply("00000:ok", fnd::Value::object(), 4), make), List::Outcome::Filled);
+    EXPECT_EQ(show(next(), reply("00000:ok", fnd::Value::object(), 4)), List::Outcome::Filled);
     EXPECT_EQ(list.items(), (std::vector<std::string> { "a", "b" }));
     EXPECT_FALSE(list.hasMore()) << "an empty page ends the list";
 
-    EXPECT_EQ(list.take(list.reload(), reply("00000:ok", "text", 4), make), List::Outcome::Filled);
+    EXPECT_EQ(show(list.reload(), reply("00000:ok", "text", 4)), List::Outcome::Filled);
     EXPECT_TRUE(list.empty());
+    EXPECT_FALSE(list.hasMore());
+}
+
+TEST_F(PagedListTest, ElementsThatAreNotRecordsAreSkipped)
+{
+    fnd::Value page = names({ "a", "b" });
+    page.insert(page.begin() + 1, { 5, "text", nullptr, fnd::Value::array() });
+    EXPECT_EQ(show(list.reload(), reply("00000:ok", page, 9)), List::Outcome::Filled);
+    EXPECT_EQ(list.items(), (std::vector<std::string> { "a", "b" }));
+    // A page of nothing but such elements brings nothing, and so ends the list.
+    EXPECT_EQ(show(next(), reply("00000:ok", fnd::Value::array({ 1, 2 }), 9)), List::Outcome::Filled);
+    EXPECT_EQ(list.items(), (std::vector<std::string> { "a", "b" }));
     EXPECT_FALSE(list.hasMore());
 }
 
 TEST_F(PagedListTest, AReplyOlderThanTheLatestReloadIsDropped)
 {
     firstPage();
-    auto slowNext = list.nextPage();
+    auto slowNext = next();
     auto reload = list.reload();
-    EXPECT_EQ(list.take(reload, reply("00000:ok", names({ "n" }), 3), make), List::Outcome::Filled);
-    EXPECT_EQ(list.take(slowNext, reply("00000:ok", names({ "c", "d" }), 4), make), List::Outcome::Stale);
+    EXPECT_EQ(show(reload, reply("00000:ok", names({ "n" }), 3)), List::Outcome::Filled);
+    EXPECT_EQ(show(slowNext, reply("00000:ok", names({ "c", "d" }), 4)), List::Outcome::Stale);
     EXPECT_EQ(list.items(), (std::vector<std::string> { "n" }));
     EXPECT_EQ(list.totalNum(), 3);
 }
@@ -104,9 +135,58 @@ TEST_F(PagedListTest, TotalAsTextOrNumber)
 {
     fnd::Value r = reply("00000:ok", names({ "a" }));
     r["total"] = "7";
-    list.take(list.reload(), r, make);
+    show(list.reload(), r);
     EXPECT_EQ(list.totalNum(), 7);
     r["total"] = 1;
-    list.take(list.reload(), r, make);
+    show(list.reload(), r);
     EXPECT_FALSE(list.hasMore());
+}
+
+TEST_F(PagedListTest, APageArrivedShowsOnlyWhenApplied)
+{
+    firstPage();
+    auto page = next();
+    EXPECT_EQ(list.take(page, reply("00000:ok", names({ "c", "d" }), 4), make), List::Outcome::Filled);
+    EXPECT_EQ(list.items(), (std::vector<std::string> { "a", "b" })) << "the rows on screen until the table reloads";
+    EXPECT_TRUE(list.busy());
+    EXPECT_FALSE(list.nextPage()) << "no next page is counted from rows about to change";
+    EXPECT_TRUE(list.apply());
+    EXPECT_EQ(list.items(), (std::vector<std::string> { "a", "b", "c", "d" }));
+    EXPECT_FALSE(list.apply());
+}
+
+TEST_F(PagedListTest, NoPullUpWhileAReloadIsOutAndAReloadDropsAWaitingPage)
+{
+    firstPage();
+    EXPECT_EQ(show(next(), reply("00000:ok", names({ "c" }), 6)), List::Outcome::Filled);
+    auto reload = list.reload();
+    EXPECT_FALSE(list.nextPage()) << "page 2 of the old list would follow the new page 0";
+    EXPECT_EQ(list.take(reload, reply("00000:ok", names({ "n", "o" }), 6), make), List::Outcome::Filled);
+    EXPECT_FALSE(list.nextPage());
+    auto second = list.reload();
+    EXPECT_FALSE(list.apply()) << "the first page of the older reload never shows";
+    EXPECT_EQ(show(second, reply("00000:ok", names({ "p", "q" }), 6)), List::Outcome::Filled);
+    EXPECT_EQ(list.items(), (std::vector<std::string> { "p", "q" }));
+    EXPECT_EQ(next().page, 1);
+}
+
+TEST_F(PagedListTest, ARequestNeverSentOrFailedLeavesTheWayFree)
+{
+    firstPage();
+    auto page = next();
+    list.notSent(page);
+    auto retry = next();
+    EXPECT_EQ(retry.page, 1);
+    EXPECT_EQ(list.take(retry, fnd::Value(), make), List::Outcome::Refused);
+    EXPECT_EQ(next().page, 1);
+}
+
+TEST(PagedListKeeping, NothingStoredToAReloadKeepsTheRowsWhenAsked)
+{
+    List kept(true);
+    ASSERT_EQ(kept.take(kept.reload(), reply("00000:ok", names({ "a", "b" }), 4), make), List::Outcome::Filled);
+    kept.apply();
+    EXPECT_EQ(kept.take(kept.reload(), reply("10008"), make), List::Outcome::NothingStored);
+    EXPECT_EQ(kept.items(), (std::vector<std::string> { "a", "b" }));
+    EXPECT_FALSE(kept.hasMore());
 }

@@ -228,6 +228,47 @@ TEST_F(MessageTest, ARefusedOrOfflineDeleteKeepsTheRow)
     EXPECT_EQ(titles().size(), 3u);
 }
 
+TEST_F(MessageTest, AMessageWithoutAnIdentifierCanNotBeDeleted)
+{
+    struct Case {
+        const char* what;
+        fnd::Value id;
+    };
+    const Case cases[] = { { "no id", fnd::Value() }, { "empty id", "" }, { "id of a list", fnd::Value::array({ 3 }) } };
+    for (const auto& c : cases) {
+        fnd::Value reply = page(1, 2, 3);
+        fnd::Value odd = { { "title", "无编号" }, { "content", "x" }, { "addTime", "2016-03-01 10:00" }, { "isRead", "1" } };
+        if (!c.id.is_null())
+            odd["id"] = c.id;
+        reply["result"].push_back(odd);
+        server().setReplyJson("user/messageList", reply);
+        openMessages();
+        ASSERT_TRUE(driver.sees("无编号")) << c.what;
+        flickLeft("无编号");
+        EXPECT_FALSE(driver.find("#deleteButton")) << c.what;
+        driver.settle();
+        EXPECT_TRUE(server().requestsTo("user/removeMessage").empty()) << c.what;
+        EXPECT_EQ(titles().size(), 3u) << c.what;
+        // A message with one is still deleted as before.
+        swipeDelete("消息1");
+        driver.settle();
+        EXPECT_EQ(titles(), (std::vector<std::string> { "消息2", "无编号" })) << c.what;
+        server().clearRequests();
+        goBack();
+    }
+}
+
+TEST_F(MessageTest, NothingStoredToAPullDownKeepsTheMessagesShown)
+{
+    openMessages();
+    ASSERT_EQ(titles().size(), 3u);
+    server().setReplyJson("user/messageList", { { "errorcode", "10008" }, { "result", {} } });
+    pullDown();
+    EXPECT_EQ(titles(), (std::vector<std::string> { "申请审核通过", "提现到账通知", "欢迎加入Vardly" }));
+    EXPECT_TRUE(driver.sees("申请审核通过"));
+    EXPECT_FALSE(driver.sees(VDMessageViewController::emptyText));
+}
+
 TEST_F(MessageTest, ADeleteRacingAReloadRemovesOnlyItsMessage)
 {
     openMessages();
@@ -296,7 +337,7 @@ TEST_F(MessageTest, RowsTouchedBeforeAFreshPageIsShownAreTheRowsOnScreen)
     server().setReplyJson("user/messageList", page(100, 3, 3));
     driver.pullToRefresh(table());
     driver.settle();
-    ASSERT_EQ(titles().size(), 3u);
+    ASSERT_EQ(titles().size(), 10u) << "the rows on screen until the table shows the page";
     ASSERT_TRUE(driver.sees("消息8"));
     driver.tap("消息8");
     driver.settle();

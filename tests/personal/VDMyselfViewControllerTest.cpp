@@ -9,8 +9,10 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/TabBar.h"
 #include "platform/ui/TabBarItem.h"
 #include "platform/ui/TableViewCell.h"
+#include "platform/ui/TextField.h"
 
 namespace {
 
@@ -77,14 +79,19 @@ TEST_F(MyselfTest, CountAndBalanceFollowEachReply)
     const Case cases[] = {
         { { { "noReadNum", 0 }, { "wallet", 0.5 } }, std::nullopt, false, "0.50" },
         { { { "noReadNum", "5" }, { "wallet", "1234" } }, "5", true, "1234.00" },
-        { { { "noReadNum", 12 }, { "wallet", 99.999 } }, "12", true, "100.00" },
-        { { { "noReadNum", "0" }, { "wallet", "abc" } }, std::nullopt, false, "0.00" },
+        // Cents are cut, never rounded up: the host never sees money that is not there.
+        { { { "noReadNum", 12 }, { "wallet", 99.999 } }, "12", true, "99.99" },
+        { { { "noReadNum", 12 }, { "wallet", "49.999" } }, "12", true, "49.99" },
+        // A balance that is no amount leaves the one shown.
+        { { { "noReadNum", "0" }, { "wallet", "abc" } }, std::nullopt, false, "49.99" },
+        { { { "noReadNum", "0" }, { "wallet", "123456789012345678901234567890" } }, std::nullopt, false, "49.99" },
+        { { { "noReadNum", "0" }, { "wallet", 1e30 } }, std::nullopt, false, "49.99" },
         // A count that is no number or text is no count: no badge reading "<null>".
         { { { "noReadNum", nullptr }, { "wallet", 1 } }, std::nullopt, false, "1.00" },
         { { { "noReadNum", fnd::Value::array({ 3 }) }, { "wallet", 2 } }, std::nullopt, false, "2.00" },
         // A result of another shape is read as one without members.
-        { fnd::Value::array({ 1, 2 }), std::nullopt, false, "0.00" },
-        { "nothing", std::nullopt, false, "0.00" },
+        { fnd::Value::array({ 1, 2 }), std::nullopt, false, "2.00" },
+        { "nothing", std::nullopt, false, "2.00" },
     };
     openPersonalTab();
     for (const auto& c : cases) {
@@ -94,6 +101,54 @@ TEST_F(MyselfTest, CountAndBalanceFollowEachReply)
         EXPECT_EQ(bubbleShows(), c.bubble) << c.result.dump();
         EXPECT_EQ(balance(), c.balance) << c.result.dump();
     }
+}
+
+TEST_F(MyselfTest, TheBalanceHandedOnIsTheOneShownCutToCents)
+{
+    // 49.999 yuan are not 50: the balance screen and the withdrawal form read 49.99 and refuse
+    // a withdrawal of 50.
+    memberChange({ { "noReadNum", 0 }, { "wallet", "49.999" } });
+    openPersonalTab();
+    ASSERT_EQ(balance(), "49.99");
+    tapThrough("49.99");
+    ASSERT_EQ(driver.topClass(), "VDBalanceViewController");
+    EXPECT_TRUE(driver.sees("49.99"));
+    EXPECT_FALSE(driver.sees("50.00"));
+    tapThrough("提现（到支付宝或银行卡）");
+    ASSERT_EQ(driver.topClass(), "VDTakeMoneyViewController");
+    EXPECT_TRUE(driver.sees("49.99元"));
+    EXPECT_FALSE(driver.sees("50.00元"));
+    auto field = driver.findAs<ui::TextField>("#moneyTF");
+    ASSERT_TRUE(field);
+    driver.type(field, "50");
+    EXPECT_EQ(field->text(), "5") << "no more than the balance can be typed";
+}
+
+TEST_F(MyselfTest, ALargeUnreadCountStaysOnTheScreen)
+{
+    const double width = ui::Screen::main().bounds().width();
+    for (const char* count : { "5", "99", "123456", "123456789012" }) {
+        memberChange({ { "noReadNum", count }, { "wallet", 1 } });
+        openPersonalTab();
+        refresh();
+        driver.advance(0.1);
+        ASSERT_EQ(badge(), count);
+        auto tabs = tabBar();
+        auto label = tabs->tabBar()->buttons().at(3)->badgeLabel();
+        const ui::Rect onScreen = label->convertRectTo(label->bounds(), nullptr);
+        EXPECT_GE(onScreen.x(), 0) << count;
+        EXPECT_LE(onScreen.maxX(), width) << count << ": the tab's badge runs off the screen";
+        ASSERT_TRUE(bubbleShows()) << count;
+        auto row = bubble()->superview();
+        ASSERT_TRUE(row);
+        EXPECT_GE(bubble()->frame().x(), 0) << count;
+        EXPECT_LE(bubble()->frame().maxX(), row->bounds().width()) << count;
+    }
+    // A short count keeps the round bubble.
+    memberChange({ { "noReadNum", "5" }, { "wallet", 1 } });
+    refresh();
+    driver.advance(0.1);
+    EXPECT_EQ(bubble()->frame().width(), 20);
 }
 
 TEST_F(MyselfTest, RefusalsFailuresAndOfflineChangeNothing)

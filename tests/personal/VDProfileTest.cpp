@@ -363,6 +363,58 @@ TEST_F(EditProfileTest, ASavedChangeIsStoredAndShownOnTheTab)
     EXPECT_TRUE(driver.sees("新的 名字&"));
 }
 
+TEST_F(EditProfileTest, ASaveGoesOnceAndItsReturnClosesOnlyTheEditor)
+{
+    retype("nickNameTF", "新名字");
+    commit();
+    ASSERT_EQ(hudMessage(), "success: 修改成功");
+    EXPECT_FALSE(commitEnabled()) << "nothing more to save while the screen waits to leave";
+    driver.tap("#leftButton");
+    driver.tap("#rightButton");
+    EXPECT_FALSE(commitEnabled());
+    commit();
+    EXPECT_EQ(server().requestsTo("user/modifymemberinfo").size(), 1u);
+
+    // The host opens the avatar screen before the editor leaves: the avatar screen stays.
+    driver.tap("头像");
+    driver.settle();
+    ASSERT_EQ(driver.topClass(), "VDHeadImageViewController");
+    driver.advance(1);
+    driver.settle();
+    EXPECT_EQ(driver.topClass(), "VDHeadImageViewController");
+    std::vector<std::string> stack;
+    for (const auto& screen : personalStack()->viewControllers())
+        stack.push_back(screen->className());
+    EXPECT_EQ(stack, (std::vector<std::string> { "VDMyselfViewController", "VDHeadImageViewController" }));
+    goBack();
+    EXPECT_EQ(driver.topClass(), "VDMyselfViewController");
+}
+
+TEST_F(EditProfileTest, TheSexGoesAsANumberWhateverIsStored)
+{
+    struct Case {
+        const char* stored;
+        const char* sent;
+    };
+    const Case cases[] = { { "", "0" }, { "x", "0" }, { "1", "1" }, { "0", "0" } };
+    goBack();
+    for (const auto& c : cases) {
+        AppDelegate::shared()->userModel->sex = c.stored;
+        server().clearRequests();
+        tapThrough("#headImgButton");
+        ASSERT_EQ(driver.topClass(), "VDEditUserInfoViewController") << c.stored;
+        retype("nickNameTF", std::string("名字") + c.stored);
+        commit();
+        auto saves = server().requestsTo("user/modifymemberinfo");
+        ASSERT_EQ(saves.size(), 1u) << c.stored;
+        EXPECT_EQ(saves[0].params.at("sex"), c.sent) << c.stored;
+        driver.advance(1);
+        driver.settle();
+        driver.advance(0.5);
+        ASSERT_EQ(driver.topClass(), "VDMyselfViewController") << c.stored;
+    }
+}
+
 TEST_F(EditProfileTest, AnEmptyNicknameIsRefused)
 {
     retype("nickNameTF", "");
@@ -390,6 +442,36 @@ TEST_F(EditProfileTest, RefusedFailedAndOfflineSaves)
     EXPECT_EQ(server().requestsTo("user/modifymemberinfo").size(), 2u);
     EXPECT_EQ(AppDelegate::shared()->userModel->nickname, "小薇主播");
     EXPECT_EQ(driver.topClass(), "VDEditUserInfoViewController");
+}
+
+TEST_F(EditProfileTest, AnOlderAvatarsLateReplyDoesNotReplaceTheLatestPick)
+{
+    tapThrough("头像");
+    ASSERT_EQ(driver.topClass(), "VDHeadImageViewController");
+    // The first picture's reply comes last.
+    server().setReply("upload/modifyHead",
+        { 200, "application/json", R"({"errorcode":"00000:ok","headpic":"http://x/first.png"})", 0.4 });
+    tapThrough("更换");
+    driver.tapActionSheetButton("本地相册");
+    driver.advance(0.5);
+    driver.pick(picture);
+    server().setReply("upload/modifyHead",
+        { 200, "application/json", R"({"errorcode":"00000:ok","headpic":"http://x/second.png"})" });
+    tapThrough("更换");
+    driver.tapActionSheetButton("本地相册");
+    driver.advance(0.5);
+    const auto second = writeTestPicture(std::filesystem::path(harness.dataDir()) / "second.png", 20, 20, 10);
+    driver.pick(second);
+    driver.settle();
+    driver.settle();
+    driver.advance(0.5);
+    driver.settle();
+    ASSERT_EQ(server().requestsTo("upload/modifyHead").size(), 2u);
+    EXPECT_EQ(AppDelegate::shared()->userModel->headpic, "http://x/second.png");
+    EXPECT_EQ(VDUserModel::restoreFromUserDefaults()->headpic, "http://x/second.png");
+    auto imageView = driver.findAs<ui::ImageView>("#imageView");
+    ASSERT_TRUE(imageView && imageView->image());
+    EXPECT_EQ(imageView->image()->pngData(), ui::Image::fromFile(second)->pngData());
 }
 
 TEST_F(EditProfileTest, TheAvatarScreenReplacesTheAvatar)

@@ -9,6 +9,8 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/BarButtonItem.h"
+#include "platform/ui/TabBarController.h"
+#include "platform/ui/TabBarItem.h"
 #include "platform/ui/WebView.h"
 
 namespace {
@@ -59,6 +61,26 @@ TEST_F(SuccessTest, TheScreenSaysTheApplicationIsInWithoutAWayBack)
     auto left = success()->navigationItem()->leftBarButtonItem();
     ASSERT_TRUE(left);
     EXPECT_TRUE(left->customView) << "an empty view in place of the back item";
+}
+
+TEST_F(SuccessTest, TheSwipeBackIsRefusedSoTheApplicationGoesOutOnce)
+{
+    auto tabs = std::dynamic_pointer_cast<ui::TabBarController>(AppDelegate::shared()->window->rootViewController());
+    ASSERT_TRUE(tabs);
+    const auto badge = tabs->viewControllers()[3]->tabBarItem()->badgeValue();
+    server().clearRequests();
+    EXPECT_FALSE(driver.swipeBack());
+    driver.advance(0.5);
+    driver.settle();
+    EXPECT_EQ(driver.topClass(), "VDApplySuccessViewController") << "no way back to the form";
+    EXPECT_FALSE(driver.sees("提交申请"));
+    EXPECT_TRUE(server().requestsTo("platform/ApplyPlatform").empty());
+    EXPECT_EQ(tabs->viewControllers()[3]->tabBarItem()->badgeValue(), badge);
+    // The ways on still work.
+    driver.tap("完成");
+    driver.settle();
+    driver.advance(1);
+    EXPECT_EQ(driver.topClass(), "VDMainViewController");
 }
 
 TEST_F(SuccessTest, DoneAndContinueGoBackToTheListsWhichReloadOnce)

@@ -14,6 +14,8 @@
 #include "platform/ui/PageControl.h"
 #include "platform/ui/TableView.h"
 
+#include <algorithm>
+
 namespace {
 
 class HomeTest : public PlatformsTest {
@@ -391,3 +393,32 @@ INSTANTIATE_TEST_SUITE_P(, HomeUserRecordTest, ::testing::Values(
     UserRecordCase { "zeroLedUid", R"({"uid":"010086","nickname":"新昵称"})", false },
     UserRecordCase { "longerUid", R"({"uid":"100860","nickname":"新昵称"})", false }),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(HomeTest, EveryPlatformShowsALogoOfItsOwn)
+{
+    // The logos of all three lists, as the rows show them once loaded.
+    std::vector<std::shared_ptr<ui::Image>> logos;
+    for (int index = 0; index < 3; ++index) {
+        auto table = list(index);
+        for (int row = 0; row < table->numberOfRowsInSection(0); ++row) {
+            auto cell = std::dynamic_pointer_cast<VDPlatformTableViewCell>(table->cellForRowAtIndexPath(ui::IndexPath::forRow(row, 0)));
+            ASSERT_TRUE(cell);
+            driver.settle();
+            auto logo = cell->logoImageView->image();
+            ASSERT_TRUE(logo);
+            ASSERT_FALSE(logo->isPlaceholder()) << logo->name();
+            logos.push_back(logo);
+        }
+    }
+    ASSERT_EQ(logos.size(), 6u);
+    for (size_t i = 0; i < logos.size(); ++i) {
+        const auto& pixels = logos[i]->rgba();
+        // A name is drawn on it: more than the one colour of a plain square.
+        bool drawnOn = false;
+        for (size_t p = 4; p < pixels.size() && !drawnOn; p += 4)
+            drawnOn = !std::equal(pixels.begin() + p, pixels.begin() + p + 3, pixels.begin() + (pixels.size() / 2 / 4) * 4);
+        EXPECT_TRUE(drawnOn) << "logo " << i;
+        for (size_t j = 0; j < i; ++j)
+            EXPECT_NE(pixels, logos[j]->rgba()) << "logos " << j << " and " << i;
+    }
+}

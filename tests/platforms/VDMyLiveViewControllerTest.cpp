@@ -82,6 +82,7 @@ TEST_F(MyLiveTest, WithoutLivePlatformsOneFullHeightRowSaysSo)
         server().setReplyJson("platform/MyLive", reply);
         openMyLive();
         EXPECT_TRUE(driver.sees("亲，您还没有已开播的平台哦~")) << reply.dump();
+        EXPECT_EQ(hudMessage(), "") << "nothing failed: " << reply.dump();
         EXPECT_EQ(table()->numberOfRowsInSection(0), 1);
         EXPECT_EQ(table()->rectForRow(ui::IndexPath::forRow(0, 0)).height(), table()->frame().height());
         // The empty row opens nothing.

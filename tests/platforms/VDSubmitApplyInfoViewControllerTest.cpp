@@ -66,6 +66,8 @@ TEST_F(ApplicationFormTest, TheMissingPhotoUploadsAndTheButtonLightsUp)
 TEST_F(ApplicationFormTest, ARefusedOrFailedUploadLeavesThePhotoAsItWas)
 {
     const devserver::Reply replies[] = {
+        // Accepted, but with an address too short to count as an upload.
+        { 200, "application/json", R"({"errorcode":"00000:ok","lifeImage2":"x"})", 0 },
         { 200, "application/json", R"({"errorcode":"10001","lifeImage2":"http://x/y.png"})", 0 },
         { 500, "text/html", "down", 0 },
     };
@@ -73,10 +75,17 @@ TEST_F(ApplicationFormTest, ARefusedOrFailedUploadLeavesThePhotoAsItWas)
         server().setReply("upload/uploadLifeImage", reply);
         uploadPhoto("lifePic2Button", pngFile(30, 40));
         EXPECT_EQ(hudMessage(), "failure: 上传失败") << reply.body;
-        EXPECT_FALSE(button("lifePic2Button")->isSelected());
+        EXPECT_FALSE(button("lifePic2Button")->isSelected()) << reply.body;
         EXPECT_FALSE(VDApplyInfoModel::isUploaded(form()->infoModel->lifeImage2));
+        EXPECT_FALSE(submitEnabled()) << reply.body;
         EXPECT_TRUE(outside::ProgressHUD::blockingHUDs().empty()) << "the spinner is gone";
         driver.advance(3);
+        // The photo is still missing: a tap offers to pick one, not the photo's own screen.
+        driver.tap("#lifePic2Button");
+        driver.advance(0.5);
+        EXPECT_EQ(driver.topClass(), "VDSubmitApplyInfoViewController") << reply.body;
+        EXPECT_FALSE(driver.alerts().empty()) << "the photo sheet: " << reply.body;
+        ui::ActionSheet::dismissAll();
     }
 }
 

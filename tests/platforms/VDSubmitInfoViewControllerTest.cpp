@@ -134,6 +134,42 @@ TEST_F(SubmitInfoTest, ARefusedOrFailedSaveChangesNothingAndCanBeTriedAgain)
     EXPECT_EQ(server().requestsTo("platform/modifyAnchorInfo").size(), 2u);
 }
 
+TEST_F(SubmitInfoTest, ASecondTapWhileTheSaveIsOutSendsNothing)
+{
+    struct Case {
+        const char* name;
+        devserver::Reply reply;
+        bool savedAfter;
+    };
+    const Case cases[] = {
+        { "accepted", { 200, "application/json", R"({"errorcode":"00000:ok","result":{}})" }, true },
+        { "refused", { 200, "application/json", R"({"errorcode":"00000:failed","result":{}})" }, false },
+        { "failed", { 500, "text/plain", "down" }, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto screen = openEditor();
+        server().setReply("platform/modifyAnchorInfo", c.reply);
+        server().clearRequests();
+        retype("phoneTF", "13900139000");
+        driver.hold("platform/modifyAnchorInfo");
+        driver.tap("保存");
+        driver.settle();
+        EXPECT_FALSE(saveEnabled()) << "one save at a time";
+        driver.tap("保存");
+        driver.settle();
+        EXPECT_EQ(server().requestsTo("platform/modifyAnchorInfo").size(), 1u);
+        driver.release("platform/modifyAnchorInfo");
+        settle();
+        EXPECT_EQ(server().requestsTo("platform/modifyAnchorInfo").size(), 1u);
+        EXPECT_EQ(screen->infoModel->phone == "13900139000", c.savedAfter);
+        // Saved: nothing left to save; not saved: the host can try again.
+        EXPECT_EQ(saveEnabled(), !c.savedAfter);
+        driver.back();
+        settle();
+    }
+}
+
 TEST_F(SubmitInfoTest, SavingOfflineSaysSoAndSendsNothing)
 {
     openEditor();

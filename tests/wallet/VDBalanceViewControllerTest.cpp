@@ -12,6 +12,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/Layer.h"
 
+#include <functional>
 #include <numeric>
 
 namespace {
@@ -194,7 +195,7 @@ TEST_F(BalanceTest, PiesForOneTwoThreeAndFivePlatforms)
     }
 }
 
-TEST_F(BalanceTest, AMonthWithoutIncomeDrawsAnEmptyPie)
+TEST_F(BalanceTest, AMonthWithoutIncomeSaysSoInsteadOfAnEmptyPie)
 {
     replyRecords({ { "A", "0" }, { "B", "0.00" } });
     openBalance();
@@ -204,6 +205,74 @@ TEST_F(BalanceTest, AMonthWithoutIncomeDrawsAnEmptyPie)
         slices += dynamic_cast<ui::ShapeLayer*>(layer.get()) != nullptr;
     EXPECT_EQ(slices, 0u);
     EXPECT_EQ(legend(), (std::vector<std::string> { "A:0", "B:0.00" }));
+    EXPECT_TRUE(analysis()->mainView->isHidden()) << "no white pie with white labels";
+    EXPECT_TRUE(driver.sees("该月份暂无收入"));
+    EXPECT_FALSE(driver.sees("0%"));
+
+    // The next month with income draws its pie again.
+    replyRecords({ { "A", "5" } });
+    chooseMonth("3月");
+    EXPECT_FALSE(analysis()->mainView->isHidden());
+    EXPECT_TRUE(analysis()->noDataLabel->isHidden());
+}
+
+TEST_F(BalanceTest, SliceLabelsReadUprightAndASliceOfNothingHasNone)
+{
+    struct Case {
+        std::vector<std::pair<std::string, std::string>> records;
+        std::vector<std::string> labels;
+    };
+    const Case cases[] = {
+        { { { "A", "60" }, { "B", "0" }, { "C", "40" } }, { "60%", "40%" } },
+        { { { "A", "30" }, { "B", "70" } }, { "30%", "70%" } },
+        { { { "A", "10" }, { "B", "10" }, { "C", "80" } }, { "10%", "10%", "80%" } },
+    };
+    for (const auto& c : cases) {
+        replyRecords(c.records);
+        openBalance();
+        std::vector<std::string> labels;
+        for (const auto& view : analysis()->roundView->subviews()) {
+            auto label = std::dynamic_pointer_cast<ui::Button>(view);
+            ASSERT_TRUE(label);
+            const std::string title = label->currentTitle();
+            labels.push_back(title.substr(title.find_first_not_of('\n'), title.find('%') - title.find_first_not_of('\n') + 1));
+            // Upright: the text's baseline never turns more than a quarter circle.
+            EXPECT_GE(label->transform().a, -1e-9) << title;
+        }
+        EXPECT_EQ(labels, c.labels) << c.records.size();
+    }
+}
+
+TEST_F(BalanceTest, AMonthThatDidNotLoadShowsNoOtherMonthsFigures)
+{
+    struct Case {
+        const char* what;
+        std::function<void()> answer;
+        const char* says;
+    };
+    const Case cases[] = {
+        { "refused", [&] { replyCode("Platform/IncomeAnalysis", "10003"); }, "加载失败" },
+        { "failed", [&] { replyBroken("Platform/IncomeAnalysis"); }, "加载失败" },
+        { "no list", [&] {
+              server().setReplyJson("Platform/IncomeAnalysis", { { "errorcode", "00000:ok" }, { "result", "none" } });
+          }, "加载失败" },
+        { "offline", [&] { goOffline(); }, "网络不给力，请检查后重试" },
+    };
+    today("2026-12-14");
+    for (const auto& c : cases) {
+        server().clearReplies();
+        goOnline();
+        openBalance();
+        ASSERT_EQ(legend().size(), 3u) << c.what;
+        c.answer();
+        chooseMonth("10月");
+        driver.advance(1);
+        EXPECT_TRUE(driver.sees("10月")) << c.what;
+        EXPECT_TRUE(legend().empty()) << c.what << ": November's figures under October";
+        EXPECT_TRUE(analysis()->mainView->isHidden()) << c.what;
+        EXPECT_FALSE(driver.sees("YY直播:4250.50")) << c.what;
+        EXPECT_TRUE(driver.sees(c.says)) << c.what;
+    }
 }
 
 TEST_F(BalanceTest, NothingStoredHidesThePie)

@@ -69,6 +69,39 @@ TEST_F(BankCardsTest, NoCardOnlyTheAddRowAndAnUnknownBankKeepsThePicture)
     EXPECT_EQ(card->nameLabel->text(), "");
 }
 
+TEST_F(BankCardsTest, AReusedRowNeverKeepsTheLookOfTheCardBefore)
+{
+    struct Case {
+        const char* before;
+        const char* after;
+    };
+    const Case cases[] = { { "中国建设银行", "招商银行" }, { "中国工商银行", "" } };
+    auto cardsOf = [](const char* bank) {
+        fnd::Value card = { { "Id", "5" }, { "bankName", bank }, { "cardNumber", "6222000011112222345" } };
+        return fnd::Value { { "errorcode", "00000:ok" }, { "result", fnd::Value::array({ card }) } };
+    };
+    server().setReplyJson("bank/getBankCard", cardsOf(cases[0].before));
+    auto list = openList();
+    for (const auto& c : cases) {
+        server().setReplyJson("bank/getBankCard", cardsOf(c.before));
+        driver.back();
+        push(list);
+        auto card = std::dynamic_pointer_cast<VDBankCardTableViewCell>(cards().at(0));
+        ASSERT_EQ(card->nameLabel->text(), c.before);
+        ASSERT_TRUE(card->bgImageView->image());
+
+        server().setReplyJson("bank/getBankCard", cardsOf(c.after));
+        driver.back();
+        push(list);
+        card = std::dynamic_pointer_cast<VDBankCardTableViewCell>(cards().at(0));
+        EXPECT_EQ(card->nameLabel->text(), "") << c.after;
+        EXPECT_FALSE(card->bgImageView->image()) << c.after;
+        EXPECT_FALSE(card->logoImageView->image()) << c.after;
+        EXPECT_EQ(card->accountLabel->text(), "**** **** **** **** 345") << c.after;
+        EXPECT_FALSE(driver.sees(c.before)) << c.after;
+    }
+}
+
 TEST_F(BankCardsTest, UnbindingAsksAndWaitsForTheServer)
 {
     auto list = openList();
@@ -107,6 +140,32 @@ TEST_F(BankCardsTest, UnbindingAsksAndWaitsForTheServer)
     EXPECT_EQ(cards().size(), 1u);
     EXPECT_EQ(list->cards().size(), 1u);
     EXPECT_EQ(list->cards()[0]->Id, "1");
+}
+
+TEST_F(BankCardsTest, UnbindingTakesTheCardSwipedEvenIfTheListReloadsUnderTheAlert)
+{
+    auto list = openList();
+    ASSERT_EQ(list->cards().size(), 2u);
+    // The list reloads when it comes back on screen; its reply, with a new card on top, is held.
+    driver.hold("bank/getBankCard");
+    server().setReplyJson("bank/getBankCard", fnd::Value::parse(R"({"errorcode":"00000:ok","result":[
+        {"Id":"3","bankName":"中国银行","cardNumber":"6216600000000000456"},
+        {"Id":"1","bankName":"中国工商银行","cardNumber":"6222021234567890123"},
+        {"Id":"2","bankName":"中国农业银行","cardNumber":"6228481234567890"}]})"));
+    driver.back();
+    push(list);
+    swipeOpen(1);
+    tapAndSettle("#deleteButton");
+    ASSERT_EQ(driver.alerts().size(), 1u);
+    driver.release("bank/getBankCard");
+    ASSERT_EQ(list->cards().size(), 3u) << "the list reloaded under the alert";
+    driver.tapAlertButton("解绑");
+    settle();
+    EXPECT_EQ(onlyRequest("bank/removeBind").at("Id"), "2") << "the card swiped, not the one now in its place";
+    std::vector<std::string> left;
+    for (const auto& card : list->cards())
+        left.push_back(card->Id.value_or(""));
+    EXPECT_EQ(left, (std::vector<std::string> { "3", "1" }));
 }
 
 TEST_F(BankCardsTest, TheAddRowCanNotBeSwiped)

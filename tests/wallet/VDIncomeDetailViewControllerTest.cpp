@@ -16,6 +16,7 @@ TEST(IncomeDetailAmount, IncomeGetsAPlusSign)
     EXPECT_EQ(VDIncomeDetailViewController::signedAmount("0"), "0");
     EXPECT_EQ(VDIncomeDetailViewController::signedAmount("0.001"), "0.001");
     EXPECT_EQ(VDIncomeDetailViewController::signedAmount("abc"), "abc");
+    EXPECT_EQ(VDIncomeDetailViewController::signedAmount("+7"), "+7");
 }
 
 class IncomeDetailTest : public WalletTest {
@@ -135,7 +136,7 @@ TEST_F(IncomeDetailTest, AShorterFirstPageWhileTheListMovesDoesNotReachPastTheRe
     server().setReplyJson("bank/moneyDetail", page(0, 2, 2));
     driver.pullToRefresh(table());
     driver.settle();
-    ASSERT_EQ(detail->records().size(), 2u);
+    ASSERT_EQ(detail->records().size(), 20u) << "the page joins the records as the table shows it";
     driver.scroll(table(), { 0, 500 });
     driver.settle();
     driver.advance(0.6);
@@ -144,6 +145,39 @@ TEST_F(IncomeDetailTest, AShorterFirstPageWhileTheListMovesDoesNotReachPastTheRe
     driver.scroll(table(), { 0, 0 });
     driver.settle();
     EXPECT_EQ(driver.findAll("VDIncomeDetailTableViewCell").size(), 2u);
+}
+
+TEST_F(IncomeDetailTest, EveryAmountCarriesOneSign)
+{
+    fnd::Value result = fnd::Value::array();
+    for (const char* amount : { "+7", "7", "-7", "0", "+0.5" })
+        result.push_back({ { "platName", "平台" }, { "totalMoney", amount }, { "addTime", "2026-11-01" }, { "iconUrl", "" } });
+    server().setReplyJson("bank/moneyDetail", { { "errorcode", "00000:ok" }, { "result", result }, { "total", 5 } });
+    openDetail();
+    std::vector<std::string> amounts;
+    for (auto& row : driver.findAll("VDIncomeDetailTableViewCell"))
+        amounts.push_back(std::dynamic_pointer_cast<VDIncomeDetailTableViewCell>(row)->numberLabel->text());
+    EXPECT_EQ(amounts, (std::vector<std::string> { "+7", "+7", "-7", "0", "+0.5" }));
+}
+
+TEST_F(IncomeDetailTest, AFirstLoadThatFailedLeavesAListToPullDown)
+{
+    for (const char* code : { "10003", "broken" }) {
+        if (std::string(code) == "broken")
+            replyBroken("bank/moneyDetail");
+        else
+            replyCode("bank/moneyDetail", code);
+        openDetail();
+        ASSERT_TRUE(table()) << code << ": a list, not a blank screen";
+        EXPECT_EQ(driver.toasts(), std::vector<std::string> { "加载失败" }) << code;
+        server().clearReplies();
+        driver.pullToRefresh(table());
+        settle();
+        driver.advance(0.6);
+        driver.settle();
+        EXPECT_EQ(driver.findAll("VDIncomeDetailTableViewCell").size(), 3u) << code << ": the pull-down tries again";
+        driver.advance(5);
+    }
 }
 
 TEST_F(IncomeDetailTest, OfflineTheNoNetworkView)

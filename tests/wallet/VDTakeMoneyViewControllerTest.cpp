@@ -250,6 +250,45 @@ TEST_F(TakeMoneyPasswordTest, OfflineNothingIsSent)
     EXPECT_EQ(driver.topClass(), "VDInputTakeMoneyPswViewController");
 }
 
+TEST_F(TakeMoneyTest, TheAmountGoesAsItsCentsReadIt)
+{
+    struct Case {
+        const char* pasted;
+        const char* sent;
+    };
+    const Case cases[] = {
+        { "0050", "50" },
+        { "300", "300" },
+        { "00120.5", "120.50" },
+        { "99.99", "99.99" },
+    };
+    openForm("1200.00");
+    chooseAlipayDirectly();
+    for (const auto& c : cases) {
+        typeAmount("");
+        driver.paste("#moneyTF", c.pasted);
+        tapAndSettle("#certainButton");
+        ASSERT_EQ(driver.topClass(), "VDInputTakeMoneyPswViewController") << c.pasted;
+        server().clearRequests();
+        typePassword("123456");
+        replyCode("bank/takenCash", "00000:failed");
+        tapAndSettle("#certainButton");
+        EXPECT_EQ(onlyRequest("bank/takenCash").at("moeny"), c.sent) << c.pasted;
+        driver.advance(5);
+        ASSERT_EQ(driver.topClass(), "VDTakeMoneyViewController") << c.pasted;
+    }
+}
+
+TEST_F(TakeMoneyPasswordTest, NobodySignedInNothingIsSent)
+{
+    AppDelegate::shared()->userModel->uid.reset();
+    typePassword("123456");
+    tapAndSettle("#certainButton");
+    EXPECT_EQ(takeAlert(), "提示 / 请先登录后再提现");
+    EXPECT_TRUE(server().requestsTo("bank/takenCash").empty());
+    EXPECT_TRUE(button("certainButton")->isEnabled());
+}
+
 TEST_F(TakeMoneyPasswordTest, ADoubleTapWithdrawsOnce)
 {
     typePassword("123456");

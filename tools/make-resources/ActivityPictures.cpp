@@ -1,8 +1,10 @@
 // Activities, videos and news: the video controls, the play mark, the score bubble, the upload
-// result, the recording agreement's checkbox, the like heart, the share glyph and the empty news
-// list.
+// result, the recording agreement's checkbox, the like hearts, the share glyph, the empty news
+// list and the stand-ins for banners, covers and news pictures that have not loaded.
 
 #include "PictureWriter.h"
+
+#include <algorithm>
 
 namespace pictures {
 
@@ -173,6 +175,70 @@ Canvas shareGlyph()
     return canvas;
 }
 
+// A picture's stand-in while it loads or when it has none: a soft grey ground with a landscape
+// mark in the middle, so the place reads as "a picture goes here" and never as an error.
+Canvas pictureStandIn(int width, int height, const Color& top, const Color& bottom, const Color& mark)
+{
+    Canvas canvas(width, height);
+    cairo_t* cr = canvas.cr();
+    verticalGradient(cr, width, height, top, bottom);
+    const double size = std::min(width, height) * 0.34;
+    const double x = (width - size) / 2, y = (height - size * 0.8) / 2;
+    roundedRect(cr, x, y, size, size * 0.8, size * 0.1);
+    strokeStyle(cr, mark, std::max(1.5, size * 0.06));
+    cairo_stroke(cr);
+    circle(cr, x + size * 0.7, y + size * 0.25, size * 0.09, mark);
+    setColor(cr, mark);
+    cairo_move_to(cr, x + size * 0.12, y + size * 0.68);
+    cairo_line_to(cr, x + size * 0.38, y + size * 0.36);
+    cairo_line_to(cr, x + size * 0.58, y + size * 0.6);
+    cairo_line_to(cr, x + size * 0.7, y + size * 0.48);
+    cairo_line_to(cr, x + size * 0.88, y + size * 0.68);
+    cairo_close_path(cr);
+    cairo_fill(cr);
+    return canvas;
+}
+
+// A video's cover before it has loaded: dark, as a player is, with a play mark.
+Canvas videoCoverStandIn()
+{
+    Canvas canvas(300, 300);
+    cairo_t* cr = canvas.cr();
+    verticalGradient(cr, 300, 300, hex(0x4a4a52), hex(0x2b2b30));
+    circle(cr, 150, 150, 34, Color { 1, 1, 1, 0.18 });
+    setColor(cr, Color { 1, 1, 1, 0.85 });
+    cairo_move_to(cr, 138, 130);
+    cairo_line_to(cr, 168, 150);
+    cairo_line_to(cr, 138, 170);
+    cairo_close_path(cr);
+    cairo_fill(cr);
+    return canvas;
+}
+
+// The small heart on a video of the grid: a white outline on the dark like button, filled in
+// the accent colour once liked.
+Canvas gridHeart(bool liked)
+{
+    Canvas canvas(20, 20);
+    cairo_t* cr = canvas.cr();
+    cairo_new_path(cr);
+    cairo_move_to(cr, 10, 17.5);
+    cairo_curve_to(cr, 2.5, 12.5, 1.2, 8.7, 2.3, 5.7);
+    cairo_curve_to(cr, 3.7, 2.3, 8, 1.7, 10, 5.3);
+    cairo_curve_to(cr, 12, 1.7, 16.3, 2.3, 17.7, 5.7);
+    cairo_curve_to(cr, 18.8, 8.7, 17.5, 12.5, 10, 17.5);
+    cairo_close_path(cr);
+    if (liked) {
+        setColor(cr, accent);
+        cairo_fill(cr);
+    } else {
+        strokeStyle(cr, white, 1.6);
+        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+        cairo_stroke(cr);
+    }
+    return canvas;
+}
+
 Canvas noNews()
 {
     Canvas canvas(120, 120);
@@ -208,6 +274,12 @@ void writeActivityPictures(PictureWriter& out)
     out.png("likevideo_sel", likeHeart(true));
     out.png("sharevideo", shareGlyph());
     out.png("nonews", noNews());
+    out.png("activityListBG", pictureStandIn(590, 330, hex(0xfbe3ec), hex(0xf3c6d6), white));
+    out.png("newVideoListImage", videoCoverStandIn());
+    out.png("未点赞", gridHeart(false));
+    out.png("点赞", gridHeart(true));
+    out.png("主播圈", pictureStandIn(540, 310, hex(0xe9e9ee), hex(0xd9d9e0), white));
+    out.png("主播圈小图", pictureStandIn(200, 200, hex(0xe9e9ee), hex(0xd9d9e0), white));
 }
 
 }

@@ -30,5 +30,7 @@ void writeApplicationPictures(PictureWriter& out);
 void writeActivityPictures(PictureWriter& out);
 void writePersonalPictures(PictureWriter& out);
 void writeWalletPictures(PictureWriter& out);
+// Not bundle pictures: the development server's sample platform logos (devserver/data/img).
+void writeSampleLogos(PictureWriter& out);
 
 }

@@ -1,4 +1,5 @@
-// Draws the app's bundle pictures into the resources folder given as the only argument.
+// Draws the app's bundle pictures into the resources folder given as the first argument, and,
+// when a second folder is given, the development server's sample platform logos into it.
 // Every picture is vector-drawn here, so changing a colour or a line means editing the file of
 // its family and running this again rather than touching the PNG/JPEG files by hand.
 
@@ -9,8 +10,8 @@
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s <resources-folder>\n", argv[0]);
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "usage: %s <resources-folder> [<devserver-images-folder>]\n", argv[0]);
         return 2;
     }
     const std::filesystem::path folder = argv[1];
@@ -27,5 +28,11 @@ int main(int argc, char** argv)
     pictures::writeActivityPictures(out);
     pictures::writePersonalPictures(out);
     pictures::writeWalletPictures(out);
-    return out.failures() == 0 ? 0 : 1;
+    int failures = out.failures();
+    if (argc == 3) {
+        pictures::PictureWriter samples(argv[2]);
+        pictures::writeSampleLogos(samples);
+        failures += samples.failures();
+    }
+    return failures == 0 ? 0 : 1;
 }

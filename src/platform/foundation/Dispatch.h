@@ -30,7 +30,10 @@ public:
     {
         using Result = std::invoke_result_t<Work&>;
         RunLoop::main().beginWork();
-        global().async([work = std::move(work), done = std::move(done), failed = std::move(failed)]() mutable {
+        // The job's outstanding work ends when its last piece goes, run or not: a job dropped at
+        // exit, or its result thrown away by a reset of the main loop, leaves nothing waiting.
+        std::shared_ptr<void> outstanding(nullptr, [](void*) { RunLoop::main().endWork(); });
+        global().async([work = std::move(work), done = std::move(done), failed = std::move(failed), outstanding]() mutable {
             std::exception_ptr failure;
             if constexpr (std::is_void_v<Result>) {
                 try {
@@ -38,8 +41,9 @@ public:
                 } catch (...) {
                     failure = std::current_exception();
                 }
-                RunLoop::main().post([done = std::move(done), failed = std::move(failed), failure]() mutable {
-                    RunLoop::main().endWork();
+                RunLoop::main().post([done = std::move(done), failed = std::move(failed), failure,
+                                      outstanding = std::move(outstanding)]() mutable {
+                    outstanding.reset();
                     if (failure)
                         reportFailure(failed, failure);
                     else
@@ -52,8 +56,9 @@ public:
                 } catch (...) {
                     failure = std::current_exception();
                 }
-                RunLoop::main().post([done = std::move(done), failed = std::move(failed), result, failure]() mutable {
-                    RunLoop::main().endWork();
+                RunLoop::main().post([done = std::move(done), failed = std::move(failed), result, failure,
+                                      outstanding = std::move(outstanding)]() mutable {
+                    outstanding.reset();
                     if (failure)
                         reportFailure(failed, failure);
                     else

@@ -17,12 +17,16 @@ GlobalQueue::GlobalQueue(unsigned threads)
 
 GlobalQueue::~GlobalQueue()
 {
+    // The dropped jobs are destroyed after the lock is let go: a job may own the last reference
+    // to something whose destructor hands work to this queue, and that call takes the lock.
+    std::deque<Job> dropped;
     {
         std::lock_guard lock(m_mutex);
         m_stopping = true;
-        m_jobs.clear();
+        dropped.swap(m_jobs);
     }
     m_cv.notify_all();
+    dropped.clear();
     for (auto& worker : m_workers) {
         if (worker.joinable())
             worker.join();

@@ -16,7 +16,8 @@ public:
     using Job = std::function<void()>;
 
     explicit GlobalQueue(unsigned threads);
-    // Finishes the job each worker is running, drops the rest, joins the workers.
+    // Finishes the job each worker is running, drops the rest, joins the workers. A job handed
+    // over while the queue stops is dropped (destroyed, never run).
     ~GlobalQueue();
     GlobalQueue(const GlobalQueue&) = delete;
     GlobalQueue& operator=(const GlobalQueue&) = delete;

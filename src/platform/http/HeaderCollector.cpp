@@ -7,9 +7,7 @@
 
 namespace http {
 
-namespace {
-
-std::string_view trim(std::string_view text)
+std::string_view trimHeaderValue(std::string_view text)
 {
     while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front())))
         text.remove_prefix(1);
@@ -18,12 +16,14 @@ std::string_view trim(std::string_view text)
     return text;
 }
 
-std::string lower(std::string_view text)
+std::string lowerAscii(std::string_view text)
 {
     std::string out(text);
     std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return std::tolower(c); });
     return out;
 }
+
+namespace {
 
 // The number the three characters after the protocol of a status line start with; 0 without one.
 int statusOf(std::string_view line)
@@ -43,7 +43,7 @@ bool HeaderCollector::take(std::string_view line)
     if (line.starts_with("HTTP/")) {
         // A new response (after a redirect or "100 Continue") replaces the previous fields.
         m_head = HeadResult { statusOf(line), {} };
-    } else if (trim(line).empty()) {
+    } else if (trimHeaderValue(line).empty()) {
         // The fields of a final reply are complete; an interim one ("100 Continue") is followed
         // by another response.
         if (m_head.status >= 200) {
@@ -51,7 +51,7 @@ bool HeaderCollector::take(std::string_view line)
             return false;
         }
     } else if (size_t colon = line.find(':'); colon != std::string_view::npos) {
-        m_head.headers[lower(trim(line.substr(0, colon)))] = std::string(trim(line.substr(colon + 1)));
+        m_head.headers[lowerAscii(trimHeaderValue(line.substr(0, colon)))] = std::string(trimHeaderValue(line.substr(colon + 1)));
     }
     return true;
 }

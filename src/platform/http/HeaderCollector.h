@@ -13,6 +13,11 @@ struct HeadResult {
     std::map<std::string, std::string> headers;   // names in lower case
 };
 
+// A header value without the blanks around it.
+std::string_view trimHeaderValue(std::string_view text);
+// A header name or media type in lower case, as such names compare.
+std::string lowerAscii(std::string_view text);
+
 // Gathers a reply's status and header fields from its header lines as they arrive, one line per
 // call ("HTTP/1.1 200 OK", "Date: …", and the empty line that ends them).
 class HeaderCollector {

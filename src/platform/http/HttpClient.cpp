@@ -1,5 +1,7 @@
 #include "platform/http/HttpClient.h"
+#include "platform/http/HeaderCollector.h"
 
+#include "platform/foundation/Dispatch.h"
 #include "platform/foundation/RunLoop.h"
 
 #include <curl/curl.h>
@@ -20,22 +22,6 @@ void globalInit()
 {
     static std::once_flag once;
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
-std::string trim(std::string_view text)
-{
-    size_t begin = 0, end = text.size();
-    while (begin < end && std::isspace(static_cast<unsigned char>(text[begin])))
-        ++begin;
-    while (end > begin && std::isspace(static_cast<unsigned char>(text[end - 1])))
-        --end;
-    return std::string(text.substr(begin, end - begin));
-}
-
-std::string lower(std::string text)
-{
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
-    return text;
 }
 
 // A body that grows past its limit stops the transfer (a write error).
@@ -222,7 +208,7 @@ double HttpClient::timeout() const
 
 bool HttpClient::isAcceptableContentType(const std::string& contentType)
 {
-    std::string media = lower(trim(std::string_view(contentType).substr(0, contentType.find(';'))));
+    std::string media = lowerAscii(trimHeaderValue(std::string_view(contentType).substr(0, contentType.find(';'))));
     return std::find(acceptableTypes.begin(), acceptableTypes.end(), media) != acceptableTypes.end();
 }
 
@@ -331,6 +317,17 @@ void HttpClient::getRaw(const std::string& url, RawCallback callback)
     submit(std::move(transfer));
 }
 
+void HttpClient::deliver(fnd::RunLoop::Task task)
+{
+    // The work ends once the block has run, even when it throws, and also when the block is
+    // thrown away unrun (a reset of the main loop), so settle() never waits in vain.
+    std::shared_ptr<void> outstanding(nullptr, [](void*) { fnd::RunLoop::main().endWork(); });
+    fnd::RunLoop::main().post([task = std::move(task), outstanding = std::move(outstanding)]() mutable {
+        auto ending = std::move(outstanding);
+        task();
+    });
+}
+
 void HttpClient::submit(std::unique_ptr<Transfer> transfer)
 {
     fnd::RunLoop::main().beginWork();
@@ -410,15 +407,18 @@ void HttpClient::run()
                                         "The reply is longer than " + std::to_string(transfer->sink.limit) + " bytes.", outcome.status };
             else if (code != CURLE_OK)
                 outcome.error = transportError(code, transfer->errorBuffer.data());
-            fnd::RunLoop::Task task = transfer->finish(std::move(outcome));
+            auto finish = std::move(transfer->finish);
             transfer.reset();
-            fnd::RunLoop::main().post([task = std::move(task)] {
-                // The work ends even when a block throws, so settle() does not wait in vain.
-                struct EndWork {
-                    ~EndWork() { fnd::RunLoop::main().endWork(); }
-                } endWork;
-                task();
-            });
+            if (outcome.body.size() < parseInPlaceBelow) {
+                deliver(finish(std::move(outcome)));
+            } else {
+                // Parsing megabytes takes long enough to hold up every request behind this one:
+                // it runs on the pool, and this thread goes back to the network.
+                auto shared = std::make_shared<Outcome>(std::move(outcome));
+                fnd::Dispatch::global().async([finish = std::move(finish), shared]() mutable {
+                    deliver(finish(std::move(*shared)));
+                });
+            }
         }
         // A request that took over from its first step starts at once.
         if (!started)

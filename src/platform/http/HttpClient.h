@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Value.h"
 #include "platform/http/HeaderCollector.h"
 
@@ -103,6 +104,11 @@ public:
 private:
     struct Transfer;
 
+    // Replies up to this size are parsed on the network thread; larger ones on the global pool.
+    static constexpr size_t parseInPlaceBelow = 256 * 1024;
+
+    // Posts a finished request's block to the main loop, ending its outstanding work there.
+    static void deliver(fnd::RunLoop::Task task);
     void submit(std::unique_ptr<Transfer> transfer);
     void startWorker();
     void run();

@@ -1,5 +1,6 @@
 #include "platform/outside/ImageLoader.h"
 
+#include "platform/foundation/Dispatch.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Settings.h"
 #include "platform/http/HttpClient.h"
@@ -89,7 +90,8 @@ std::shared_ptr<ui::Image> ImageLoader::imageFromDisk(const std::string& url)
     auto stored = readFile(file + ".url");
     if (std::string(stored.begin(), stored.end()) != url)
         return nullptr;
-    auto image = ui::Image::fromData(readFile(file));
+    // Checked when it was stored: only the header is read now, the pixels when first drawn.
+    auto image = ui::Image::decodedWhenDrawn(readFile(file));
     if (image)
         m_memory[url] = image;
     return image;
@@ -143,24 +145,43 @@ void ImageLoader::fetch(const std::string& url)
     http::HttpClient::shared().getRaw(url, [this, alive, url](int, std::string, std::string body, std::optional<http::Error> error) {
         if (alive.expired())
             return;
-        std::shared_ptr<ui::Image> image;
-        std::string reason;
         if (error) {
-            reason = error->message;
-        } else {
-            std::vector<uint8_t> bytes(body.begin(), body.end());
-            image = ui::Image::fromData(bytes);
-            if (image)
-                store(url, bytes, image);
-            else
-                reason = "not an image";
+            finish(url, nullptr, error->message);
+            return;
         }
-        auto waiting = std::move(m_pending[url]);
-        m_pending.erase(url);
-        for (auto& completion : waiting)
-            if (completion)
-                completion(image, reason, false);
+        auto bytes = std::make_shared<std::vector<uint8_t>>(body.begin(), body.end());
+        body = {};
+        // The header says how large the picture is: one past the limit is refused before a pixel
+        // is decoded, so a small file declaring gigabytes of pixels costs nothing.
+        auto header = ui::Image::readHeader(*bytes);
+        if (!header) {
+            finish(url, nullptr, "not an image");
+            return;
+        }
+        if (!ui::Image::acceptableSize(header->width, header->height)) {
+            finish(url, nullptr, "picture too large (" + std::to_string(header->width) + " × " + std::to_string(header->height) + ")");
+            return;
+        }
+        // Decoding a large picture takes long enough to hold up the screen: it runs on the pool.
+        fnd::Dispatch::globalThenMain(
+            [bytes] { return ui::Image::fromData(*bytes); },
+            [this, alive, url, bytes](std::shared_ptr<ui::Image> image) {
+                if (alive.expired())
+                    return;
+                if (image)
+                    store(url, *bytes, image);
+                finish(url, image, image ? "" : "not an image");
+            });
     });
+}
+
+void ImageLoader::finish(const std::string& url, const std::shared_ptr<ui::Image>& image, const std::string& reason)
+{
+    auto waiting = std::move(m_pending[url]);
+    m_pending.erase(url);
+    for (auto& completion : waiting)
+        if (completion)
+            completion(image, reason, false);
 }
 
 uint64_t ImageLoader::bind(const ui::View& view)

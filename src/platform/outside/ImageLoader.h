@@ -22,7 +22,9 @@ namespace outside {
 // Pictures by URL: from memory, else from the disk cache under the data folder, else over HTTP
 // (the app's HTTP client), then kept in both caches. Image views and buttons show a placeholder
 // until their picture arrives; when a view is asked for another URL in between (a reused cell),
-// only the latest picture is set. Only http and https URLs are fetched.
+// only the latest picture is set. Only http and https URLs are fetched. A fetched picture is
+// sized from its header first and decoded off the main thread; one past the pixel limit is
+// refused undecoded.
 class ImageLoader {
 public:
     // image is nullptr on failure (with a reason); fromCache tells a cache hit.
@@ -59,6 +61,8 @@ public:
 
 private:
     void fetch(const std::string& url);
+    // Answers everyone waiting for `url`.
+    void finish(const std::string& url, const std::shared_ptr<ui::Image>& image, const std::string& reason);
     std::string fileFor(const std::string& url) const;
     uint64_t bind(const ui::View& view);
     // Whether `view` still waits for the picture of `token`; it stops waiting either way.

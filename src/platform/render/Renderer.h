@@ -63,11 +63,16 @@ public:
     // Draws one overlay over a screen of `screen` points on `cr` (in points).
     static void drawOverlay(cairo_t* cr, const Overlay& overlay, ui::Size screen);
 
+    // The bundle images the latest picture drew as labelled grey boxes because no such file
+    // exists, each name once.
+    const std::vector<std::string>& missingPictures() const { return m_missingPictures; }
+
 private:
     enum class Target { Window, View };
     std::shared_ptr<ui::Image> draw(const ui::View& view, Target target, const std::string& path, bool* written) const;
 
     double m_scale = 2;
+    mutable std::vector<std::string> m_missingPictures;
 };
 
 }

@@ -1,6 +1,5 @@
 #include "platform/testing/Driver.h"
 
-#include "devserver/DevServer.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/outside/ProgressHUD.h"
 #include "platform/render/Renderer.h"
@@ -26,6 +25,7 @@
 #include "platform/ui/Window.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <functional>
 #include <iostream>
@@ -181,6 +181,12 @@ void Driver::say(const std::string& line) const
         std::clog << "driver: " << line << std::endl;
 }
 
+const View* Driver::topScreenView() const
+{
+    auto screen = top();
+    return screen && screen->isViewLoaded() ? screen->view().get() : nullptr;
+}
+
 std::shared_ptr<View> Driver::findWhenIdle(const std::string& target, const char* action)
 {
     // A screen on its way in or out is let finish before the target is looked for; then what
@@ -188,7 +194,7 @@ std::shared_ptr<View> Driver::findWhenIdle(const std::string& target, const char
     waitForTransitions();
     auto view = find(target);
     if (view)
-        if (auto point = touchPoint(*view); point && waitUntilIdle(point) > 0)
+        if (auto point = touchPoint(*view); point && waitUntilIdle(point, screenOf(*view)) > 0)
             view = find(target);
     if (!view)
         throw DriverError(std::string("nothing to ") + action + ": no visible \"" + target + "\"");
@@ -207,7 +213,7 @@ void Driver::tap(const std::shared_ptr<View>& view)
     if (!view)
         throw DriverError("nothing to tap");
     if (auto point = touchPoint(*view))
-        waitUntilIdle(point);
+        waitUntilIdle(point, screenOf(*view));
     tapChecked(view, false, "");
 }
 
@@ -220,9 +226,15 @@ void Driver::tapChecked(const std::shared_ptr<View>& view, bool sameScreen, cons
     auto hit = hitAt(*point);
     if (!hit || !reaches(*hit, *view, sameScreen))
         throw DriverError("cannot tap: " + coveredMessage(*view, *point, hit));
+    auto control = controlFor(hit);
+    const bool disabled = control && !control->isEnabled();
     auto unclaimed = ui::Responder::unclaimedTouchCount();
     auto actions = ui::GestureRecognizer::actionsSentCount();
     auto taken = tapAt(*point);
+    // A disabled control passes the touch on; when nothing around it takes it either, the tap
+    // did nothing, and a step that went on from there would fail later, for the wrong reason.
+    if (disabled && ui::Responder::unclaimedTouchCount() != unclaimed && ui::GestureRecognizer::actionsSentCount() == actions)
+        throw DriverError("cannot tap: " + describeView(*control) + " is disabled");
     bool swallowed = ui::Responder::unclaimedTouchCount() != unclaimed
         && ui::GestureRecognizer::actionsSentCount() == actions && !(taken && isControlOrInside(*taken));
     if (swallowed) {
@@ -255,7 +267,7 @@ void Driver::type(const std::shared_ptr<View>& view, const std::string& text)
 {
     if (view)
         if (auto point = touchPoint(*view))
-            waitUntilIdle(point);
+            waitUntilIdle(point, screenOf(*view));
     layout();
     std::string why;
     if (!view || !canTap(*view, &why))
@@ -327,7 +339,7 @@ void Driver::deleteBackward(const std::string& target, int count)
 
 bool Driver::swipeBack()
 {
-    waitUntilIdle();
+    waitUntilIdle(std::nullopt, topScreenView());
     auto nav = visibleNavigationController(window() ? window()->rootViewController() : nullptr);
     if (!nav)
         return false;
@@ -340,20 +352,54 @@ bool Driver::swipeBack()
 
 bool Driver::back()
 {
+    waitForTransitions();
     auto nav = visibleNavigationController(window() ? window()->rootViewController() : nullptr);
-    if (!nav)
-        return false;
-    size_t before = nav->viewControllers().size();
-    auto& bar = nav->navigationBar();
-    std::shared_ptr<View> control = bar->leftView() ? bar->leftView() : bar->backButton();
-    if (!nav->isNavigationBarHidden() && control && isVisible(*control)) {
-        tap(control);
-        if (nav->isTransitioning())
-            nav->finishTransition();
-        layout();
-        return nav->viewControllers().size() < before;
+    if (nav) {
+        size_t before = nav->viewControllers().size();
+        auto& bar = nav->navigationBar();
+        std::shared_ptr<View> control = bar->leftView() ? bar->leftView() : bar->backButton();
+        if (!nav->isNavigationBarHidden() && control && isVisible(*control)) {
+            tap(control);
+            if (nav->isTransitioning())
+                nav->finishTransition();
+            layout();
+            return nav->viewControllers().size() < before;
+        }
     }
-    return swipeBack();
+    if (auto own = ownBackButton()) {
+        auto screen = top();
+        tap(own);
+        waitForTransitions();
+        return top() != screen;
+    }
+    return nav ? swipeBack() : false;
+}
+
+std::shared_ptr<View> Driver::ownBackButton() const
+{
+    auto screen = top();
+    if (!screen || !screen->isViewLoaded())
+        return nullptr;
+    // What a person takes for a way back: a button called so, titled 返回 or showing an arrow
+    // image named "back".
+    auto looksLikeBack = [](const ui::Button& button) {
+        auto lower = [](std::string text) {
+            std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+            return text;
+        };
+        auto image = button.currentImage();
+        return lower(button.accessibilityIdentifier()).find("back") != std::string::npos
+            || button.currentTitle() == "返回"
+            || (image && lower(image->name()).find("back") != std::string::npos);
+    };
+    std::shared_ptr<View> found;
+    walkVisible(screen->view(), [&](const std::shared_ptr<View>& v) {
+        auto* button = dynamic_cast<ui::Button*>(v.get());
+        // Drawn later is on top: the last one a finger can reach wins.
+        if (button && looksLikeBack(*button) && isVisible(*v) && canTap(*v))
+            found = v;
+    });
+    return found;
 }
 
 void Driver::swipe(Direction direction, const std::string& target, bool untilRest)
@@ -380,14 +426,14 @@ void Driver::swipe(Direction direction, const std::string& target, bool untilRes
     if (target.empty()) {
         // A swipe in the middle of the screen reaches whatever is there.
         ui::Point from = { screen.width / 2 - t.x / 2, screen.height / 2 - t.y / 2 };
-        waitUntilIdle(from);
+        waitUntilIdle(from, topScreenView());
         win->sendPan(from, { from.x + t.x, from.y + t.y }, 10, 0.25);
         layout();
         if (untilRest)
             waitForScrolling();
         return;
     }
-    if (auto point = touchPoint(*view); point && waitUntilIdle(point) > 0) {
+    if (auto point = touchPoint(*view); point && waitUntilIdle(point, screenOf(*view)) > 0) {
         view = find(target);
         if (!view)
             throw DriverError("nothing to swipe: no visible \"" + target + "\"");
@@ -484,120 +530,5 @@ void Driver::pick(const std::string& file)
         throw DriverError("the image picker does not take " + file);
     layout();
 }
-
-// --- time ---
-
-void Driver::advance(double seconds)
-{
-    fnd::RunLoop::main().advance(seconds);
-    layout();
-}
-
-void Driver::settle()
-{
-    auto& loop = fnd::RunLoop::main();
-    if (m_server)
-        loop.settle(35.0, [this] { return static_cast<int>(m_server->held().size()); });
-    else
-        loop.settle();
-    layout();
-}
-
-// --- the server's replies ---
-
-void Driver::hold(const std::string& pathPrefix)
-{
-    if (!m_server)
-        throw DriverError("hold needs the built-in development server");
-    m_server->hold(pathPrefix);
-}
-
-void Driver::release(const std::string& pathPrefix, size_t count)
-{
-    if (!m_server)
-        throw DriverError("release needs the built-in development server");
-    const std::string& prefix = pathPrefix;
-    size_t heldNow = 0;
-    for (const auto& request : m_server->held())
-        heldNow += devserver::matchesPrefix(request, prefix) ? 1 : 0;
-    for (size_t sent = 0; sent < std::min(count, heldNow); ++sent) {
-        if (m_server->release(prefix, 1) == 0)
-            break;
-        settle();
-    }
-    if (count == SIZE_MAX) {
-        // What the app asked for meanwhile goes too, and the prefix is held no longer.
-        m_server->release(prefix);
-        settle();
-    }
-}
-
-std::string Driver::busyReason(std::optional<ui::Point> point) const
-{
-    layout();
-    std::string reason;
-    walkAllVisible([&](const std::shared_ptr<View>& v) {
-        if (!reason.empty())
-            return;
-        if (auto* nav = dynamic_cast<ui::NavigationController*>(v->ownerResponder()); nav && nav->isTransitioning()) {
-            auto to = nav->topViewController();
-            reason = std::string("the slide to ") + (to ? to->className() : "the next screen");
-            return;
-        }
-        if (!v->isAnimatingInteractionBlocked())
-            return;
-        // A screen coming or going (a modal presentation moves the screen's own view), or a
-        // view that would take the touch moving where the finger lands.
-        if (auto* screen = dynamic_cast<ui::ViewController*>(v->ownerResponder())) {
-            reason = std::string("the transition of ") + screen->className();
-            return;
-        }
-        if (point && v->isUserInteractionEnabled() && visibleRect(*v).contains(*point))
-            reason = "the animation of " + describeView(*v);
-    });
-    return reason;
-}
-
-namespace {
-
-// Steps small enough that a finger never waits much past the end of what it waits for.
-constexpr double syncStep = 0.05;
-
-}
-
-double Driver::waitUntilIdle(std::optional<ui::Point> point)
-{
-    double waited = 0;
-    std::string first;
-    for (std::string reason = busyReason(point); !reason.empty(); reason = busyReason(point)) {
-        if (first.empty())
-            first = reason;
-        if (waited >= syncLimit) {
-            say("gave up waiting after " + std::to_string(waited).substr(0, 4) + " s for " + reason);
-            return waited;
-        }
-        advance(syncStep);
-        waited += syncStep;
-    }
-    if (waited > 0) {
-        std::ostringstream out;
-        out << "waited " << std::lround(waited * 1000) / 1000.0 << " s for " << first;
-        say(out.str());
-    }
-    return waited;
-}
-
-double Driver::waitForTransitions()
-{
-    return waitUntilIdle(std::nullopt);
-}
-
-void Driver::waitForScrolling(double limit)
-{
-    const double step = 0.05;
-    for (double waited = 0; waited < limit && anyScrolling(); waited += step)
-        advance(step);
-}
-
 
 }

@@ -16,6 +16,7 @@ class DevServer;
 }
 
 namespace ui {
+class Control;
 class ScrollView;
 class TableView;
 class View;
@@ -94,12 +95,16 @@ public:
     static std::optional<ui::Point> touchPoint(const ui::View& view);
     // Whether a tap at the view's centre would reach it; `why` tells what stands in the way.
     bool canTap(const ui::View& view, std::string* why = nullptr) const;
+    // Whether the control that is the target (or holds it: a button's title) takes touches. The
+    // screen comes to rest first, as for a tap. Throws DriverError when the target is missing or
+    // is not part of a control.
+    bool isEnabled(const std::string& target);
 
     // --- acting ---
     // Taps the target's centre, as a finger would: the view the hit test finds there takes the
     // touch. For a text that may be a transparent button lying over it, as long as it belongs to
     // the text's own screen. Throws DriverError when the target is missing, off screen or
-    // covered, or when nothing takes the touch.
+    // covered, when the control there is disabled, or when nothing takes the touch.
     void tap(const std::string& target);
     // Taps the view's centre; the touch must reach the view itself (or a view inside it).
     void tap(const std::shared_ptr<ui::View>& view);
@@ -119,7 +124,8 @@ public:
     // slide is run to its end.
     bool swipeBack();
     // The back control of the visible navigation bar (its left item or back button), tapped;
-    // without one, the swipe back. True when a screen went away.
+    // without one, the screen's own back button (a screen that hides the bar and draws its
+    // own); without that, the swipe back. True when a screen went away.
     bool back();
     // A finger swipe across the target (or the middle of the screen): 60 % of the screen width
     // sideways, half its height up or down. With `untilRest` the clock runs until scrolling stops.
@@ -155,15 +161,22 @@ public:
     // Runs posted tasks and waits for outstanding HTTP replies; the clock does not move. A
     // request whose reply is held at the server is not waited for.
     void settle();
+    // Moves the clock in small steps, settling replies on the way, until the text shows (as
+    // sees() reads it) or `limit` seconds passed. Returns whether it showed.
+    bool waitFor(const std::string& text, double limit = 5);
+    // The same until the screen path holds `className` and its transition has ended.
+    bool waitForScreen(const std::string& className, double limit = 5);
     // Runs the clock in small steps until no scroll view is moving (at most `limit` seconds).
     void waitForScrolling(double limit = 3);
     // Lets navigation slides, modal presentations and views animating where a finger would
-    // land at `point` finish (at most `syncLimit` seconds). Returns the seconds waited.
-    double waitUntilIdle(std::optional<ui::Point> point = std::nullopt);
+    // land at `point` finish, and with `screen` every animation in it that holds touches back
+    // (a list closing whose end a button waits for), as a UI-test framework waits for the app to
+    // be idle (at most `syncLimit` seconds). Returns the seconds waited.
+    double waitUntilIdle(std::optional<ui::Point> point = std::nullopt, const ui::View* screen = nullptr);
     // Lets running screen transitions (navigation slides, modal presentations) end.
     double waitForTransitions();
     // What an action would wait for now, or empty.
-    std::string busyReason(std::optional<ui::Point> point = std::nullopt) const;
+    std::string busyReason(std::optional<ui::Point> point = std::nullopt, const ui::View* screen = nullptr) const;
 
     // --- reading ---
     ui::Window* window() const;
@@ -171,6 +184,12 @@ public:
     // tab and the top of navigation stacks.
     std::shared_ptr<ui::ViewController> top() const;
     std::string topClass() const;
+    // Every screen from the window's root to the top: presented screens, the selected tab, the
+    // top of navigation stacks.
+    std::vector<std::string> screenClasses() const;
+    // The same joined as "VDTabBarViewController > XXBasicNavViewController > VDMyselfViewController".
+    std::string screenPath() const;
+    bool showsScreen(const std::string& className) const;
     // Every visible text, in reading order (top to bottom, left to right).
     std::vector<ScreenText> visibleTexts() const;
     std::vector<std::string> texts() const;
@@ -182,8 +201,9 @@ public:
     std::vector<std::string> toasts() const;
     std::vector<AlertInfo> alerts() const;
     HudInfo hud() const;
-    // Draws the key window to a PNG file.
-    bool screenshot(const std::string& path) const;
+    // Draws the key window to a PNG file. `missingPictures`, when given, gets the bundle images
+    // the picture had to show as labelled grey boxes.
+    bool screenshot(const std::string& path, std::vector<std::string>* missingPictures = nullptr) const;
     // The screen as an indented tree of what a user sees.
     std::string printScreen() const;
 
@@ -192,6 +212,13 @@ private:
     std::shared_ptr<ui::View> fieldFor(const std::string& target, const char* action);
     void say(const std::string& line) const;
     void tapChecked(const std::shared_ptr<ui::View>& view, bool sameScreen, const std::string& target);
+    bool waitUntil(const std::string& what, double limit, const std::function<bool()>& shown);
+    // The control a view is or lies in (a button's title label), or nullptr.
+    static std::shared_ptr<ui::Control> controlFor(const std::shared_ptr<ui::View>& view);
+    // The top screen's view, for waiting until it is idle; nullptr before it loaded.
+    const ui::View* topScreenView() const;
+    // A visible back button the top screen draws itself, or nullptr.
+    std::shared_ptr<ui::View> ownBackButton() const;
 
     Log m_log;
     devserver::DevServer* m_server = nullptr;

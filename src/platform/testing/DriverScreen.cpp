@@ -230,13 +230,17 @@ HudInfo Driver::hud() const
     return info;
 }
 
-bool Driver::screenshot(const std::string& path) const
+bool Driver::screenshot(const std::string& path, std::vector<std::string>* missingPictures) const
 {
     layout();
     auto* win = window();
     if (!win)
         return false;
-    return render::Renderer().renderWindow(*win, path);
+    render::Renderer renderer;
+    const bool written = renderer.renderWindow(*win, path);
+    if (missingPictures)
+        *missingPictures = renderer.missingPictures();
+    return written;
 }
 
 namespace {

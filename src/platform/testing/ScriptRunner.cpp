@@ -6,11 +6,9 @@
 #include "platform/testing/AppHarness.h"
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/AlertView.h"
-#include "platform/ui/NavigationController.h"
-#include "platform/ui/TabBarController.h"
 #include "platform/ui/ViewController.h"
-#include "platform/ui/Window.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -54,6 +52,14 @@ std::string quoted(const std::string& text)
     return "\"" + text + "\"";
 }
 
+// "\n" in a script stands for a line break of a label or overlay.
+std::string lineBreaks(std::string text)
+{
+    for (size_t at = text.find("\\n"); at != std::string::npos; at = text.find("\\n", at + 1))
+        text.replace(at, 2, "\n");
+    return text;
+}
+
 // A request as a script names it: the method, the path and its fields (the token left out).
 std::string describeRequest(const devserver::ReceivedRequest& request)
 {
@@ -75,25 +81,6 @@ std::string heldList(const std::vector<devserver::ReceivedRequest>& held)
     return list.empty() ? list : list + ")";
 }
 
-// Every controller on the way from the window's root to the screen on top.
-std::vector<std::string> visibleControllerClasses(const ui::Window* window)
-{
-    std::vector<std::string> classes;
-    auto vc = window ? window->rootViewController() : nullptr;
-    while (vc) {
-        classes.push_back(vc->className());
-        if (auto presented = vc->presentedViewController())
-            vc = presented;
-        else if (auto tab = std::dynamic_pointer_cast<ui::TabBarController>(vc))
-            vc = tab->selectedViewController();
-        else if (auto nav = std::dynamic_pointer_cast<ui::NavigationController>(vc))
-            vc = nav->topViewController();
-        else
-            break;
-    }
-    return classes;
-}
-
 }
 
 ScriptRunner::ScriptRunner(AppHarness& harness, std::ostream& out, Options options)
@@ -111,35 +98,43 @@ ScriptRunner::~ScriptRunner()
 
 std::string ScriptRunner::commandHelp()
 {
-    return "tap TARGET                 touch the centre of a text, \"#identifier\" or class\n"
+    return "tap TARGET                 touch the centre of the target; a disabled control fails\n"
            "type TARGET TEXT           type TEXT key by key at the end of a field\n"
            "paste TARGET TEXT          paste TEXT at the end of a field in one edit\n"
            "clear TARGET               empty a field (its clear button, or select all and delete)\n"
            "delete TARGET N            press backspace N times in a field\n"
            "swipe left|right|up|down [TARGET]   swipe across TARGET or the middle of the screen\n"
-           "back                       the back button of the navigation bar, or the swipe back\n"
+           "back                       the navigation bar's back, the screen's own back button, or the swipe back\n"
            "alert BUTTON               tap a button of the alert (or action sheet) showing\n"
            "sheet BUTTON               tap a button of the action sheet showing\n"
            "pick FILE                  hand FILE to the image picker showing\n"
            "share success|cancel|fail  answer the oldest share still waiting\n"
+           "net wifi|mobile|none       switch the simulated network\n"
            "wait SECONDS               move the virtual clock on\n"
-           "settle                     run posted work and wait for HTTP replies\n"
+           "wait-for TEXT [SECONDS]    move the clock on until TEXT shows (at most 5 s by default)\n"
+           "wait-for-screen CLASS [SECONDS]   move the clock on until CLASS is on screen and has arrived\n"
+           "settle                     run posted work and wait for HTTP replies (not held ones)\n"
            "expect TEXT                a visible text reads TEXT (a line of it, or lines: \"a\\nb\")\n"
            "expect-not TEXT            no visible text reads TEXT\n"
            "expect-placeholder TEXT    an empty field shows TEXT as its placeholder\n"
            "expect-screen CLASS        the screen on top is (or is inside) CLASS\n"
-           "expect-request PATH-PREFIX the server received a request to PATH-PREFIX\n"
-           "expect-count PATH-PREFIX N the server received exactly N requests to PATH-PREFIX\n"
+           "expect-enabled TARGET      the control that is (or holds) TARGET takes touches\n"
+           "expect-disabled TARGET     the control that is (or holds) TARGET is disabled\n"
+           "expect-request PATH-PREFIX the server received a request to PATH-PREFIX (since the last mark)\n"
+           "expect-count PATH-PREFIX N the server received exactly N requests to PATH-PREFIX (since the last mark)\n"
+           "mark                       expect-request and expect-count look only at requests after this\n"
            "reply PATH JSON-FILE       the server answers PATH with the file's JSON\n"
            "hold PATH-PREFIX           the server keeps the replies to PATH-PREFIX until released\n"
            "release PATH-PREFIX [N]    send the oldest N held replies (default all) one by one\n"
-           "net wifi|mobile|none       switch the simulated network\n"
-           "print                      print the screen once it has settled\n"
+           "print                      print the settled screen: each view's class, #identifier, text, frame\n"
            "shot NAME                  write the settled screen to NAME.png in the shots folder\n"
-           "Files (reply, pick) are taken relative to the script's folder. Before tap, type, paste,\n"
-           "clear, delete, swipe, back, alert and sheet the runner lets navigation slides, modal\n"
-           "presentations and animations where the finger lands end (moving the clock, at most 5 s,\n"
-           "and printing what it waited for). A tap that nothing takes fails and says what lay there.\n";
+           "A TARGET is a visible text, \"#identifier\" or a class name. A PATH-PREFIX starts a request's\n"
+           "path (bank/moneyDetail) or its target as sent (bank/moneyDetail?uId=10086&num=1). Files (reply,\n"
+           "pick) are taken relative to the script's folder. Before tap, type, paste, clear, delete, swipe,\n"
+           "back, alert, sheet, expect-enabled and expect-disabled the runner lets navigation slides, modal\n"
+           "presentations and the animations of the target's screen end (moving the clock, at most 5 s, and\n"
+           "printing what it waited for). A tap that nothing takes fails and says what lay there. A script\n"
+           "that ends with replies still held fails.\n";
 }
 
 ScriptRunner::ScriptRunner(AppHarness& harness, std::ostream& out)
@@ -188,6 +183,15 @@ std::string ScriptRunner::resolve(const std::string& file) const
     if (path.is_absolute())
         return file;
     return (std::filesystem::path(m_options.baseDir) / path).string();
+}
+
+void ScriptRunner::screenAtRest()
+{
+    // What a picture of the screen should show: where things end up, not a frame of their way.
+    Driver& driver = m_harness.driver();
+    driver.waitForTransitions();
+    if (auto screen = driver.top(); screen && screen->isViewLoaded())
+        driver.waitUntilIdle(std::nullopt, screen->view().get());
 }
 
 void ScriptRunner::printScreen()
@@ -255,10 +259,7 @@ void ScriptRunner::expectText(const std::vector<std::string>& words)
     need(words, 2, (command + " TEXT").c_str());
     Driver& driver = m_harness.driver();
     driver.settle();
-    // "\n" in a script stands for a line break of a label or overlay.
-    std::string text = words[1];
-    for (size_t at = text.find("\\n"); at != std::string::npos; at = text.find("\\n", at + 1))
-        text.replace(at, 2, "\n");
+    const std::string text = lineBreaks(words[1]);
     if (command == "expect-placeholder") {
         if (!driver.seesPlaceholder(text))
             throw StepFailed("expected an empty field showing " + quoted(words[1]) + " on " + driver.topClass());
@@ -281,14 +282,17 @@ void ScriptRunner::expectRequests(const std::vector<std::string>& words)
         throw StepFailed(words[0] + " needs the built-in development server");
     long wanted = counting ? number<long>(words[2], "expect-count needs a number of requests") : 0;
     m_harness.driver().settle();
+    const auto requests = m_harness.server().requests();
     long found = 0;
-    for (auto& request : m_harness.server().requests())
-        found += devserver::matchesPrefix(request, words[1]) ? 1 : 0;
+    // Requests from before the mark do not count (a server whose record was cleared has none).
+    for (size_t i = std::min(m_mark, requests.size()); i < requests.size(); ++i)
+        found += devserver::matchesPrefix(requests[i], words[1]) ? 1 : 0;
+    const std::string since = m_mark > 0 ? " since the mark" : "";
     if (!counting && found == 0)
-        throw StepFailed("the server received no request to " + quoted(words[1]));
+        throw StepFailed("the server received no request to " + quoted(words[1]) + since);
     if (counting && found != wanted)
-        throw StepFailed("the server received " + std::to_string(found) + " requests to " + quoted(words[1]) + ", not "
-                         + std::to_string(wanted));
+        throw StepFailed("the server received " + std::to_string(found) + " requests to " + quoted(words[1]) + since
+                         + ", not " + std::to_string(wanted));
 }
 
 devserver::DevServer& ScriptRunner::server(const std::string& command)
@@ -354,7 +358,7 @@ void ScriptRunner::execute(const std::vector<std::string>& words)
         if (!driver.back())
             throw StepFailed("there is no way back from " + driver.topClass());
     } else if (command == "alert" || command == "sheet") {
-        need(words, 2, "alert BUTTON");
+        need(words, 2, command == "alert" ? "alert BUTTON" : "sheet BUTTON");
         if (command == "alert" && !ui::AlertView::topAlert() && ui::ActionSheet::topSheet())
             driver.tapActionSheetButton(words[1]);
         else if (command == "alert")
@@ -367,9 +371,15 @@ void ScriptRunner::execute(const std::vector<std::string>& words)
     } else if (command == "share") {
         // The share service answers the oldest share still waiting.
         need(words, 2, "share success|cancel|fail");
-        const int code = words[1] == "success" ? outside::ShareClient::ResponseSuccess
-            : words[1] == "cancel"            ? outside::ShareClient::ResponseCancel
-                                              : outside::ShareClient::ResponseFail;
+        int code = 0;
+        if (words[1] == "success")
+            code = outside::ShareClient::ResponseSuccess;
+        else if (words[1] == "cancel")
+            code = outside::ShareClient::ResponseCancel;
+        else if (words[1] == "fail")
+            code = outside::ShareClient::ResponseFail;
+        else
+            throw StepFailed("share answers success, cancel or fail, not " + quoted(words[1]));
         if (!outside::ShareClient::shared().completeShare(code))
             throw StepFailed("no share is waiting for an answer");
     } else if (command == "paste") {
@@ -387,15 +397,34 @@ void ScriptRunner::execute(const std::vector<std::string>& words)
     } else if (command == "expect-screen") {
         need(words, 2, "expect-screen CLASS");
         driver.settle();
-        auto classes = visibleControllerClasses(driver.window());
-        bool found = false;
-        std::string path;
-        for (auto& c : classes) {
-            found = found || c == words[1];
-            path += (path.empty() ? "" : " > ") + c;
+        if (!driver.showsScreen(words[1]))
+            throw StepFailed("expected screen " + words[1] + ", the screen is " + driver.screenPath());
+        changesScreen = false;
+    } else if (command == "expect-enabled" || command == "expect-disabled") {
+        need(words, 2, (command + " TARGET").c_str());
+        const bool wanted = command == "expect-enabled";
+        if (driver.isEnabled(words[1]) != wanted)
+            throw StepFailed("expected " + quoted(words[1]) + " to be " + (wanted ? "enabled" : "disabled") + " on "
+                             + driver.topClass() + ", it is " + (wanted ? "disabled" : "enabled"));
+        changesScreen = false;
+    } else if (command == "wait-for" || command == "wait-for-screen") {
+        const bool screen = command == "wait-for-screen";
+        const char* usage = screen ? "wait-for-screen CLASS [SECONDS]" : "wait-for TEXT [SECONDS]";
+        if (words.size() < 2 || words.size() > 3)
+            throw StepFailed(std::string("usage: ") + usage);
+        const double limit = words.size() == 3 ? number<double>(words[2], command + " needs a number of seconds") : 5;
+        const std::string text = screen ? words[1] : lineBreaks(words[1]);
+        const bool shown = screen ? driver.waitForScreen(text, limit) : driver.waitFor(text, limit);
+        if (!shown) {
+            std::ostringstream seconds;
+            seconds << limit;
+            throw StepFailed((screen ? "screen " + words[1] : quoted(words[1])) + " did not show within " + seconds.str()
+                             + " s; the screen is " + driver.screenPath());
         }
-        if (!found)
-            throw StepFailed("expected screen " + words[1] + ", the screen is " + (path.empty() ? "(none)" : path));
+    } else if (command == "mark") {
+        need(words, 1, "mark");
+        driver.settle();
+        m_mark = server("mark").requests().size();
         changesScreen = false;
     } else if (command == "expect-request" || command == "expect-count") {
         expectRequests(words);
@@ -433,7 +462,7 @@ void ScriptRunner::execute(const std::vector<std::string>& words)
     } else if (command == "print") {
         need(words, 1, "print");
         driver.settle();
-        driver.waitForTransitions();
+        screenAtRest();
         printScreen();
         return;
     } else if (command == "shot") {
@@ -443,13 +472,21 @@ void ScriptRunner::execute(const std::vector<std::string>& words)
             m_out << "(no --shots folder: " << words[1] << " not written)" << std::endl;
         } else {
             driver.settle();
-            driver.waitForTransitions();
+            screenAtRest();
             auto path = std::filesystem::path(m_options.shotsDir) / (words[1] + ".png");
             std::error_code ignored;
             std::filesystem::create_directories(m_options.shotsDir, ignored);
-            if (!driver.screenshot(path.string()))
+            std::vector<std::string> missing;
+            if (!driver.screenshot(path.string(), &missing))
                 throw StepFailed("could not write " + path.string());
             m_out << "shot " << path.string() << std::endl;
+            // A grey box where a picture belongs is a picture the bundle lacks, never a look.
+            if (!missing.empty()) {
+                std::string names;
+                for (const auto& name : missing)
+                    names += (names.empty() ? "" : ", ") + quoted(name);
+                throw StepFailed(words[1] + " shows pictures missing from the bundle: " + names);
+            }
         }
     } else {
         throw StepFailed("unknown command " + quoted(command));

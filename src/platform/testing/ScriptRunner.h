@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -54,12 +55,16 @@ private:
     void expectText(const std::vector<std::string>& words);
     void expectRequests(const std::vector<std::string>& words);
     void releaseHeld(const std::vector<std::string>& words);
+    void screenAtRest();
     devserver::DevServer& server(const std::string& command);
 
     AppHarness& m_harness;
     std::ostream& m_out;
     Options m_options;
     std::string m_lastScreen;
+    // Requests received before the last "mark" (their count) do not count for expect-request
+    // and expect-count.
+    size_t m_mark = 0;
 };
 
 }

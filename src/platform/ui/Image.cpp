@@ -15,6 +15,7 @@
 #include <iterator>
 #include <jpeglib.h>
 #include <mutex>
+#include <optional>
 #include <unordered_map>
 
 namespace ui {
@@ -24,11 +25,6 @@ namespace {
 // Larger pictures than this are refused rather than allocated: a few bytes of header can
 // otherwise ask for gigabytes.
 constexpr int64_t maxPixels = int64_t(1) << 26;
-
-bool acceptableSize(int64_t w, int64_t h)
-{
-    return w > 0 && h > 0 && w * h <= maxPixels;
-}
 
 bool startsWith(const std::vector<uint8_t>& bytes, std::initializer_list<uint8_t> magic)
 {
@@ -111,12 +107,42 @@ cairo_status_t readFromVector(void* closure, unsigned char* data, unsigned int l
     return CAIRO_STATUS_SUCCESS;
 }
 
+bool isPng(const std::vector<uint8_t>& bytes)
+{
+    return startsWith(bytes, { 0x89, 'P', 'N', 'G', 0x0d, 0x0a, 0x1a, 0x0a });
+}
+
+bool isJpeg(const std::vector<uint8_t>& bytes)
+{
+    return startsWith(bytes, { 0xff, 0xd8, 0xff });
+}
+
+// The size in a PNG's IHDR chunk, which the format puts first, right after the signature (the
+// decoder refuses a file where it is not).
+std::optional<Image::Header> pngHeader(const std::vector<uint8_t>& bytes)
+{
+    if (bytes.size() < 24 || std::memcmp(bytes.data() + 12, "IHDR", 4) != 0)
+        return std::nullopt;
+    auto be32 = [&](size_t at) {
+        return (uint32_t(bytes[at]) << 24) | (uint32_t(bytes[at + 1]) << 16) | (uint32_t(bytes[at + 2]) << 8) | bytes[at + 3];
+    };
+    uint32_t width = be32(16), height = be32(20);
+    if (width == 0 || height == 0 || width > 0x7fffffff || height > 0x7fffffff)
+        return std::nullopt;
+    return Image::Header { static_cast<int>(width), static_cast<int>(height) };
+}
+
 std::shared_ptr<Image> decodePng(const std::vector<uint8_t>& bytes)
 {
+    auto header = pngHeader(bytes);
+    if (!header || !Image::acceptableSize(header->width, header->height))
+        return nullptr;
     ReadCursor cursor { &bytes };
     cairo_surface_t* surface = cairo_image_surface_create_from_png_stream(readFromVector, &cursor);
     auto image = Image::fromCairoSurface(surface);
     cairo_surface_destroy(surface);
+    if (image && (image->pixelWidth() != header->width || image->pixelHeight() != header->height))
+        return nullptr;
     return image;
 }
 
@@ -168,7 +194,7 @@ bool decodeJpegInto(const std::vector<uint8_t>& bytes, int& width, int& height, 
     }
     jpeg_create_decompress(&info);
     jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
-    if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK || !acceptableSize(info.image_width, info.image_height)) {
+    if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK || !Image::acceptableSize(info.image_width, info.image_height)) {
         jpeg_destroy_decompress(&info);
         return false;
     }
@@ -189,6 +215,26 @@ bool decodeJpegInto(const std::vector<uint8_t>& bytes, int& width, int& height, 
     jpeg_finish_decompress(&info);
     jpeg_destroy_decompress(&info);
     return true;
+}
+
+bool readJpegSize(const std::vector<uint8_t>& bytes, int& width, int& height)
+{
+    jpeg_decompress_struct info;
+    JpegErrorManager errors;
+    info.err = jpeg_std_error(&errors.base);
+    errors.base.error_exit = jpegErrorExit;
+    errors.base.output_message = jpegSilence;
+    if (setjmp(errors.jump)) {
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
+    bool read = jpeg_read_header(&info, TRUE) == JPEG_HEADER_OK;
+    width = static_cast<int>(std::min<JDIMENSION>(info.image_width, 0x7fffffff));
+    height = static_cast<int>(std::min<JDIMENSION>(info.image_height, 0x7fffffff));
+    jpeg_destroy_decompress(&info);
+    return read && width > 0 && height > 0;
 }
 
 // The Exif orientation (1 to 8) of a JPEG, 1 when it has none. Cameras store pictures as the
@@ -356,7 +402,8 @@ std::shared_ptr<Image> Image::named(const std::string& name)
         std::vector<uint8_t> bytes;
         if (!readFile(base + extension, bytes))
             continue;
-        auto decoded = fromData(bytes);
+        // Launch and guide pictures are asked for long before anything is drawn.
+        auto decoded = decodedWhenDrawn(std::move(bytes));
         if (!decoded)
             continue;
         decoded->m_name = name;
@@ -385,13 +432,66 @@ std::shared_ptr<Image> Image::fromRGBA(int w, int h, std::vector<uint8_t> rgba)
     return image;
 }
 
+bool Image::acceptableSize(int64_t w, int64_t h)
+{
+    return w > 0 && h > 0 && w <= maxPixels && h <= maxPixels && w * h <= maxPixels;
+}
+
+std::optional<Image::Header> Image::readHeader(const std::vector<uint8_t>& bytes)
+{
+    if (isPng(bytes))
+        return pngHeader(bytes);
+    if (isJpeg(bytes)) {
+        Header header;
+        if (!readJpegSize(bytes, header.width, header.height))
+            return std::nullopt;
+        if (exifOrientation(bytes) >= 5)
+            std::swap(header.width, header.height);
+        return header;
+    }
+    return std::nullopt;
+}
+
 std::shared_ptr<Image> Image::fromData(const std::vector<uint8_t>& bytes)
 {
-    if (startsWith(bytes, { 0x89, 'P', 'N', 'G', 0x0d, 0x0a, 0x1a, 0x0a }))
+    // Every format is sized from its header before a pixel is decoded: a few bytes can declare
+    // a picture of gigabytes.
+    auto header = readHeader(bytes);
+    if (!header || !acceptableSize(header->width, header->height))
+        return nullptr;
+    if (isPng(bytes))
         return decodePng(bytes);
-    if (startsWith(bytes, { 0xff, 0xd8, 0xff }))
-        return decodeJpeg(bytes);
-    return nullptr;
+    return decodeJpeg(bytes);
+}
+
+std::shared_ptr<Image> Image::decodedWhenDrawn(std::vector<uint8_t> bytes)
+{
+    auto header = readHeader(bytes);
+    if (!header || !acceptableSize(header->width, header->height))
+        return nullptr;
+    auto image = std::make_shared<Image>(Private());
+    image->m_width = header->width;
+    image->m_height = header->height;
+    image->m_encoded = std::move(bytes);
+    return image;
+}
+
+const std::vector<uint8_t>& Image::rgba() const
+{
+    std::lock_guard lock(m_decodeLock);
+    if (!m_encoded.empty()) {
+        auto decoded = fromData(m_encoded);
+        if (decoded && decoded->m_width == m_width && decoded->m_height == m_height)
+            m_rgba = std::move(decoded->m_rgba);
+        std::vector<uint8_t>().swap(m_encoded);
+    }
+    return m_rgba;
+}
+
+bool Image::isDecoded() const
+{
+    std::lock_guard lock(m_decodeLock);
+    return m_encoded.empty();
 }
 
 std::shared_ptr<Image> Image::fromFile(const std::string& path)
@@ -430,14 +530,14 @@ std::shared_ptr<Image> Image::fromCairoSurface(cairo_surface_t* surface)
 
 std::vector<uint8_t> Image::pngData() const
 {
-    if (m_placeholder || m_rgba.empty())
+    if (m_placeholder || rgba().empty())
         return {};
     return encodePng(m_rgba.data(), m_width, m_height);
 }
 
 std::vector<uint8_t> Image::jpegData(double quality) const
 {
-    if (m_placeholder || m_rgba.empty())
+    if (m_placeholder || rgba().empty())
         return {};
     // JPEG has no alpha: transparent parts come out as they would over black, as the phone does
     // with its premultiplied pixels.
@@ -459,7 +559,7 @@ std::vector<uint8_t> Image::jpegData(double quality) const
 
 cairo_surface_t* Image::newCairoSurface() const
 {
-    if (m_placeholder || m_rgba.empty()) {
+    if (m_placeholder || rgba().empty()) {
         cairo_surface_t* empty = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
         return empty;
     }

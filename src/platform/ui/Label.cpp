@@ -1,5 +1,6 @@
 #include "platform/ui/Label.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace ui {
@@ -20,16 +21,21 @@ Label::Label(const Rect& frame)
 void Label::setText(std::string text)
 {
     m_runs.clear();
+    if (m_lineSpacing != 0) {
+        m_lineSpacing = 0;
+        setNeedsDisplay();
+    }
     if (text == m_text)
         return;
     m_text = std::move(text);
     setNeedsDisplay();
 }
 
-void Label::setAttributedText(std::string text, std::vector<TextAttributeRun> runs)
+void Label::setAttributedText(std::string text, std::vector<TextAttributeRun> runs, double lineSpacing)
 {
     m_text = std::move(text);
     m_runs = std::move(runs);
+    m_lineSpacing = std::max(0.0, lineSpacing);
     setNeedsDisplay();
 }
 
@@ -55,9 +61,13 @@ Size Label::sizeThatFits(Size size) const
 {
     // A one-line label grows sideways; a multi-line one wraps within the given width.
     Size box = m_numberOfLines == 1 ? Size { 0, 0 } : Size { size.width, 0 };
-    Size measured = TextMetrics::measure(m_text, m_font, box,
-                                         m_numberOfLines == 1 ? LineBreakMode::Clip : LineBreakMode::WordWrap,
-                                         m_numberOfLines);
+    const LineBreakMode mode = m_numberOfLines == 1 ? LineBreakMode::Clip : LineBreakMode::WordWrap;
+    Size measured = TextMetrics::measure(m_text, m_font, box, mode, m_numberOfLines);
+    if (m_lineSpacing > 0 && m_numberOfLines != 1) {
+        const size_t lines = TextMetrics::lines(m_text, m_font, box, mode, m_numberOfLines).size();
+        if (lines > 1)
+            measured.height += m_lineSpacing * static_cast<double>(lines - 1);
+    }
     return { std::ceil(measured.width), std::ceil(measured.height) };
 }
 
@@ -71,7 +81,18 @@ std::vector<std::string> Label::displayedLines() const
             mode = LineBreakMode::Clip;
         return TextMetrics::lines(m_text, m_font, { box.width, 0 }, mode, 1);
     }
-    return TextMetrics::lines(m_text, m_font, box, m_lineBreakMode, m_numberOfLines);
+    if (m_lineSpacing <= 0)
+        return TextMetrics::lines(m_text, m_font, box, m_lineBreakMode, m_numberOfLines);
+    // The spacing lies between the lines: as many whole lines as fit the height with it, at
+    // least one, the last shortened the way the break mode says.
+    auto lines = TextMetrics::lines(m_text, m_font, { box.width, 0 }, m_lineBreakMode, m_numberOfLines);
+    if (box.height <= 0)
+        return lines;
+    const double pitch = TextMetrics::lineHeight(m_font) + m_lineSpacing;
+    const auto fit = static_cast<size_t>(std::max(1.0, std::floor((box.height + m_lineSpacing + 0.01) / pitch)));
+    if (fit >= lines.size())
+        return lines;
+    return TextMetrics::lines(m_text, m_font, { box.width, 0 }, m_lineBreakMode, static_cast<int>(fit));
 }
 
 Color Label::currentTextColor() const

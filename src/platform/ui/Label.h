@@ -46,9 +46,11 @@ public:
     void setEnabled(bool enabled) { m_enabled = enabled; }
     bool adjustsFontSizeToFitWidth = false;
     double minimumScaleFactor = 0;
-    // Colour and font runs over the text; cleared by setText.
+    // Colour and font runs over the text, and the paragraph's extra space between lines (points);
+    // both cleared by setText.
     const std::vector<TextAttributeRun>& attributeRuns() const { return m_runs; }
-    void setAttributedText(std::string text, std::vector<TextAttributeRun> runs);
+    double lineSpacing() const { return m_lineSpacing; }
+    void setAttributedText(std::string text, std::vector<TextAttributeRun> runs, double lineSpacing = 0);
 
     Size sizeThatFits(Size size) const override;
     // The lines as the label shows them in its bounds: wrapped, limited, truncated.
@@ -66,6 +68,7 @@ private:
     bool m_highlighted = false;
     bool m_enabled = true;
     std::vector<TextAttributeRun> m_runs;
+    double m_lineSpacing = 0;
 };
 
 }

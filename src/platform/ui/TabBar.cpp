@@ -5,6 +5,8 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
 
+#include <algorithm>
+
 namespace ui {
 
 namespace {
@@ -64,8 +66,12 @@ void TabBarButton::layoutSubviews()
                             imageSize.width, imageSize.height });
     Point offset = m_item->titlePositionAdjustment();
     m_titleLabel->setFrame({ offset.x, b.height() - 16 + offset.y, b.width(), 14 });
-    double badgeWidth = std::max(18.0, m_badgeLabel->sizeThatFits({ b.width(), 18 }).width + 10);
-    m_badgeLabel->setFrame({ b.width() / 2 + 8, 2, badgeWidth, 18 });
+    // A long badge grows to the left rather than past the bar's edge, and never wider than its item.
+    double badgeWidth = std::min(std::max(18.0, m_badgeLabel->sizeThatFits({ b.width(), 18 }).width + 10), b.width() - 4);
+    double rightEdge = b.width() - 2;
+    if (auto bar = superview())
+        rightEdge = std::min(rightEdge + 2, bar->bounds().width() - frame().x()) - 2;
+    m_badgeLabel->setFrame({ std::max(2.0, std::min(b.width() / 2 + 8, rightEdge - badgeWidth)), 2, badgeWidth, 18 });
 }
 
 TabBar::TabBar()

@@ -1,13 +1,19 @@
 #include "platform/ui/TextMetrics.h"
 
 #include <pango/pangocairo.h>
+#include <unicode/ubrk.h>
+#include <unicode/utext.h>
 
+#include <atomic>
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <optional>
+#include <string_view>
 #include <list>
 #include <map>
-#include <mutex>
+#include <memory>
 #include <tuple>
 #include <unordered_map>
 
@@ -15,17 +21,32 @@ namespace ui {
 
 namespace {
 
-// One font map and context for the process, guarded by a mutex: Pango objects are not safe to
-// share between threads, and measuring is short enough that one lock does not hurt.
+// Bumped to make every thread's measurer forget its measured sizes.
+std::atomic<std::uint64_t> g_forgetGeneration { 0 };
+
+// A font map, context, layout and cache of measured sizes for each thread that measures: Pango
+// objects are not safe to share between threads, and with one set per thread a worker measuring
+// ahead never waits for the main thread, nor the main thread for it.
 class Measurer {
 public:
-    static Measurer& shared()
+    static Measurer& forThisThread()
     {
-        static Measurer* measurer = new Measurer;   // lives for the process, like the font caches under it
+        thread_local std::unique_ptr<Measurer> measurer;
+        if (!measurer)
+            measurer.reset(new Measurer);
         return *measurer;
     }
 
-    std::mutex mutex;
+    ~Measurer()
+    {
+        for (auto& entry : m_descriptions)
+            pango_font_description_free(entry.second);
+        g_object_unref(m_layout);
+        g_object_unref(m_context);
+        g_object_unref(m_fontMap);
+    }
+    Measurer(const Measurer&) = delete;
+    Measurer& operator=(const Measurer&) = delete;
 
     PangoLayout* layout(const Font& font)
     {
@@ -61,6 +82,11 @@ public:
     // A small LRU of measured sizes: lists and bullet comments measure the same texts often.
     std::optional<Size> cached(const Key& key)
     {
+        if (auto generation = g_forgetGeneration.load(std::memory_order_relaxed); generation != m_generation) {
+            m_generation = generation;
+            m_index.clear();
+            m_lru.clear();
+        }
         auto it = m_index.find(key);
         if (it == m_index.end())
             return std::nullopt;
@@ -114,6 +140,7 @@ private:
     PangoContext* m_context = nullptr;
     PangoLayout* m_layout = nullptr;
     std::map<std::pair<double, bool>, PangoFontDescription*> m_descriptions;
+    std::uint64_t m_generation = g_forgetGeneration.load();
     std::list<std::pair<Key, Size>> m_lru;
     std::unordered_map<Key, std::list<std::pair<Key, Size>>::iterator, KeyHash> m_index;
 };
@@ -129,17 +156,130 @@ bool truncating(LineBreakMode mode)
         || mode == LineBreakMode::TruncateTail || mode == LineBreakMode::Clip;
 }
 
-// Lays `text` out on the shared layout; returns how many lines are visible.
-int prepare(PangoLayout* layout, const std::string& text, Size maxSize, LineBreakMode mode, int maxLines)
+// A box with no limit in one direction is taken as this many points: no screen shows more of a
+// text than that, and Cairo draws no surface larger.
+constexpr double largestBox = 10000;
+// No glyph of the font advances less than this share of an em (thin spaces come closest), and
+// no line is shorter than an em.
+constexpr double narrowestGlyph = 0.1;
+
+// How many characters a box can ever show of a text: lines × (what the widest line holds, its
+// break and one more for a mark that ends it).
+size_t visibleCharacterBound(const Font& font, Size maxSize, int maxLines)
 {
-    pango_layout_set_text(layout, text.c_str(), static_cast<int>(text.size()));
+    const double em = std::max(font.size, 1.0);
+    const double width = unlimited(maxSize.width) ? largestBox : std::min(maxSize.width, largestBox);
+    double lines = (unlimited(maxSize.height) ? largestBox : std::min(maxSize.height, largestBox)) / em + 1;
+    if (maxLines > 0)
+        lines = std::min(lines, double(maxLines));
+    return static_cast<size_t>(std::ceil(lines) * (std::ceil(width / (em * narrowestGlyph)) + 2));
+}
+
+// The byte offset of the grapheme cluster boundary nearest `at` (at or before it, or at or after
+// it when `forward`): a base with its marks, a flag's pair or a joined emoji is never broken.
+// Only the text around `at` is read.
+size_t clusterBoundary(const std::string& text, size_t at, bool forward)
+{
+    const size_t from = at > 256 ? at - 256 : 0;
+    const size_t to = std::min(text.size(), at + 256);
+    size_t result = at;
+    UErrorCode status = U_ZERO_ERROR;
+    UText* utext = utext_openUTF8(nullptr, text.data() + from, static_cast<int64_t>(to - from), &status);
+    UBreakIterator* breaks = ubrk_open(UBRK_CHARACTER, "", nullptr, 0, &status);
+    if (U_SUCCESS(status))
+        ubrk_setUText(breaks, utext, &status);
+    const auto local = static_cast<int32_t>(at - from);
+    if (U_SUCCESS(status) && !ubrk_isBoundary(breaks, local)) {
+        int32_t found = forward ? ubrk_following(breaks, local) : ubrk_preceding(breaks, local);
+        if (found != UBRK_DONE)
+            result = from + static_cast<size_t>(found);
+    }
+    ubrk_close(breaks);
+    utext_close(utext);
+    return result;
+}
+
+// The byte where the code point `index` starts (the size when the text has fewer); continuation
+// bytes are not counted.
+size_t codePointOffset(const std::string& text, size_t index)
+{
+    size_t at = 0;
+    for (size_t counted = 0; at < text.size(); ++at) {
+        if ((static_cast<unsigned char>(text[at]) & 0xC0) != 0x80 && counted++ == index)
+            break;
+    }
+    return at;
+}
+
+// What a box can show of `text`: a text of a million characters then costs no more to lay out
+// than the box can hold. Cut where a user-perceived character ends. A mode that shows the end of
+// a text on its one line (head and middle truncation) keeps the end as well, joined to the start
+// where the ellipsis will stand. `storage` holds the cut text when there is one.
+std::string_view bounded(const std::string& text, const Font& font, Size maxSize, int maxLines, LineBreakMode mode,
+                         std::string& storage)
+{
+    const size_t limit = visibleCharacterBound(font, maxSize, maxLines);
+    if (text.size() <= limit)
+        return text;
+    const size_t headEnd = codePointOffset(text, limit);
+    if (headEnd >= text.size())
+        return text;
+    const size_t cut = clusterBoundary(text, headEnd, false);
+    if (mode != LineBreakMode::TruncateHead && mode != LineBreakMode::TruncateMiddle)
+        return std::string_view(text).substr(0, cut);
+    // The last `limit` code points, counted back from the end.
+    size_t tailStart = text.size();
+    for (size_t counted = 0; tailStart > cut && counted < limit;) {
+        --tailStart;
+        if ((static_cast<unsigned char>(text[tailStart]) & 0xC0) != 0x80)
+            ++counted;
+    }
+    tailStart = std::max(cut, clusterBoundary(text, tailStart, true));
+    storage.reserve(cut + text.size() - tailStart);
+    storage.assign(text, 0, cut);
+    storage.append(text, tailStart, std::string::npos);
+    return storage;
+}
+
+// Whether `text` has a stretch with no line break opportunity longer than `limit` bytes.
+bool hasUnbreakableStretch(std::string_view text, size_t limit)
+{
+    if (text.size() <= limit)
+        return false;
+    UErrorCode status = U_ZERO_ERROR;
+    UText* utext = utext_openUTF8(nullptr, text.data(), static_cast<int64_t>(text.size()), &status);
+    UBreakIterator* breaks = ubrk_open(UBRK_LINE, "", nullptr, 0, &status);
+    if (U_SUCCESS(status))
+        ubrk_setUText(breaks, utext, &status);
+    bool found = false;
+    if (U_SUCCESS(status)) {
+        int32_t previous = ubrk_first(breaks);
+        for (int32_t next = ubrk_next(breaks); next != UBRK_DONE && !found; next = ubrk_next(breaks)) {
+            found = static_cast<size_t>(next - previous) > limit;
+            previous = next;
+        }
+    }
+    ubrk_close(breaks);
+    utext_close(utext);
+    return found;
+}
+
+// Lays `text` out on the shared layout; returns how many lines are visible.
+int prepare(PangoLayout* layout, std::string_view text, Size maxSize, LineBreakMode mode, int maxLines, const Font& font)
+{
+    pango_layout_set_text(layout, text.data(), static_cast<int>(text.size()));
     pango_layout_set_ellipsize(layout, PANGO_ELLIPSIZE_NONE);
     pango_layout_set_height(layout, -1);
     if (unlimited(maxSize.width)) {
         pango_layout_set_width(layout, -1);
     } else {
         pango_layout_set_width(layout, static_cast<int>(maxSize.width * PANGO_SCALE));
-        pango_layout_set_wrap(layout, mode == LineBreakMode::CharWrap ? PANGO_WRAP_CHAR : PANGO_WRAP_WORD_CHAR);
+        // Pango breaks a word longer than its line anew for every line, which grows with the
+        // square of the word: a text holding a "word" of many lines (no prose has one) is
+        // wrapped at characters throughout, as that word would be anyway.
+        const size_t longestWord = 4 * static_cast<size_t>(std::ceil(maxSize.width / (std::max(font.size, 1.0) * narrowestGlyph)));
+        const bool charWrap = mode == LineBreakMode::CharWrap || hasUnbreakableStretch(text, longestWord);
+        pango_layout_set_wrap(layout, charWrap ? PANGO_WRAP_CHAR : PANGO_WRAP_WORD_CHAR);
     }
     int total = pango_layout_get_line_count(layout);
     int visible = total;
@@ -241,13 +381,14 @@ Size TextMetrics::measure(const std::string& text, const Font& font, Size maxSiz
 {
     if (text.empty())
         return { 0, 0 };
-    auto& m = Measurer::shared();
-    std::lock_guard lock(m.mutex);
-    Measurer::Key key { text, font.size, font.bold, maxSize.width, maxSize.height, static_cast<int>(mode), maxLines };
+    std::string storage;
+    const std::string_view shown = bounded(text, font, maxSize, maxLines, mode, storage);
+    auto& m = Measurer::forThisThread();
+    Measurer::Key key { std::string(shown), font.size, font.bold, maxSize.width, maxSize.height, static_cast<int>(mode), maxLines };
     if (auto hit = m.cached(key))
         return *hit;
     PangoLayout* layout = m.layout(font);
-    int visible = prepare(layout, text, maxSize, mode, maxLines);
+    int visible = prepare(layout, shown, maxSize, mode, maxLines, font);
     Size size = extents(layout, visible);
     if (!unlimited(maxSize.width))
         size.width = std::min(size.width, maxSize.width);
@@ -262,10 +403,9 @@ double TextMetrics::singleLineWidth(const std::string& text, const Font& font)
 
 double TextMetrics::lineHeight(const Font& font)
 {
-    auto& m = Measurer::shared();
-    std::lock_guard lock(m.mutex);
+    auto& m = Measurer::forThisThread();
     PangoLayout* layout = m.layout(font);
-    prepare(layout, "Xg", { 0, 0 }, LineBreakMode::Clip, 1);
+    prepare(layout, "Xg", { 0, 0 }, LineBreakMode::Clip, 1, font);
     return extents(layout, 1).height;
 }
 
@@ -275,10 +415,11 @@ std::vector<std::string> TextMetrics::lines(const std::string& text, const Font&
     std::vector<std::string> result;
     if (text.empty())
         return result;
-    auto& m = Measurer::shared();
-    std::lock_guard lock(m.mutex);
+    std::string storage;
+    const std::string_view shown = bounded(text, font, maxSize, maxLines, mode, storage);
+    auto& m = Measurer::forThisThread();
     PangoLayout* layout = m.layout(font);
-    int visible = prepare(layout, text, maxSize, mode, maxLines);
+    int visible = prepare(layout, shown, maxSize, mode, maxLines, font);
     bool ellipsized = pango_layout_is_ellipsized(layout);
     std::string copy = pango_layout_get_text(layout);
     int count = std::min(pango_layout_get_line_count(layout), visible);
@@ -301,6 +442,11 @@ std::vector<std::string> TextMetrics::lines(const std::string& text, const Font&
         result.push_back(piece);
     }
     return result;
+}
+
+void TextMetrics::forgetMeasuredSizes()
+{
+    g_forgetGeneration.fetch_add(1);
 }
 
 }

@@ -11,7 +11,10 @@ namespace ui {
 enum class LineBreakMode { WordWrap, CharWrap, Clip, TruncateHead, TruncateTail, TruncateMiddle };
 
 // Measures text with Pango in the one font family the app draws with. Safe to call from any
-// thread: the bullet-comment engine measures on a worker.
+// thread: the bullet-comment engine measures on a worker. Only what a box can ever show of a
+// text is laid out (about as many characters as its lines hold at the narrowest glyph, a box
+// without a limit taken as 10,000 points), so a text of any length costs what the box holds.
+// Everything the platform measures or draws comes through here.
 class TextMetrics {
 public:
     // The family every Font maps to.
@@ -30,6 +33,9 @@ public:
     // The lines as they would show: wrapped, limited and truncated ("…") the same way as measure().
     static std::vector<std::string> lines(const std::string& text, const Font& font, Size maxSize,
                                           LineBreakMode mode = LineBreakMode::WordWrap, int maxLines = 0);
+    // Forgets every size measured so far, on every thread, so that a benchmark can time a first
+    // pass over texts as a new process meets them.
+    static void forgetMeasuredSizes();
 };
 
 }

@@ -141,10 +141,11 @@ std::optional<DanmakuFactory::Fields> DanmakuFactory::readSource(const DanmakuSo
     if (!std::isfinite(fields.time))
         return std::nullopt;
     fields.color = colorWithHexStr(field[3]);
+    fields.text = boundedText(source.m);
     return fields;
 }
 
-std::shared_ptr<const std::string> DanmakuFactory::boundedText(std::shared_ptr<const std::string> text)
+std::shared_ptr<const std::string> DanmakuFactory::boundedText(const std::shared_ptr<const std::string>& text)
 {
     if (!text || text->size() <= maxTextCharacters)
         return text;
@@ -161,22 +162,20 @@ std::shared_ptr<const std::string> DanmakuFactory::boundedText(std::shared_ptr<c
     return text;
 }
 
-std::shared_ptr<DanmakuBaseModel> DanmakuFactory::createDanmakuWithFields(const Fields& fields,
-                                                                         std::shared_ptr<const std::string> text,
+std::shared_ptr<DanmakuBaseModel> DanmakuFactory::createDanmakuWithFields(Fields fields,
                                                                          const DanmakuConfiguration& configuration)
 {
     auto model = createDanmakuWithDanmakuType(fields.type, configuration);
     if (!model)
         return nullptr;
     model->time = fields.time;
-    model->text = boundedText(std::move(text));
+    model->text = std::move(fields.text);
     model->textSize = static_cast<float>(fields.large ? configuration.largeFontSize : configuration.fontSize);
     model->textColor = fields.color;
     return model;
 }
 
-DanmakuBaseModel* DanmakuFactory::placeDanmakuWithFields(void* storage, const Fields& fields,
-                                                         std::shared_ptr<const std::string> text,
+DanmakuBaseModel* DanmakuFactory::placeDanmakuWithFields(void* storage, Fields fields,
                                                          const DanmakuConfiguration& configuration)
 {
     static_assert(sizeof(DanmakuLRModel) <= slotSize && sizeof(DanmakuFTModel) <= slotSize
@@ -198,7 +197,7 @@ DanmakuBaseModel* DanmakuFactory::placeDanmakuWithFields(void* storage, const Fi
     model->danmakuType = fields.type;
     model->duration = static_cast<float>(configuration.duration);
     model->time = fields.time;
-    model->text = boundedText(std::move(text));
+    model->text = std::move(fields.text);
     model->textSize = static_cast<float>(fields.large ? configuration.largeFontSize : configuration.fontSize);
     model->textColor = fields.color;
     return model;
@@ -210,7 +209,7 @@ std::shared_ptr<DanmakuBaseModel> DanmakuFactory::createDanmakuWithDanmakuSource
     auto fields = readSource(source);
     if (!fields)
         return nullptr;
-    return createDanmakuWithFields(*fields, source.m, configuration);
+    return createDanmakuWithFields(std::move(*fields), configuration);
 }
 
 std::shared_ptr<DanmakuBaseModel> DanmakuFactory::createDanmakuWithDanmakuSource(const std::shared_ptr<DanmakuSource>& source,

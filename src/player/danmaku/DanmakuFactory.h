@@ -39,26 +39,26 @@ public:
     // any screen long before.
     static constexpr std::size_t maxTextCharacters = 300;
     // The text, or its first maxTextCharacters characters (cut at a character boundary).
-    static std::shared_ptr<const std::string> boundedText(std::shared_ptr<const std::string> text);
+    static std::shared_ptr<const std::string> boundedText(const std::shared_ptr<const std::string>& text);
 
-    // What a record says, read without building a model. The list builder reads every record
-    // first and then builds the models in time order, so that a walk over the list touches
-    // memory in order.
+    // What a record says, read without building a model, its text already bounded. The list
+    // builder reads every record in the records' order first and then builds the models in time
+    // order, so that neither pass jumps around memory: the texts are looked at while reading,
+    // where they come one after the other, and only handed on when building.
     struct Fields {
         float time = 0;
         unsigned type = 0;
         bool large = false;
         ui::Color color;
+        std::shared_ptr<const std::string> text;
     };
     static std::optional<Fields> readSource(const DanmakuSource& source);
-    static std::shared_ptr<DanmakuBaseModel> createDanmakuWithFields(const Fields& fields,
-                                                                    std::shared_ptr<const std::string> text,
+    static std::shared_ptr<DanmakuBaseModel> createDanmakuWithFields(Fields fields,
                                                                     const DanmakuConfiguration& configuration);
     // The same, built in `storage` (at least slotSize bytes, aligned for any model kind), so that
     // a list can keep all its models in one block.
     static constexpr std::size_t slotSize = 128;
-    static DanmakuBaseModel* placeDanmakuWithFields(void* storage, const Fields& fields,
-                                                    std::shared_ptr<const std::string> text,
+    static DanmakuBaseModel* placeDanmakuWithFields(void* storage, Fields fields,
                                                     const DanmakuConfiguration& configuration);
 
     // The number a field starts with: leading white space skipped, the longest decimal number

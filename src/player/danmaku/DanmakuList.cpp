@@ -52,12 +52,11 @@ public:
     ModelBlock(const ModelBlock&) = delete;
     ModelBlock& operator=(const ModelBlock&) = delete;
 
-    DanmakuBaseModel* place(const DanmakuFactory::Fields& fields, std::shared_ptr<const std::string> text,
-                            const DanmakuConfiguration& configuration)
+    DanmakuBaseModel* place(DanmakuFactory::Fields fields, const DanmakuConfiguration& configuration)
     {
         if (m_models.empty())
             m_models.reserve(m_capacity);
-        DanmakuBaseModel* model = DanmakuFactory::placeDanmakuWithFields(&m_slots[m_count], fields, std::move(text),
+        DanmakuBaseModel* model = DanmakuFactory::placeDanmakuWithFields(&m_slots[m_count], std::move(fields),
                                                                          configuration);
         if (model) {
             m_models.push_back(model);
@@ -125,21 +124,17 @@ std::shared_ptr<const DanmakuList> DanmakuList::prepare(const std::vector<std::s
                                                         const DanmakuConfiguration& configuration)
 {
     bool logging = fnd::Logger::enabled();
-    // One pass over the records in their order; the texts are taken here too, so that building
-    // in time order below does not jump around the records.
+    // One pass over the records in their order, texts bounded on the way, so that building in
+    // time order below does not jump around the records and their texts.
     std::vector<DanmakuFactory::Fields> fields;
-    std::vector<std::shared_ptr<const std::string>> texts;
     fields.reserve(sources.size());
-    texts.reserve(sources.size());
     for (const auto& source : sources) {
         if (logging)
             fnd::debugLog("----%@", source ? "DanmakuSource" : "(null)");
         if (!source)
             continue;
-        if (auto read = DanmakuFactory::readSource(*source)) {
-            fields.push_back(*read);
-            texts.push_back(source->m);
-        }
+        if (auto read = DanmakuFactory::readSource(*source))
+            fields.push_back(std::move(*read));
     }
 
     // Sort (time, position) pairs packed in one integer: equal times keep the records' order.
@@ -160,7 +155,7 @@ std::shared_ptr<const DanmakuList> DanmakuList::prepare(const std::vector<std::s
     models.reserve(order.size());
     for (std::uint64_t packed : order) {
         auto k = static_cast<std::size_t>(packed & 0xFFFFFFFFu);
-        DanmakuBaseModel* model = block->place(fields[k], std::move(texts[k]), configuration);
+        DanmakuBaseModel* model = block->place(std::move(fields[k]), configuration);
         models.emplace_back(block, model);
     }
     return make(std::move(models));

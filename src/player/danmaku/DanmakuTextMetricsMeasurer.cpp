@@ -18,15 +18,27 @@ double DanmakuTextMetricsMeasurer::widthOfText(const std::string& text, double f
             ++m_hits;
             return found->second;
         }
+        if (auto found = m_older.find(key); found != m_older.end()) {
+            ++m_hits;
+            double width = found->second;
+            remember(std::move(key), width);
+            return width;
+        }
     }
     double width = ui::TextMetrics::singleLineWidth(text, ui::Font::system(fontSize));
     std::lock_guard lock(m_mutex);
     ++m_layouts;
-    // A simple bound: forget everything when full; the common texts come back at once.
-    if (m_widths.size() >= m_capacity)
-        m_widths.clear();
-    m_widths.emplace(std::move(key), width);
+    remember(std::move(key), width);
     return width;
+}
+
+void DanmakuTextMetricsMeasurer::remember(Key key, double width) const
+{
+    if (m_widths.size() >= m_capacity) {
+        m_older = std::move(m_widths);
+        m_widths = {};
+    }
+    m_widths.emplace(std::move(key), width);
 }
 
 std::size_t DanmakuTextMetricsMeasurer::layouts() const

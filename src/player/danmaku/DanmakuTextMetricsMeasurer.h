@@ -9,9 +9,11 @@
 
 // Measures with the app's text layout. The same comment text comes back again and again ("666",
 // "哈哈哈"), so widths are kept per text and size: a repeated text costs a hash look-up instead
-// of a layout.
+// of a layout. Safe to use from several threads at once: the overlay measures comments on a
+// worker before they are due, and the tick finds their widths here.
 class DanmakuTextMetricsMeasurer : public DanmakuTextMeasurer {
 public:
+    // At most about twice `capacity` widths are kept.
     explicit DanmakuTextMetricsMeasurer(std::size_t capacity = 8192)
         : m_capacity(capacity)
     {
@@ -35,9 +37,15 @@ private:
         std::size_t operator()(const Key& key) const noexcept;
     };
 
+    // Called with the mutex held.
+    void remember(Key key, double width) const;
+
     std::size_t m_capacity;
     mutable std::mutex m_mutex;
+    // The widths stored or used lately, and those of the generation before. When the newer is
+    // full it becomes the older one, so a width measured ahead is not dropped just before use.
     mutable std::unordered_map<Key, double, KeyHash> m_widths;
+    mutable std::unordered_map<Key, double, KeyHash> m_older;
     mutable std::size_t m_layouts = 0;
     mutable std::size_t m_hits = 0;
 };

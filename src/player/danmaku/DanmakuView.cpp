@@ -2,6 +2,7 @@
 
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Timer.h"
+#include "player/danmaku/DanmakuAheadMeasurer.h"
 #include "player/danmaku/DanmakuBaseModel.h"
 #include "player/danmaku/DanmakuCanvas.h"
 #include "player/danmaku/DanmakuDelegate.h"
@@ -29,6 +30,7 @@ DanmakuView::DanmakuView(const ui::Rect& frame, std::shared_ptr<DanmakuConfigura
     , m_configuration(std::move(configuration))
     , m_measurer(measurer ? measurer : &DanmakuTextMetricsMeasurer::shared())
     , m_background(runOnGlobalQueue)
+    , m_aheadQueue([](std::function<void()> job) { fnd::Dispatch::global().async(std::move(job)); })
 {
     setBackgroundColor(ui::Color::clear());
     setUserInteractionEnabled(false);
@@ -38,12 +40,15 @@ DanmakuView::DanmakuView(const ui::Rect& frame, std::shared_ptr<DanmakuConfigura
     m_canvas = canvas ? std::move(canvas) : std::make_unique<DanmakuViewCanvas>(*this);
     m_canvas->setCanvasSize(frame.size);
     m_danmakuRenderer = std::make_unique<DanmakuRenderer>(*m_canvas, m_configuration.get(), *m_measurer);
+    m_aheadMeasurer = std::make_shared<DanmakuAheadMeasurer>(*m_measurer);
 }
 
 DanmakuView::~DanmakuView()
 {
     if (m_timer)
         m_timer->invalidate();
+    // Jobs still on the global queue may hold it; the measurer may go with this view.
+    m_aheadMeasurer->close();
     m_danmakuRenderer.reset();
 }
 
@@ -82,14 +87,22 @@ void DanmakuView::prepareDanmakuSources(std::vector<std::shared_ptr<DanmakuSourc
     std::uint64_t preparation = ++m_prepareGeneration;
     // The job reads a copy: the configuration may change on the main thread meanwhile.
     // The job must not touch the view: it may be gone when the job runs.
+    // The first comments to come due are measured here already: the play time goes on from
+    // where the clock stands.
+    const float from = m_danmakuTime.time;
+    const float until = from + measureAheadSeconds;
     m_background([this, alive = std::weak_ptr<int>(m_alive), sources = std::move(sources),
-                  configuration = *m_configuration, preparation]() {
+                  configuration = *m_configuration, preparation, ahead = m_aheadMeasurer, from, until,
+                  step = m_frameInterval]() {
         auto list = DanmakuList::prepare(sources, configuration);
-        return ifAlive(alive, [this, list = std::move(list), preparation] {
+        ahead->measure(*list, from, until, step, measureAheadPerStep);
+        return ifAlive(alive, [this, list = std::move(list), preparation, until] {
             // A newer preparation replaces this one.
             if (preparation != m_prepareGeneration)
                 return;
             install(list, 0);
+            m_measuredGeneration = m_listGeneration;
+            m_measuredUntil = until;
             m_isPrepared = true;
             if (auto delegate = m_delegate.lock())
                 delegate->danmakuViewPerpareComplete(*this);
@@ -184,11 +197,34 @@ void DanmakuView::onTimeCount()
     }
     bool buffering = delegate->danmakuViewIsBuffering(*this);
     m_danmakuRenderer->drawDanmakus(m_curDanmakus, m_danmakuTime, buffering);
+    measureAhead();
     m_timeCount += m_frameInterval;
     if (m_timeCount > 5.0f) {
         m_timeCount = 0;
         refilterInBackground();
     }
+}
+
+void DanmakuView::measureAhead()
+{
+    if (!m_danmakus || m_danmakus->empty())
+        return;
+    const float t = m_danmakuTime.time;
+    const float until = t + measureAheadSeconds;
+    // Going on from where the last job stopped, unless the list is another or the play time
+    // jumped out of the measured stretch.
+    const bool goesOn = m_measuredGeneration == m_listGeneration && m_measuredUntil >= t && m_measuredUntil <= until;
+    const float from = goesOn ? m_measuredUntil : t;
+    if (!(until > from))
+        return;
+    m_measuredGeneration = m_listGeneration;
+    m_measuredUntil = until;
+    // The job does not keep the list alive: a list dropped meanwhile needs no measuring.
+    m_aheadQueue([list = std::weak_ptr<const DanmakuList>(m_danmakus), ahead = m_aheadMeasurer, from, until,
+                  step = m_frameInterval] {
+        if (auto held = list.lock())
+            ahead->measure(*held, from, until, step, measureAheadPerStep);
+    });
 }
 
 void DanmakuView::refilterInBackground()

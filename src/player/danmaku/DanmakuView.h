@@ -17,6 +17,7 @@ namespace fnd {
 class Timer;
 }
 
+class DanmakuAheadMeasurer;
 class DanmakuBaseModel;
 class DanmakuDelegate;
 class DanmakuRenderer;
@@ -31,10 +32,21 @@ class DanmakuTextMeasurer;
 // was computed from an older list is merged into the newer one (posted comments) or dropped (a
 // refilter), so a comment the user posts is never lost to a race. Posted comments also survive
 // a later preparation of the list.
+//
+// Laying out a comment's text is the costly part of admitting it, so the texts of the comments
+// of the next few seconds are measured on the global queue ahead of time (the preparation does
+// the first seconds from the play time it starts at); the tick then finds their widths in the
+// measurer. A tick that meets a comment not measured yet (after a jump) measures it itself.
 class DanmakuView : public ui::View {
 public:
+    // How far ahead of the play time comments are measured, and at most how many of each half
+    // second: more than a tick can admit, but not all of a dense video's.
+    static constexpr float measureAheadSeconds = 3.0f;
+    static constexpr std::size_t measureAheadPerStep = 64;
+
     // The labels go onto this view unless another canvas is given (tests record on their own);
-    // the default measurer lays the text out with the app's font.
+    // the default measurer lays the text out with the app's font. A measurer given here must be
+    // safe to use from several threads and outlive the view.
     DanmakuView(const ui::Rect& frame, std::shared_ptr<DanmakuConfiguration> configuration,
                 std::unique_ptr<DanmakuCanvas> canvas = nullptr, const DanmakuTextMeasurer* measurer = nullptr);
     ~DanmakuView() override;
@@ -77,11 +89,16 @@ public:
     using Job = std::function<std::function<void()>()>;
     using Background = std::function<void(Job)>;
     void setBackgroundForTesting(Background background) { m_background = std::move(background); }
+    // Where texts are measured ahead: the global queue, with nothing to hand back to the main
+    // thread. Tests and benchmarks wrap it to know when the measuring is done.
+    using AheadQueue = std::function<void(std::function<void()>)>;
+    void setAheadQueueForTesting(AheadQueue queue) { m_aheadQueue = std::move(queue); }
 
 private:
     void install(std::shared_ptr<const DanmakuList> list, std::size_t sentCount);
     void mergeSent();
     void refilterInBackground();
+    void measureAhead();
     static std::function<void()> ifAlive(std::weak_ptr<int> alive, std::function<void()> then);
 
     std::shared_ptr<fnd::Timer> m_timer;
@@ -108,7 +125,13 @@ private:
     std::vector<std::shared_ptr<DanmakuBaseModel>> m_sent;
     std::size_t m_installedSent = 0;
 
+    // The list generation whose comments are measured up to m_measuredUntil.
+    std::uint64_t m_measuredGeneration = 0;
+    float m_measuredUntil = 0;
+    std::shared_ptr<DanmakuAheadMeasurer> m_aheadMeasurer;
+
     Background m_background;
+    AheadQueue m_aheadQueue;
     // Background results come back only while this view lives.
     std::shared_ptr<int> m_alive = std::make_shared<int>(0);
 };

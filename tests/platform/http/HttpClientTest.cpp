@@ -9,7 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <algorithm>
 #include <chrono>
+#include <condition_variable>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -365,4 +367,43 @@ TEST(HttpClientShutdown, RequestsInFlightAreDroppedWithoutCallbackAndReleaseThei
     EXPECT_EQ(calls, 0);
 }
 
+}
+
+// A reply of megabytes is parsed away from the network thread: a small request answered right
+// behind it is delivered while the large one is still being read.
+TEST_F(HttpClientTest, ALargeReplyDoesNotHoldUpTheRepliesBehindIt)
+{
+    std::string large = R"({"errorcode":"00000:ok","result":[)";
+    for (int i = 0; i < 100000; ++i)
+        large += std::string(i ? "," : "") + R"({"platformId":")" + std::to_string(i) + R"(","name":"平台名称","type":"1","state":"0"})";
+    large += "]}";
+    std::mutex gate;
+    std::condition_variable sent;
+    bool largeSent = false;
+    // The small reply leaves half a second after the large one has been written whole: long
+    // after the large one has arrived, long before a parse of megabytes ends.
+    server.server.Get("/large", [&](const httplib::Request&, httplib::Response& res) {
+        res.set_content_provider(
+            large.size(), "application/json",
+            [&](size_t offset, size_t length, httplib::DataSink& sink) {
+                return sink.write(large.data() + offset, std::min<size_t>(length, large.size() - offset));
+            },
+            [&](bool) {
+                std::lock_guard lock(gate);
+                largeSent = true;
+                sent.notify_all();
+            });
+    });
+    server.server.Get("/small", [&](const httplib::Request&, httplib::Response& res) {
+        std::unique_lock lock(gate);
+        sent.wait_for(lock, std::chrono::seconds(10), [&] { return largeSent; });
+        lock.unlock();
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        res.set_content(R"({"errorcode":"00000:ok","result":{}})", "application/json");
+    });
+    std::vector<std::string> order;
+    client.get(server.url() + "/large", [&](const fnd::Value&) { order.push_back("large"); }, [&](const http::Error& e) { order.push_back("large failed: " + e.message); });
+    client.get(server.url() + "/small", [&](const fnd::Value&) { order.push_back("small"); }, [&](const http::Error& e) { order.push_back("small failed: " + e.message); });
+    ASSERT_TRUE(fnd::RunLoop::main().settle(60));
+    EXPECT_EQ(order, (std::vector<std::string> { "small", "large" }));
 }

@@ -4,6 +4,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
+#include "support/PictureBomb.h"
 
 #include <gtest/gtest.h>
 
@@ -176,4 +177,58 @@ TEST_F(ImageLoaderTest, ButtonsGetTheirStatesPicture)
     loop.settle(10);
     ASSERT_TRUE(button->imageForState(ui::ControlState::Selected));
     EXPECT_FALSE(button->imageForState(ui::ControlState::Selected)->isPlaceholder());
+}
+
+// A picture whose header declares more pixels than the limit is refused from its header, for
+// every format, and never reaches either cache; the view keeps its placeholder.
+TEST_F(ImageLoaderTest, APictureDeclaringTooManyPixelsIsRefusedFromItsHeader)
+{
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> bytes;
+    };
+    const Case cases[] = {
+        { "PNG 20000 x 20000", vt::pngBomb(20000, 20000) },
+        { "JPEG 30000 x 30000", vt::jpegBomb(30000, 30000) },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(ui::Image::readHeader(c.bytes));
+        EXPECT_FALSE(ui::Image::fromData(c.bytes));
+        EXPECT_FALSE(ui::Image::decodedWhenDrawn(c.bytes));
+        auto bomb = std::make_unique<PictureServer>(c.bytes);
+        auto placeholder = ui::Image::placeholder("banner");
+        auto view = std::make_shared<ui::ImageView>();
+        std::string reason;
+        loader.setImage(view, bomb->url("/bomb"), placeholder,
+                        [&](std::shared_ptr<ui::Image> image, const std::string& error, bool) {
+                            EXPECT_FALSE(image);
+                            reason = error;
+                        });
+        loop.settle(10);
+        EXPECT_NE(reason.find("too large"), std::string::npos) << reason;
+        EXPECT_EQ(view->image(), placeholder);
+        EXPECT_FALSE(loader.imageFromMemory(bomb->url("/bomb")));
+        EXPECT_EQ(loader.diskCacheCount(), 0);
+    }
+}
+
+// A fetched picture is decoded on the pool, not on the main thread; a picture from the disk cache
+// is only sized until it is drawn.
+TEST_F(ImageLoaderTest, PicturesAreDecodedOffTheMainThreadOrWhenDrawn)
+{
+    std::string url = server->url("/a.png");
+    std::shared_ptr<ui::Image> fetched;
+    loader.loadImage(url, [&](std::shared_ptr<ui::Image> image, const std::string&, bool) { fetched = image; });
+    loop.settle(10);
+    ASSERT_TRUE(fetched);
+    EXPECT_TRUE(fetched->isDecoded());
+
+    loader.clearMemory();
+    auto fromDisk = loader.imageFromDisk(url);
+    ASSERT_TRUE(fromDisk);
+    EXPECT_EQ(fromDisk->size(), (ui::Size { 12, 8 }));
+    EXPECT_FALSE(fromDisk->isDecoded());
+    EXPECT_EQ(fromDisk->rgba(), fetched->rgba());
+    EXPECT_TRUE(fromDisk->isDecoded());
 }

@@ -503,3 +503,53 @@ TEST_F(RendererTest, AWebViewShowsItsPageTextInsideItsBounds)
             darkest = std::min(darkest, pixelAt(*image, x, y).r);
     EXPECT_NEAR(darkest, 0x33, 12);
 }
+
+namespace {
+
+// Counts how often the renderer asks it to draw.
+class CountingView : public View {
+public:
+    using View::View;
+    bool drawRect(cairo_t*, const Rect&) const override
+    {
+        ++draws;
+        return false;
+    }
+    mutable int draws = 0;
+};
+
+}
+
+// A strip of ten thousand clipped pages, as a carousel holds them: only the pages inside the
+// strip's clip are drawn, however many lie outside it.
+TEST_F(RendererTest, ViewsWhollyOutsideTheClipOfTheirAncestorsAreSkipped)
+{
+    auto strip = std::make_shared<View>(Rect(0, 100, 375, 175));
+    strip->setClipsToBounds(true);
+    root->addSubview(strip);
+    std::vector<std::shared_ptr<CountingView>> pages;
+    for (int i = 0; i < 10000; ++i) {
+        auto page = std::make_shared<CountingView>(Rect(i * 375.0 - 375.0 * 2, 0, 375, 175));
+        page->setClipsToBounds(true);
+        page->setBackgroundColor(Color::rgb255(0, 0, 255));
+        strip->addSubview(page);
+        pages.push_back(page);
+    }
+    // A child reaching out of a parent that does not clip is still drawn where it shows.
+    auto outside = std::make_shared<View>(Rect(-400, 0, 10, 10));
+    auto reaching = std::make_shared<CountingView>(Rect(400 + 20, 300, 50, 50));
+    reaching->setBackgroundColor(Color::rgb255(255, 0, 0));
+    outside->addSubview(reaching);
+    root->addSubview(outside);
+
+    auto image = shot();
+    ASSERT_TRUE(image);
+    int drawn = 0;
+    for (const auto& page : pages)
+        drawn += page->draws;
+    EXPECT_EQ(drawn, 1) << "only the page in view";
+    EXPECT_EQ(pages[2]->draws, 1);
+    expectColor(at(*image, 100, 150), 0, 0, 255);
+    EXPECT_EQ(reaching->draws, 1);
+    expectColor(at(*image, 40, 320), 255, 0, 0);
+}

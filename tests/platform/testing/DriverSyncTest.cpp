@@ -150,12 +150,18 @@ TEST_F(DriverSyncTest, ATapThatNothingTakesFailsAndSaysWhatLayThere)
         EXPECT_NE(what.find("Label \"Just words\""), std::string::npos) << what;
     }
 
-    // A disabled button takes the touch as on a phone: nothing happens, and that is no error.
+    // A disabled button takes the touch as on a phone and nothing happens: the step fails there
+    // and names the button, not later for a reason that hides it.
     int taps = 0;
     auto off = countingButton("Off", ui::Rect(20, 460, 120, 40), taps);
     off->setEnabled(false);
     guide()->view()->addSubview(off);
-    EXPECT_NO_THROW(driver.tap("Off"));
+    try {
+        driver.tap("Off");
+        ADD_FAILURE() << "a tap on a disabled button passed silently";
+    } catch (const DriverError& error) {
+        EXPECT_NE(std::string(error.what()).find("Button \"Off\" is disabled"), std::string::npos) << error.what();
+    }
     EXPECT_EQ(taps, 0);
 }
 

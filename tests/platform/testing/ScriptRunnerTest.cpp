@@ -3,7 +3,10 @@
 
 #include "devserver/DevServer.h"
 #include "platform/http/HttpClient.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/Window.h"
 
 #include <gtest/gtest.h>
 
@@ -209,6 +212,21 @@ TEST_F(ScriptRunnerTest, ShotsGoToTheShotsFolder)
     options.shotsDir = shots.string();
     EXPECT_EQ(play("wait 1\nshot guide\n", options), 0) << out.str();
     EXPECT_TRUE(std::filesystem::exists(shots / "guide.png"));
+}
+
+TEST_F(ScriptRunnerTest, AShotShowingAPictureMissingFromTheBundleFails)
+{
+    auto shots = std::filesystem::path(harness.dataDir()) / "shots";
+    ScriptRunner::Options options;
+    options.shotsDir = shots.string();
+    ASSERT_EQ(play("wait 1\nshot complete\n", options), 0) << out.str();
+
+    auto picture = std::make_shared<ui::ImageView>(ui::Rect(20, 80, 40, 40));
+    picture->setImage(ui::Image::named("no-such-picture"));
+    harness.driver().window()->addSubview(picture);
+    EXPECT_NE(play("shot incomplete\n", options), 0);
+    EXPECT_NE(out.str().find("\"no-such-picture\""), std::string::npos) << out.str();
+    EXPECT_TRUE(std::filesystem::exists(shots / "incomplete.png")) << "written all the same, to be looked at";
 }
 
 TEST_F(ScriptRunnerTest, TheNetworkCanBeSwitched)

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
 #include <thread>
 
 using namespace ui;
@@ -69,6 +71,35 @@ TEST(CoreTextMetricsTest, LabelShowsOneTruncatedLineByDefault)
     EXPECT_NEAR(twoLines.height, 2 * oneLine.height, 2);
 }
 
+TEST(CoreTextMetricsTest, LineSpacingLiesBetweenTheLinesOfALabel)
+{
+    const std::string text = "网络不给力，请检查网络设置后重试。网络不给力，请检查网络设置后重试。网络不给力，请检查网络设置后重试。";
+    const Font font = Font::system(17);
+    const double line = TextMetrics::lineHeight(font);
+    auto label = std::make_shared<Label>(Rect(0, 0, 200, 0));
+    label->setNumberOfLines(0);
+    label->setText(text);
+    const Size plain = label->sizeThatFits({ 200, 0 });
+    const auto lines = static_cast<double>(label->displayedLines().size());
+    ASSERT_GE(lines, 3);
+
+    label->setAttributedText(text, {}, 5);
+    EXPECT_EQ(label->lineSpacing(), 5);
+    EXPECT_NEAR(label->sizeThatFits({ 200, 0 }).height, plain.height + 5 * (lines - 1), 1) << "none after the last line";
+
+    // A box of exactly two spaced lines shows two, the second cut short.
+    label->setFrame({ 0, 0, 200, 2 * line + 5 });
+    auto shown = label->displayedLines();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_NE(shown[1].find("\u2026"), std::string::npos);
+    label->setFrame({ 0, 0, 200, 2 * line + 4 });
+    EXPECT_EQ(label->displayedLines().size(), 1u);
+
+    // Plain text drops the paragraph's spacing, as the phone's labels do.
+    label->setText(text);
+    EXPECT_EQ(label->lineSpacing(), 0);
+}
+
 TEST(CoreTextMetricsTest, MeasuringFromWorkersAgreesWithTheMainThread)
 {
     Size expected = TextMetrics::measure("弹幕 danmaku 测试", Font::system(15), { 0, 0 });
@@ -87,4 +118,74 @@ TEST(CoreTextMetricsTest, MeasuringFromWorkersAgreesWithTheMainThread)
     for (auto& w : workers)
         w.join();
     EXPECT_EQ(mismatches.load(), 0);
+}
+
+namespace {
+
+std::string repeated(const std::string& piece, size_t times)
+{
+    std::string text;
+    text.reserve(piece.size() * times);
+    for (size_t i = 0; i < times; ++i)
+        text += piece;
+    return text;
+}
+
+size_t codePoints(const std::string& text)
+{
+    return static_cast<size_t>(std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+}
+
+// Only what a box can ever show of a text is laid out: a text of a million characters is measured
+// and drawn as its box holds it, not as one line of millions of points.
+TEST(CoreTextMetricsTest, AHugeTextCostsWhatItsBoxCanShow)
+{
+    const Font font = Font::system(14);
+    const std::string huge = repeated("活", 1000000);
+
+    // As one line, it holds no more characters than the largest box any screen has can show
+    // (10,000 points at a tenth of an em each), not a million.
+    EXPECT_LE(TextMetrics::singleLineWidth(huge, font), (10000 / 1.4 + 3) * 14);
+
+    // A two-line label shows two lines, the second ending in an ellipsis, as for any text that
+    // overfills it.
+    auto two = TextMetrics::lines(huge, font, { 200, 0 }, LineBreakMode::TruncateTail, 2);
+    ASSERT_EQ(two.size(), 2u);
+    EXPECT_EQ(two, TextMetrics::lines(repeated("活", 100), font, { 200, 0 }, LineBreakMode::TruncateTail, 2));
+    EXPECT_EQ(TextMetrics::measure(huge, font, { 200, 0 }, LineBreakMode::TruncateTail, 2),
+              TextMetrics::measure(repeated("活", 100), font, { 200, 0 }, LineBreakMode::TruncateTail, 2));
+
+    // Wrapped without a line limit, it is cut to what a box of the largest height can hold; a
+    // "word" of many lines is broken at characters, in one pass.
+    auto wrapped = TextMetrics::lines(repeated("a", 200000), font, { 100, 0 });
+    size_t shown = 0;
+    for (const auto& line : wrapped)
+        shown += codePoints(line);
+    EXPECT_LT(shown, 200000u);
+    EXPECT_GT(shown, 10000u) << "far more than a screen shows is kept";
+}
+
+TEST(CoreTextMetricsTest, ACutTextKeepsWholeCharactersAndWhatTheModeShows)
+{
+    const Font font = Font::system(14);
+    // An accented letter written as a base and a combining mark: the cut never leaves a base
+    // without its mark.
+    const std::string accent = "e\u0301";
+    for (const char* before : { "", "x" }) {
+        auto line = TextMetrics::lines(before + repeated(accent, 50000), font, { 0, 0 }, LineBreakMode::Clip, 1);
+        ASSERT_EQ(line.size(), 1u);
+        EXPECT_TRUE(line[0].ends_with("\u0301")) << "after \"" << before << "\"";
+    }
+    // Head truncation shows the end of the text; middle truncation both ends.
+    const std::string text = "START" + repeated("x", 300000) + "END";
+    auto head = TextMetrics::lines(text, font, { 200, 0 }, LineBreakMode::TruncateHead, 1);
+    ASSERT_EQ(head.size(), 1u);
+    EXPECT_TRUE(head[0].starts_with("\u2026")) << head[0];
+    EXPECT_TRUE(head[0].ends_with("END")) << head[0];
+    auto middle = TextMetrics::lines(text, font, { 200, 0 }, LineBreakMode::TruncateMiddle, 1);
+    ASSERT_EQ(middle.size(), 1u);
+    EXPECT_TRUE(middle[0].starts_with("START")) << middle[0];
+    EXPECT_TRUE(middle[0].ends_with("END")) << middle[0];
 }

@@ -227,3 +227,41 @@ TEST(DanmakuFactory, BoundsTheTextAtACharacterBoundaryBeforeAnythingMeasuresIt)
     ASSERT_EQ(list->size(), 1u);
     EXPECT_EQ(*(*list)[0]->text, repeat("長", limit));
 }
+
+// Texts are bounded while the records are read, in their order, and the models are built later
+// in time order: every model must still carry its own record's text (the record's own string
+// when it is short), and records of one time keep their order.
+TEST(DanmakuFactory, APreparedListKeepsEachRecordsTextThroughTheSort)
+{
+    const size_t limit = DanmakuFactory::maxTextCharacters;
+    const size_t count = 5000;
+    std::vector<std::shared_ptr<DanmakuSource>> sources;
+    for (size_t i = 0; i < count; ++i) {
+        // Times run backwards, three records to a time, so the sort moves every record.
+        const size_t ms = (count - i) / 3 * 7;
+        std::string text = std::to_string(i) + ";";
+        if (i % 7 == 0)
+            text += std::string(limit + i % 5, 'x');
+        sources.push_back(DanmakuSource::createWithP(std::to_string(ms) + ",0,0,ffffff," + std::to_string(i), text));
+    }
+    sources.push_back(DanmakuSource::createWithP("12,0,0,ffffff", "too few fields"));
+    auto configuration = playerConfiguration();
+    auto list = DanmakuList::prepare(sources, configuration);
+    ASSERT_EQ(list->size(), count);
+    size_t previous = 0;
+    for (size_t k = 0; k < list->size(); ++k) {
+        const auto& model = *(*list)[k];
+        const size_t record = std::stoul(*model.text);
+        ASSERT_LT(record, count);
+        const auto& source = *sources[record];
+        EXPECT_EQ(model.time, static_cast<float>((count - record) / 3 * 7) / 1000.0f) << record;
+        if (source.m->size() <= limit)
+            EXPECT_EQ(model.text.get(), source.m.get()) << record;
+        else
+            EXPECT_EQ(*model.text, source.m->substr(0, limit)) << record;
+        if (k > 0 && (*list)[k - 1]->time == model.time) {
+            EXPECT_LT(previous, record);
+        }
+        previous = record;
+    }
+}

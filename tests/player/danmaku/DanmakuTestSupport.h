@@ -2,6 +2,7 @@
 
 #include "player/danmaku/DanmakuBaseModel.h"
 #include "player/danmaku/DanmakuConfiguration.h"
+#include "player/danmaku/DanmakuDelegate.h"
 #include "player/danmaku/DanmakuFactory.h"
 #include "player/danmaku/DanmakuList.h"
 
@@ -29,6 +30,14 @@ inline std::shared_ptr<DanmakuBaseModel> comment(unsigned type, float time, int 
     model->isSelfID = own;
     return model;
 }
+
+// A player whose clock the test sets; it never buffers.
+class ClockPlayer : public DanmakuDelegate {
+public:
+    float playTime = 0;
+    float danmakuViewGetPlayTime(DanmakuView&) override { return playTime; }
+    bool danmakuViewIsBuffering(DanmakuView&) override { return false; }
+};
 
 inline std::shared_ptr<const DanmakuList> listOf(std::vector<std::shared_ptr<DanmakuBaseModel>> models)
 {

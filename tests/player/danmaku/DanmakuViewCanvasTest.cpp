@@ -14,12 +14,7 @@ using namespace danmakutest;
 
 namespace {
 
-class Player : public DanmakuDelegate {
-public:
-    float playTime = 0;
-    float danmakuViewGetPlayTime(DanmakuView&) override { return playTime; }
-    bool danmakuViewIsBuffering(DanmakuView&) override { return false; }
-};
+using Player = ClockPlayer;
 
 // The overlay drawing onto itself: comments become label subviews that glide with view
 // animations on the run loop's clock.

@@ -87,13 +87,6 @@ struct Container {
     std::string error;
 };
 
-std::string describe(int status)
-{
-    char text[AV_ERROR_MAX_STRING_SIZE] = {};
-    av_strerror(status, text, sizeof text);
-    return text;
-}
-
 Container open(const ByteSource& bytes)
 {
     Container c;
@@ -123,13 +116,13 @@ Container open(const ByteSource& bytes)
     int status = avformat_open_input(&raw, nullptr, nullptr, &options);
     av_dict_free(&options);
     if (status < 0) {
-        c.error = describe(status);
+        c.error = MediaInput::describe(status);
         return c;   // avformat_open_input freed the context
     }
     c.format.reset(raw);
     status = avformat_find_stream_info(raw, nullptr);
     if (status < 0) {
-        c.error = describe(status);
+        c.error = MediaInput::describe(status);
         c.format.reset();
         return c;
     }

@@ -50,4 +50,11 @@ CodecPtr MediaInput::openDecoder(const AVStream* stream)
     return codec;
 }
 
+std::string MediaInput::describe(int status)
+{
+    char text[AV_ERROR_MAX_STRING_SIZE] = {};
+    av_strerror(status, text, sizeof text);
+    return text;
+}
+
 }

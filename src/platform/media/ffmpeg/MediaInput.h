@@ -46,6 +46,9 @@ public:
 
     // A decoder opened for the stream's codec, or nullptr when there is none on this machine.
     static CodecPtr openDecoder(const AVStream* stream);
+
+    // FFmpeg's words for a negative status, for the error a caller reports.
+    static std::string describe(int status);
 };
 
 }

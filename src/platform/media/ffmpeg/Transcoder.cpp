@@ -19,13 +19,6 @@ namespace {
 constexpr AVRational videoTimeBase { 1, 600 };
 constexpr int audioSampleRate = 44100;
 
-std::string describe(int status)
-{
-    char text[AV_ERROR_MAX_STRING_SIZE] = {};
-    av_strerror(status, text, sizeof text);
-    return text;
-}
-
 }
 
 Transcoder::Transcoder(TranscodeJob job, const std::atomic<bool>& cancelled)
@@ -177,7 +170,7 @@ bool Transcoder::openAudio()
     codec->time_base = { 1, audioSampleRate };
     codec->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     if (int status = avcodec_open2(codec.get(), encoder, nullptr); status < 0)
-        return fail("the AAC encoder did not open: " + describe(status));
+        return fail("the AAC encoder did not open: " + MediaInput::describe(status));
     m_fifo = av_audio_fifo_alloc(codec->sample_fmt, channels, std::max(codec->frame_size, 1024));
     if (!m_fifo)
         return fail("out of memory");
@@ -221,7 +214,7 @@ bool Transcoder::openOutput()
     int status = avio_open2(&m_output->pb, url.c_str(), AVIO_FLAG_WRITE, nullptr, &whitelist);
     av_dict_free(&whitelist);
     if (status < 0)
-        return fail("the output file cannot be written: " + describe(status));
+        return fail("the output file cannot be written: " + MediaInput::describe(status));
     m_outputOpened = true;
     AVDictionary* options = nullptr;
     if (m_job.fastStart)
@@ -229,7 +222,7 @@ bool Transcoder::openOutput()
     status = avformat_write_header(m_output, &options);
     av_dict_free(&options);
     if (status < 0)
-        return fail("the MPEG-4 header could not be written: " + describe(status));
+        return fail("the MPEG-4 header could not be written: " + MediaInput::describe(status));
     return true;
 }
 
@@ -242,7 +235,7 @@ bool Transcoder::readAll()
         if (status == AVERROR_EOF)
             break;
         if (status < 0)
-            return fail("the source could not be read: " + describe(status));
+            return fail("the source could not be read: " + MediaInput::describe(status));
         bool ok = true;
         if (m_packet->stream_index == m_videoIndex)
             ok = decodeVideo(m_packet.get());
@@ -394,7 +387,7 @@ bool Transcoder::drain(AVCodecContext* encoder, AVStream* stream, const AVFrame*
 {
     int status = avcodec_send_frame(encoder, frame);
     if (status < 0 && status != AVERROR_EOF)
-        return fail("the encoder refused a frame: " + describe(status));
+        return fail("the encoder refused a frame: " + MediaInput::describe(status));
     PacketPtr packet(av_packet_alloc());
     if (!packet)
         return fail("out of memory");
@@ -403,7 +396,7 @@ bool Transcoder::drain(AVCodecContext* encoder, AVStream* stream, const AVFrame*
         if (status == AVERROR(EAGAIN) || status == AVERROR_EOF)
             return true;
         if (status < 0)
-            return fail("the encoder failed: " + describe(status));
+            return fail("the encoder failed: " + MediaInput::describe(status));
         // A picture lasts until the next; the last one for one frame's time, so the file is as
         // long as its source.
         if (packet->duration <= 0 && encoder->codec_type == AVMEDIA_TYPE_VIDEO)
@@ -412,7 +405,7 @@ bool Transcoder::drain(AVCodecContext* encoder, AVStream* stream, const AVFrame*
         packet->stream_index = stream->index;
         status = av_interleaved_write_frame(m_output, packet.get());
         if (status < 0)
-            return fail("the output could not be written: " + describe(status));
+            return fail("the output could not be written: " + MediaInput::describe(status));
     }
 }
 
@@ -428,7 +421,7 @@ bool Transcoder::finish()
         return fail("cancelled");
     int status = av_write_trailer(m_output);
     if (status < 0)
-        return fail("the MPEG-4 index could not be written: " + describe(status));
+        return fail("the MPEG-4 index could not be written: " + MediaInput::describe(status));
     if (avio_closep(&m_output->pb) < 0)
         return fail("the output file could not be closed");
     return true;

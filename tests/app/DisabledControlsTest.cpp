@@ -1,0 +1,116 @@
+// A control the host cannot press looks it: its title is drawn faded, on every screen.
+
+#include "platforms/SignedInFixture.h"
+
+#include "common/ColorAddition.h"
+#include "platforms/VDSubmitApplyInfoViewController.h"
+#include "platforms/VDSubmitInfoViewController.h"
+#include "wallet/VDAliPayViewController.h"
+
+#include "platform/render/Renderer.h"
+#include "platform/ui/Image.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+namespace {
+
+class DisabledControlsTest : public SignedInTest {
+protected:
+    // How many pixels of `view`, as the screen shows it, have the colour `ink` (the title's own).
+    static int inkPixels(const ui::View& view, ui::Color ink)
+    {
+        const double scale = 2;
+        auto picture = render::Renderer(scale).imageOfWindow(*AppDelegate::shared()->window);
+        const ui::Rect area = view.convertRectTo(view.bounds(), nullptr);
+        const auto& rgba = picture->rgba();
+        const int width = picture->pixelWidth();
+        int count = 0;
+        for (int y = std::max(0, int(area.y() * scale)); y < std::min(picture->pixelHeight(), int(area.maxY() * scale)); ++y) {
+            for (int x = std::max(0, int(area.x() * scale)); x < std::min(width, int(area.maxX() * scale)); ++x) {
+                const uint8_t* pixel = &rgba[(size_t(y) * width + x) * 4];
+                const double distance = std::max({ std::abs(pixel[0] / 255.0 - ink.red), std::abs(pixel[1] / 255.0 - ink.green),
+                                                   std::abs(pixel[2] / 255.0 - ink.blue) });
+                if (distance < 0.03)
+                    ++count;
+            }
+        }
+        return count;
+    }
+    void applyInfoWithEveryPhoto()
+    {
+        const std::string photo = server().url() + "/img/photo1.png";
+        server().setReplyJson("user/getApplyInfo", okReply({ { "trueName", "张小薇" }, { "phone", "13800138000" },
+                                                             { "cardId", "110101199001011234" }, { "otherType", "1" },
+                                                             { "otherContact", "123456789" }, { "cardIdImage", photo },
+                                                             { "posterImage", photo }, { "lifeImage1", photo },
+                                                             { "lifeImage2", photo } }));
+    }
+    std::shared_ptr<VDSubmitApplyInfoViewController> form()
+    {
+        auto screen = std::make_shared<VDSubmitApplyInfoViewController>();
+        screen->platformID = "1";
+        screen->platformName = "花椒直播";
+        return screen;
+    }
+};
+
+}
+
+TEST_F(DisabledControlsTest, ADisabledButtonOrBarItemShowsItsTitleFaded)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> show;
+        std::function<std::shared_ptr<ui::Control>()> control;
+        ui::Color ink;
+        bool enabled;
+    };
+    auto saveButton = [this] { return driver.findAs<ui::Control>("保存"); };
+    auto submitButton = [this] { return std::dynamic_pointer_cast<ui::Control>(driver.find("#submitButton")); };
+    auto certainButton = [this] { return std::dynamic_pointer_cast<ui::Control>(driver.find("#certainButton")); };
+    const Case cases[] = {
+        { "保存, nothing changed", [&] { open(std::make_shared<VDSubmitInfoViewController>()); }, saveButton,
+          colorWithHexString("f14b83"), false },
+        { "保存, a changed phone",
+          [&] {
+              open(std::make_shared<VDSubmitInfoViewController>());
+              retype("phoneTF", "13900139000");
+          },
+          saveButton, colorWithHexString("f14b83"), true },
+        { "提交申请, a photo missing", [&] { open(form()); }, submitButton, ui::Color::white(), false },
+        { "提交申请, all there",
+          [&] {
+              applyInfoWithEveryPhoto();
+              open(form());
+          },
+          submitButton, ui::Color::white(), true },
+        { "确定 of Alipay, no account",
+          [&] {
+              server().setReplyJson("bank/getAlipay", codeReply("10008"));
+              open(std::make_shared<VDAliPayViewController>());
+          },
+          certainButton, ui::Color::white(), false },
+        { "确定 of Alipay, the account on record",
+          [&] {
+              server().clearReplies();
+              open(std::make_shared<VDAliPayViewController>());
+          },
+          certainButton, ui::Color::white(), true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.show();
+        driver.top()->view()->endEditing(true);
+        auto control = c.control();
+        ASSERT_TRUE(control);
+        ASSERT_EQ(control->isEnabled(), c.enabled);
+        if (c.enabled)
+            EXPECT_GT(inkPixels(*control, c.ink), 20) << "the title in its own colour";
+        else
+            EXPECT_EQ(inkPixels(*control, c.ink), 0) << "no stroke of the title in its full colour";
+        navigation()->popToRootViewController(false);
+        settle();
+    }
+}
