@@ -76,15 +76,19 @@ using Make = typename PagedList<Item>::Make;
 template<class Item>
 void pageThrough(const fnd::Value& reply, const Make<Item>& make)
 {
+    using Outcome = typename PagedList<Item>::Outcome;
     PagedList<Item> list;
     const auto first = list.take(list.reload(), reply, make);
+    list.apply();
     const size_t afterFirst = list.size();
-    const fnd::Value& result = ReplyEnvelope::result(reply);
-    if (first == PagedList<Item>::Outcome::Filled)
-        check(afterFirst == (result.is_array() ? result.size() : 0));
-    const auto second = list.take(list.nextPage(), reply, make);
-    if (first == PagedList<Item>::Outcome::Filled && second == PagedList<Item>::Outcome::Filled)
-        check(list.size() == 2 * afterFirst);
+    if (first == Outcome::Filled)
+        check(afterFirst == ReplyEnvelope::records(ReplyEnvelope::result(reply)).size());
+    if (auto next = list.nextPage()) {
+        const auto second = list.take(*next, reply, make);
+        list.apply();
+        if (first == Outcome::Filled && second == Outcome::Filled)
+            check(list.size() == 2 * afterFirst);
+    }
     check(!list.hasMore() || list.totalNum() > static_cast<long long>(list.size()));
 }
 
