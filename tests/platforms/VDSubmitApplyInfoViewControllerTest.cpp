@@ -85,7 +85,8 @@ TEST_F(ApplicationFormTest, ARefusedOrFailedUploadLeavesThePhotoAsItWas)
         driver.advance(0.5);
         EXPECT_EQ(driver.topClass(), "VDSubmitApplyInfoViewController") << reply.body;
         EXPECT_FALSE(driver.alerts().empty()) << "the photo sheet: " << reply.body;
-        ui::ActionSheet::dismissAll();
+        // Closed as the host closes it, so the chooser waiting on the sheet lets go.
+        driver.tapActionSheetButton("取消");
     }
 }
 

@@ -156,7 +156,8 @@ TEST_F(SubmitInfoTest, ASecondTapWhileTheSaveIsOutSendsNothing)
         driver.tap("保存");
         driver.settle();
         EXPECT_FALSE(saveEnabled()) << "one save at a time";
-        driver.tap("保存");
+        // The second tap meets a disabled item: nothing takes it.
+        EXPECT_THROW(driver.tap("保存"), vt::DriverError);
         driver.settle();
         EXPECT_EQ(server().requestsTo("platform/modifyAnchorInfo").size(), 1u);
         driver.release("platform/modifyAnchorInfo");
