@@ -5,6 +5,7 @@
 // Counters: peak_above_idle_mb, the process's peak resident size during the load minus its
 // resident size just before (goal for the bomb: under 64 MB); bytes, the size of the file.
 #include "support/PictureBomb.h"
+#include "support/ProcessMemory.h"
 
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/RunLoop.h"
@@ -22,22 +23,6 @@
 #include <thread>
 
 namespace {
-
-long statusKb(const char* field)
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind(field, 0) == 0)
-            return std::stol(line.substr(std::string(field).size()));
-    return -1;
-}
-
-// Lets the next peak be measured from now: the kernel sets the peak back to the present size.
-void resetPeak()
-{
-    std::ofstream("/proc/self/clear_refs") << "5";
-}
 
 struct PictureServer {
     httplib::Server server;
@@ -94,8 +79,8 @@ void loadPicture(benchmark::State& state, const std::string& path, bool expectRe
         state.PauseTiming();
         loader.clearMemory();
         loader.clearDisk();
-        resetPeak();
-        const long idle = statusKb("VmRSS:");
+        vt::resetPeakMemory();
+        const long idle = vt::statusKb("VmRSS:");
         state.ResumeTiming();
         bool refused = false;
         loader.loadImage(server.url(path, ++pass), [&](std::shared_ptr<ui::Image> image, const std::string&, bool) {
@@ -105,7 +90,7 @@ void loadPicture(benchmark::State& state, const std::string& path, bool expectRe
         });
         loop.settle(120);
         state.PauseTiming();
-        peakAbove = std::max(peakAbove, statusKb("VmHWM:") - idle);
+        peakAbove = std::max(peakAbove, vt::statusKb("VmHWM:") - idle);
         if (refused != expectRefused)
             state.SkipWithError(expectRefused ? "the bomb was not refused" : "the banner did not load");
         state.ResumeTiming();

@@ -7,6 +7,7 @@
 #include "account/VDUserModel.h"
 #include "app/AppDelegate.h"
 #include "platforms/VDUploadRequest.h"
+#include "support/ProcessMemory.h"
 
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Settings.h"
@@ -26,16 +27,6 @@
 extern char** environ;
 
 namespace {
-
-long statusKb(const char* field)
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind(field, 0) == 0)
-            return std::stol(line.substr(std::string(field).size()));
-    return -1;
-}
 
 struct ServerProcess {
     pid_t pid = 0;
@@ -95,14 +86,14 @@ void BM_StreamedVideoUploadPeakMemory(benchmark::State& state)
     auto& loop = fnd::RunLoop::main();
     double peakAbove = 0;
     for (auto _ : state) {
-        const long idle = statusKb("VmRSS:");
+        const long idle = vt::statusKb("VmRSS:");
         // Resets the peak to what the process holds now.
-        std::ofstream("/proc/self/clear_refs") << "5";
+        vt::resetPeakMemory();
         bool ok = false;
         VDUploadRequest::uploadVideo(video.string(), thumbnail, std::string("1"),
                                      [&](const fnd::Value& reply) { ok = reply.is_object(); }, [&](const http::Error&) { ok = false; });
         loop.settle(300);
-        const long peak = statusKb("VmHWM:");
+        const long peak = vt::statusKb("VmHWM:");
         if (!ok)
             state.SkipWithError("upload failed");
         peakAbove = static_cast<double>(peak - idle) / 1024.0;

@@ -7,8 +7,7 @@
 #include "platforms/VDSubmitInfoViewController.h"
 #include "wallet/VDAliPayViewController.h"
 
-#include "platform/render/Renderer.h"
-#include "platform/ui/Image.h"
+#include "support/WindowPixels.h"
 
 #include <algorithm>
 #include <cmath>
@@ -21,22 +20,8 @@ protected:
     // How many pixels of `view`, as the screen shows it, have the colour `ink` (the title's own).
     static int inkPixels(const ui::View& view, ui::Color ink)
     {
-        const double scale = 2;
-        auto picture = render::Renderer(scale).imageOfWindow(*AppDelegate::shared()->window);
-        const ui::Rect area = view.convertRectTo(view.bounds(), nullptr);
-        const auto& rgba = picture->rgba();
-        const int width = picture->pixelWidth();
-        int count = 0;
-        for (int y = std::max(0, int(area.y() * scale)); y < std::min(picture->pixelHeight(), int(area.maxY() * scale)); ++y) {
-            for (int x = std::max(0, int(area.x() * scale)); x < std::min(width, int(area.maxX() * scale)); ++x) {
-                const uint8_t* pixel = &rgba[(size_t(y) * width + x) * 4];
-                const double distance = std::max({ std::abs(pixel[0] / 255.0 - ink.red), std::abs(pixel[1] / 255.0 - ink.green),
-                                                   std::abs(pixel[2] / 255.0 - ink.blue) });
-                if (distance < 0.03)
-                    ++count;
-            }
-        }
-        return count;
+        return vt::windowPixels(*AppDelegate::shared()->window, view.convertRectTo(view.bounds(), nullptr), ink,
+            [](double distance) { return distance < 0.03; });
     }
     void applyInfoWithEveryPhoto()
     {

@@ -8,9 +8,9 @@
 #include "common/VDATextFieldTableViewCell.h"
 #include "platforms/VDSubmitApplyInfoViewController.h"
 
-#include "platform/render/Renderer.h"
-#include "platform/ui/Image.h"
 #include "platform/ui/TextMetrics.h"
+
+#include "support/WindowPixels.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,21 +20,7 @@ namespace {
 // The pixels of the window within `area` (points) that differ from `background`.
 int inkWithin(ui::Rect area, ui::Color background)
 {
-    const double scale = 2;
-    auto picture = render::Renderer(scale).imageOfWindow(*AppDelegate::shared()->window);
-    const auto& rgba = picture->rgba();
-    const int width = picture->pixelWidth();
-    int count = 0;
-    for (int y = std::max(0, int(area.y() * scale)); y < std::min(picture->pixelHeight(), int(area.maxY() * scale)); ++y) {
-        for (int x = std::max(0, int(area.x() * scale)); x < std::min(width, int(area.maxX() * scale)); ++x) {
-            const uint8_t* pixel = &rgba[(size_t(y) * width + x) * 4];
-            const double distance = std::max({ std::abs(pixel[0] / 255.0 - background.red), std::abs(pixel[1] / 255.0 - background.green),
-                                               std::abs(pixel[2] / 255.0 - background.blue) });
-            if (distance > 0.05)
-                ++count;
-        }
-    }
-    return count;
+    return vt::windowPixels(*AppDelegate::shared()->window, area, background, [](double distance) { return distance > 0.05; });
 }
 
 class FieldBoxTest : public AccountFlowTest { };

@@ -5,6 +5,7 @@
 
 #include "platforms/VDMainViewController.h"
 #include "support/PictureBomb.h"
+#include "support/ProcessMemory.h"
 
 #include "platform/ui/ImageView.h"
 #include "platform/ui/ScrollView.h"
@@ -14,16 +15,6 @@
 #include <functional>
 
 namespace {
-
-long statusKb(const char* field)
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind(field, 0) == 0)
-            return std::stol(line.substr(std::string(field).size()));
-    return -1;
-}
 
 std::string repeated(const std::string& piece, size_t times)
 {
@@ -83,8 +74,8 @@ protected:
         server().setReplyJson("platform/getBanner", ok({ { { "imageUrl", url }, { "jumpUrl", "h5/banner1.html" } },
                                                          { { "imageUrl", url }, { "jumpUrl", "h5/banner2.html" } } }));
         // The peak from here on is the launch's.
-        std::ofstream("/proc/self/clear_refs") << "5";
-        idleKb = statusKb("VmRSS:");
+        vt::resetPeakMemory();
+        idleKb = vt::statusKb("VmRSS:");
     }
     long idleKb = 0;
 };
@@ -98,7 +89,7 @@ TEST_P(PictureBombTest, IsRefusedUndecodedAndTheBannerKeepsItsPlaceholder)
     ASSERT_TRUE(banner->image());
     EXPECT_EQ(banner->image()->name(), "banner") << "the placeholder stays";
     // Decoded, the picture alone would take 1.6 GB or more.
-    EXPECT_LT(statusKb("VmHWM:") - idleKb, 512 * 1024) << "peak growth in kB while the picture was refused";
+    EXPECT_LT(vt::statusKb("VmHWM:") - idleKb, 512 * 1024) << "peak growth in kB while the picture was refused";
     EXPECT_TRUE(shot());
 }
 

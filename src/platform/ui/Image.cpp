@@ -180,8 +180,12 @@ void cmykToRgba(const uint8_t* in, uint8_t* out, int width, bool inverted)
     }
 }
 
-bool decodeJpegInto(const std::vector<uint8_t>& bytes, int& width, int& height, std::vector<uint8_t>& rgba,
-    std::vector<uint8_t>& rowBuffer)
+// Reads the header of the JPEG in `bytes` and hands the decompressor to `use`, whose answer is the
+// result; false as well when the header cannot be read or libjpeg fails on the way (its errors
+// come back here instead of ending the process). A failure jumps over `use`'s frame, so `use`
+// keeps no object of its own that needs destroying.
+template <typename Use>
+bool withJpegHeader(const std::vector<uint8_t>& bytes, Use&& use)
 {
     jpeg_decompress_struct info;
     JpegErrorManager errors;
@@ -194,47 +198,43 @@ bool decodeJpegInto(const std::vector<uint8_t>& bytes, int& width, int& height, 
     }
     jpeg_create_decompress(&info);
     jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
-    if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK || !Image::acceptableSize(info.image_width, info.image_height)) {
-        jpeg_destroy_decompress(&info);
-        return false;
-    }
-    bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
-    info.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_RGBA;
-    jpeg_start_decompress(&info);
-    width = static_cast<int>(info.output_width);
-    height = static_cast<int>(info.output_height);
-    rgba.resize(static_cast<size_t>(width) * height * 4);
-    rowBuffer.resize(static_cast<size_t>(width) * 4);
-    while (info.output_scanline < info.output_height) {
-        uint8_t* out = rgba.data() + static_cast<size_t>(info.output_scanline) * width * 4;
-        JSAMPROW row = cmyk ? rowBuffer.data() : out;
-        jpeg_read_scanlines(&info, &row, 1);
-        if (cmyk)
-            cmykToRgba(rowBuffer.data(), out, width, info.saw_Adobe_marker);
-    }
-    jpeg_finish_decompress(&info);
+    const bool done = jpeg_read_header(&info, TRUE) == JPEG_HEADER_OK && use(info);
     jpeg_destroy_decompress(&info);
-    return true;
+    return done;
+}
+
+bool decodeJpegInto(const std::vector<uint8_t>& bytes, int& width, int& height, std::vector<uint8_t>& rgba,
+    std::vector<uint8_t>& rowBuffer)
+{
+    return withJpegHeader(bytes, [&](jpeg_decompress_struct& info) {
+        if (!Image::acceptableSize(info.image_width, info.image_height))
+            return false;
+        bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
+        info.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_RGBA;
+        jpeg_start_decompress(&info);
+        width = static_cast<int>(info.output_width);
+        height = static_cast<int>(info.output_height);
+        rgba.resize(static_cast<size_t>(width) * height * 4);
+        rowBuffer.resize(static_cast<size_t>(width) * 4);
+        while (info.output_scanline < info.output_height) {
+            uint8_t* out = rgba.data() + static_cast<size_t>(info.output_scanline) * width * 4;
+            JSAMPROW row = cmyk ? rowBuffer.data() : out;
+            jpeg_read_scanlines(&info, &row, 1);
+            if (cmyk)
+                cmykToRgba(rowBuffer.data(), out, width, info.saw_Adobe_marker);
+        }
+        jpeg_finish_decompress(&info);
+        return true;
+    });
 }
 
 bool readJpegSize(const std::vector<uint8_t>& bytes, int& width, int& height)
 {
-    jpeg_decompress_struct info;
-    JpegErrorManager errors;
-    info.err = jpeg_std_error(&errors.base);
-    errors.base.error_exit = jpegErrorExit;
-    errors.base.output_message = jpegSilence;
-    if (setjmp(errors.jump)) {
-        jpeg_destroy_decompress(&info);
-        return false;
-    }
-    jpeg_create_decompress(&info);
-    jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
-    bool read = jpeg_read_header(&info, TRUE) == JPEG_HEADER_OK;
-    width = static_cast<int>(std::min<JDIMENSION>(info.image_width, 0x7fffffff));
-    height = static_cast<int>(std::min<JDIMENSION>(info.image_height, 0x7fffffff));
-    jpeg_destroy_decompress(&info);
-    return read && width > 0 && height > 0;
+    return withJpegHeader(bytes, [&](const jpeg_decompress_struct& info) {
+        width = static_cast<int>(std::min<JDIMENSION>(info.image_width, 0x7fffffff));
+        height = static_cast<int>(std::min<JDIMENSION>(info.image_height, 0x7fffffff));
+        return width > 0 && height > 0;
+    });
 }
 
 // The Exif orientation (1 to 8) of a JPEG, 1 when it has none. Cameras store pictures as the
