@@ -128,12 +128,13 @@ Canvas sliderThumb()
     return canvas;
 }
 
-// The like button's heart: an outline in grey before the user likes the video, filled in the
-// accent colour after.
-Canvas likeHeart(bool liked)
+// A heart `size` points wide: an outline in `outline` before the user likes the video, filled in
+// the accent colour after.
+Canvas heart(int size, bool liked, const Color& outline, double lineWidth)
 {
-    Canvas canvas(30, 30);
+    Canvas canvas(size, size);
     cairo_t* cr = canvas.cr();
+    cairo_scale(cr, size / 30.0, size / 30.0);
     cairo_new_path(cr);
     cairo_move_to(cr, 15, 26);
     cairo_curve_to(cr, 4, 18.5, 2, 13, 3.5, 8.5);
@@ -145,11 +146,17 @@ Canvas likeHeart(bool liked)
         setColor(cr, accent);
         cairo_fill(cr);
     } else {
-        strokeStyle(cr, hex(0x999999), 2.2);
+        strokeStyle(cr, outline, lineWidth * 30.0 / size);
         cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
         cairo_stroke(cr);
     }
     return canvas;
+}
+
+// The like button's heart: grey before the user likes the video.
+Canvas likeHeart(bool liked)
+{
+    return heart(30, liked, hex(0x999999), 2.2);
 }
 
 // The share button's glyph: an arrow leaving an open box.
@@ -215,28 +222,10 @@ Canvas videoCoverStandIn()
     return canvas;
 }
 
-// The small heart on a video of the grid: a white outline on the dark like button, filled in
-// the accent colour once liked.
+// The small heart on a video of the grid: a white outline on the dark like button.
 Canvas gridHeart(bool liked)
 {
-    Canvas canvas(20, 20);
-    cairo_t* cr = canvas.cr();
-    cairo_new_path(cr);
-    cairo_move_to(cr, 10, 17.5);
-    cairo_curve_to(cr, 2.5, 12.5, 1.2, 8.7, 2.3, 5.7);
-    cairo_curve_to(cr, 3.7, 2.3, 8, 1.7, 10, 5.3);
-    cairo_curve_to(cr, 12, 1.7, 16.3, 2.3, 17.7, 5.7);
-    cairo_curve_to(cr, 18.8, 8.7, 17.5, 12.5, 10, 17.5);
-    cairo_close_path(cr);
-    if (liked) {
-        setColor(cr, accent);
-        cairo_fill(cr);
-    } else {
-        strokeStyle(cr, white, 1.6);
-        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-        cairo_stroke(cr);
-    }
-    return canvas;
+    return heart(20, liked, white, 1.6);
 }
 
 Canvas noNews()

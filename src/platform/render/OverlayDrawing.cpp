@@ -44,6 +44,22 @@ double textBlockHeight(const std::vector<std::string>& lines, const Font& font)
     return lines.empty() ? 0 : ui::TextMetrics::lineHeight(font) * static_cast<double>(lines.size());
 }
 
+// An overlay's message (its title when it has none) in lines of at most `maxWidth`, with the width
+// of the widest.
+struct OverlayText {
+    std::vector<std::string> lines;
+    double width = 0;
+};
+
+OverlayText overlayText(const Overlay& overlay, const Font& font, double maxWidth)
+{
+    OverlayText text;
+    text.lines = ui::TextMetrics::lines(overlay.message.empty() ? overlay.title : overlay.message, font, { maxWidth, 0 });
+    for (const auto& line : text.lines)
+        text.width = std::max(text.width, ui::TextMetrics::singleLineWidth(line, font));
+    return text;
+}
+
 }
 
 void drawAlert(cairo_t* cr, const Overlay& overlay, const Size& screen)
@@ -138,11 +154,7 @@ void drawActionSheet(cairo_t* cr, const Overlay& overlay, const Size& screen)
 void drawToast(cairo_t* cr, const Overlay& overlay, const Size& screen)
 {
     Font font = Font::system(14);
-    std::string text = overlay.message.empty() ? overlay.title : overlay.message;
-    auto lines = ui::TextMetrics::lines(text, font, { screen.width - 80, 0 });
-    double w = 0;
-    for (const auto& line : lines)
-        w = std::max(w, ui::TextMetrics::singleLineWidth(line, font));
+    auto [lines, w] = overlayText(overlay, font, screen.width - 80);
     Rect box { (screen.width - w - 24) / 2, screen.height * 0.8, w + 24, textBlockHeight(lines, font) + 16 };
     roundedRect(cr, box, 5);
     cairo_set_source_rgba(cr, 0, 0, 0, 0.75);
@@ -153,11 +165,7 @@ void drawToast(cairo_t* cr, const Overlay& overlay, const Size& screen)
 void drawProgress(cairo_t* cr, const Overlay& overlay, const Size& screen)
 {
     Font font = Font::system(14);
-    std::string text = overlay.message.empty() ? overlay.title : overlay.message;
-    auto lines = ui::TextMetrics::lines(text, font, { screen.width - 120, 0 });
-    double textWidth = 0;
-    for (const auto& line : lines)
-        textWidth = std::max(textWidth, ui::TextMetrics::singleLineWidth(line, font));
+    auto [lines, textWidth] = overlayText(overlay, font, screen.width - 120);
     double w = std::max(100.0, textWidth + 32);
     double h = 100 + (lines.empty() ? 0 : textBlockHeight(lines, font) - 10);
     Rect box { (screen.width - w) / 2, (screen.height - h) / 2, w, h };
