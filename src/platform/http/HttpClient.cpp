@@ -26,10 +26,21 @@ void globalInit()
 
 // A body that grows past its limit stops the transfer (a write error).
 struct BodySink {
+    CURL* easy = nullptr;
     std::string body;
     size_t limit = 0;
     bool overflowed = false;
 };
+
+// Room for the whole body the reply announces (within the limit), so that a reply of megabytes
+// is not copied over and over as it grows.
+void reserveAnnounced(BodySink& sink)
+{
+    curl_off_t length = -1;
+    if (!sink.easy || curl_easy_getinfo(sink.easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) != CURLE_OK || length <= 0)
+        return;
+    sink.body.reserve(std::min(static_cast<size_t>(length), sink.limit));
+}
 
 size_t appendBody(char* data, size_t size, size_t count, void* user)
 {
@@ -38,6 +49,8 @@ size_t appendBody(char* data, size_t size, size_t count, void* user)
         sink.overflowed = true;
         return 0;
     }
+    if (sink.body.empty())
+        reserveAnnounced(sink);
     sink.body.append(data, size * count);
     return size * count;
 }
@@ -161,14 +174,20 @@ std::function<fnd::RunLoop::Task(HttpClient::Outcome&&)> jsonFinish(Success succ
 {
     // The blocks move on to the main loop, so whatever they hold is released there.
     return [success = std::move(success), failure = std::move(failure)](HttpClient::Outcome&& outcome) mutable -> fnd::RunLoop::Task {
+        const bool large = outcome.body.size() >= HttpClient::parseInPlaceBelow;
         auto result = std::make_shared<HttpClient::JsonResult>(HttpClient::readJsonReply(outcome));
-        return [success = std::move(success), failure = std::move(failure), result] {
+        return [success = std::move(success), failure = std::move(failure), result, large]() mutable {
             if (auto* value = std::get_if<fnd::Value>(result.get())) {
                 if (success)
                     success(*value);
             } else if (failure) {
                 failure(std::get<Error>(*result));
             }
+            // Taking apart a value of megabytes (hundreds of thousands of pieces) would hold up
+            // the main loop as long as parsing it would: it goes to the pool, as the parse did.
+            // The callbacks saw it only by reference, so nothing on this thread still uses it.
+            if (large)
+                fnd::Dispatch::global().async([result = std::move(result)] {});
         };
     };
 }
@@ -220,6 +239,7 @@ std::unique_ptr<HttpClient::Transfer> HttpClient::makeTransfer(const std::string
     commonOptions(easy, timeout());
     curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, appendBody);
+    transfer->sink.easy = easy;
     transfer->sink.limit = fnd::maxJsonBytes;
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer->sink);
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->errorBuffer.data());

@@ -101,11 +101,13 @@ public:
     using JsonResult = std::variant<fnd::Value, Error>;
     static JsonResult readJsonReply(const Outcome& outcome);
 
+    // Replies up to this size are parsed on the network thread; larger ones on the global pool,
+    // which also takes the parsed value apart once the callbacks are done with it.
+    static constexpr size_t parseInPlaceBelow = 256 * 1024;
+
 private:
     struct Transfer;
 
-    // Replies up to this size are parsed on the network thread; larger ones on the global pool.
-    static constexpr size_t parseInPlaceBelow = 256 * 1024;
 
     // Posts a finished request's block to the main loop, ending its outstanding work there.
     static void deliver(fnd::RunLoop::Task task);
