@@ -170,28 +170,43 @@ struct HttpClient::Transfer {
 
 namespace {
 
-std::function<fnd::RunLoop::Task(HttpClient::Outcome&&)> jsonFinish(Success success, Failure failure)
+// Taking apart a value of megabytes (hundreds of thousands of pieces) would hold up the main
+// loop about as long as parsing it: such a reply goes back to the pool, where it was parsed,
+// when its last holder lets it go.
+std::shared_ptr<HttpClient::JsonResult> keptResult(HttpClient::JsonResult result, bool large)
+{
+    if (!large)
+        return std::make_shared<HttpClient::JsonResult>(std::move(result));
+    return std::shared_ptr<HttpClient::JsonResult>(new HttpClient::JsonResult(std::move(result)), [](HttpClient::JsonResult* done) {
+        // Deleted with the job, run or dropped.
+        fnd::Dispatch::global().async([owned = std::shared_ptr<HttpClient::JsonResult>(done)] {});
+    });
+}
+
+std::function<fnd::RunLoop::Task(HttpClient::Outcome&&)> jsonFinish(KeptSuccess success, Failure failure)
 {
     // The blocks move on to the main loop, so whatever they hold is released there.
     return [success = std::move(success), failure = std::move(failure)](HttpClient::Outcome&& outcome) mutable -> fnd::RunLoop::Task {
         const bool large = outcome.body.size() >= HttpClient::parseInPlaceBelow;
-        auto result = std::make_shared<HttpClient::JsonResult>(HttpClient::readJsonReply(outcome));
-        return [success = std::move(success), failure = std::move(failure), result, large]() mutable {
+        auto result = keptResult(HttpClient::readJsonReply(outcome), large);
+        return [success = std::move(success), failure = std::move(failure), result] {
             if (auto* value = std::get_if<fnd::Value>(result.get())) {
                 if (success)
-                    success(*value);
+                    success(std::shared_ptr<const fnd::Value>(result, value));
             } else if (failure) {
                 failure(std::get<Error>(*result));
             }
-            // Taking apart a value of megabytes (hundreds of thousands of pieces) would hold up
-            // the main loop as long as parsing it would: it goes to the pool, as the parse did.
-            // The callbacks saw it only by reference, so nothing on this thread still uses it.
-            if (large)
-                fnd::Dispatch::global().async([result = std::move(result)] {});
         };
     };
 }
 
+}
+
+KeptSuccess byReference(Success success)
+{
+    if (!success)
+        return {};
+    return [success = std::move(success)](std::shared_ptr<const fnd::Value> reply) { success(*reply); };
 }
 
 HttpClient& HttpClient::shared()
@@ -253,12 +268,18 @@ void HttpClient::get(const std::string& url, Success success, Failure failure)
 {
     auto transfer = makeTransfer(url);
     curl_easy_setopt(transfer->easy, CURLOPT_HTTPGET, 1L);
-    transfer->finish = jsonFinish(std::move(success), std::move(failure));
+    transfer->finish = jsonFinish(byReference(std::move(success)), std::move(failure));
     submit(std::move(transfer));
 }
 
 void HttpClient::getAfterHead(const std::string& headUrl, double headTimeout, UrlFromHead makeUrl, Success success,
                               Failure failure)
+{
+    getKeepingAfterHead(headUrl, headTimeout, std::move(makeUrl), byReference(std::move(success)), std::move(failure));
+}
+
+void HttpClient::getKeepingAfterHead(const std::string& headUrl, double headTimeout, UrlFromHead makeUrl,
+                                     KeptSuccess success, Failure failure)
 {
     auto transfer = std::make_unique<Transfer>();
     transfer->easy = curl_easy_init();
@@ -290,7 +311,7 @@ void HttpClient::postForm(const std::string& url, const std::map<std::string, st
     transfer->formBody = std::move(body);
     curl_easy_setopt(transfer->easy, CURLOPT_POSTFIELDSIZE, static_cast<long>(transfer->formBody.size()));
     curl_easy_setopt(transfer->easy, CURLOPT_POSTFIELDS, transfer->formBody.c_str());
-    transfer->finish = jsonFinish(std::move(success), std::move(failure));
+    transfer->finish = jsonFinish(byReference(std::move(success)), std::move(failure));
     submit(std::move(transfer));
 }
 
@@ -316,7 +337,7 @@ void HttpClient::postMultipart(const std::string& url, const std::vector<std::pa
         curl_mime_type(part, file.contentType.c_str());
     }
     curl_easy_setopt(transfer->easy, CURLOPT_MIMEPOST, transfer->mime);
-    transfer->finish = jsonFinish(std::move(success), std::move(failure));
+    transfer->finish = jsonFinish(byReference(std::move(success)), std::move(failure));
     submit(std::move(transfer));
 }
 
