@@ -178,8 +178,7 @@ std::shared_ptr<HttpClient::JsonResult> keptResult(HttpClient::JsonResult result
     if (!large)
         return std::make_shared<HttpClient::JsonResult>(std::move(result));
     return std::shared_ptr<HttpClient::JsonResult>(new HttpClient::JsonResult(std::move(result)), [](HttpClient::JsonResult* done) {
-        // Deleted with the job, run or dropped.
-        fnd::Dispatch::global().async([owned = std::shared_ptr<HttpClient::JsonResult>(done)] {});
+        fnd::Dispatch::releaseOnGlobal(std::shared_ptr<const HttpClient::JsonResult>(done));
     });
 }
 
