@@ -10,13 +10,12 @@ namespace fnd {
 
 namespace {
 
-// Whether the pool may still be handed work: false before it is made and from the moment it
-// begins to go at exit (what the main loop still holds then is let go after it).
-std::atomic<bool> globalPoolOpen { false };
+// Set once the pool begins to go at exit: what is let go after that (the main loop outlives the
+// pool) is let go in place.
+std::atomic<bool> globalPoolClosed { false };
 
-struct GlobalPoolOpen {
-    GlobalPoolOpen() { globalPoolOpen = true; }
-    ~GlobalPoolOpen() { globalPoolOpen = false; }
+struct GlobalPoolClosing {
+    ~GlobalPoolClosing() { globalPoolClosed = true; }
 };
 
 }
@@ -28,13 +27,13 @@ GlobalQueue& Dispatch::global()
     RunLoop::main();
     static GlobalQueue queue(std::clamp(std::thread::hardware_concurrency(), 2u, 4u));
     // Made after the pool, so gone before it.
-    static GlobalPoolOpen open;
+    static GlobalPoolClosing closing;
     return queue;
 }
 
 void Dispatch::releaseOnGlobal(std::shared_ptr<const void> owner)
 {
-    if (owner && globalPoolOpen)
+    if (owner && !globalPoolClosed)
         global().async([owner = std::move(owner)] {});
 }
 
