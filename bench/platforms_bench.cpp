@@ -32,6 +32,7 @@
 #include <filesystem>
 #include <memory>
 #include <random>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -308,12 +309,18 @@ void BM_HomeTabShotWith100kBannersAndPlatformsPerList(benchmark::State& state)
         large.push_back(big);
         state.SetIterationTime(big);
 
-        // The same bytes the server sends, made anew so that nothing of them is cached.
+        // The same bytes the server sends, made anew so that nothing of them is cached, parsed
+        // on a thread of its own as the app parses them on its pool: into memory of that
+        // thread's heap, not into what this thread let go of a parse before.
         const std::string text = platforms.dump();
-        const auto start = std::chrono::steady_clock::now();
-        auto parsed = fnd::Value::parse(text, nullptr, false);
-        parse.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-        if (parsed.is_discarded())
+        bool parsed = false;
+        std::thread([&] {
+            const auto start = std::chrono::steady_clock::now();
+            auto value = fnd::Value::parse(text, nullptr, false);
+            parse.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+            parsed = !value.is_discarded();
+        }).join();
+        if (!parsed)
             state.SkipWithError("the reply did not parse");
     }
     if (floor.empty())
