@@ -19,6 +19,7 @@
 #include "platform/foundation/Settings.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/http/HttpClient.h"
+#include "platform/outside/ImageLoader.h"
 #include "platform/testing/AppHarness.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/TableView.h"
@@ -31,6 +32,7 @@
 #include <filesystem>
 #include <memory>
 #include <random>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -239,9 +241,14 @@ BENCHMARK(BM_HomeTabThousandPlatformsPerListScrolled)->Unit(benchmark::kMillisec
 // pass; a fresh app each time, so nothing is reused from a pass before.
 //
 // Counters: floor_ms and large_ms (median pass), large_over_floor (their ratio; the goal is that
-// the large replies cost about what the normal ones do).
+// the large replies cost about what the normal ones do). parse_ms is a second floor: a bare parse
+// of the longer reply's bytes (the 300,000 platforms, 14.6 MB) by the JSON library, which the
+// screen cannot be shown before; large_over_floor_and_parse is large_ms over the sum of the two.
 double homeTabShotSeconds(const fnd::Value* banners, const fnd::Value* platforms, const std::string& picture)
 {
+    // No picture from a pass before: a first launch has none.
+    outside::ImageLoader::shared().clearMemory();
+    outside::ImageLoader::shared().clearDisk();
     vt::AppHarness::Options options;
     options.launch = [] { AppMain::launch(); };
     options.shutdown = [] { AppMain::shutdown(); };
@@ -290,7 +297,7 @@ void BM_HomeTabShotWith100kBannersAndPlatformsPerList(benchmark::State& state)
     };
     const auto [banners, platforms] = makeReplies(100000);
     const std::string picture = (std::filesystem::temp_directory_path() / "vardly-home-shot.png").string();
-    std::vector<double> floor, large;
+    std::vector<double> floor, large, parse;
     for (auto _ : state) {
         const double normal = homeTabShotSeconds(nullptr, nullptr, picture);
         const double big = homeTabShotSeconds(&banners, &platforms, picture);
@@ -301,6 +308,20 @@ void BM_HomeTabShotWith100kBannersAndPlatformsPerList(benchmark::State& state)
         floor.push_back(normal);
         large.push_back(big);
         state.SetIterationTime(big);
+
+        // The same bytes the server sends, made anew so that nothing of them is cached, parsed
+        // on a thread of its own as the app parses them on its pool: into memory of that
+        // thread's heap, not into what this thread let go of a parse before.
+        const std::string text = platforms.dump();
+        bool parsed = false;
+        std::thread([&] {
+            const auto start = std::chrono::steady_clock::now();
+            auto value = fnd::Value::parse(text, nullptr, false);
+            parse.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+            parsed = !value.is_discarded();
+        }).join();
+        if (!parsed)
+            state.SkipWithError("the reply did not parse");
     }
     if (floor.empty())
         return;
@@ -311,6 +332,8 @@ void BM_HomeTabShotWith100kBannersAndPlatformsPerList(benchmark::State& state)
     state.counters["floor_ms"] = median(floor) * 1000;
     state.counters["large_ms"] = median(large) * 1000;
     state.counters["large_over_floor"] = median(large) / median(floor);
+    state.counters["parse_ms"] = median(parse) * 1000;
+    state.counters["large_over_floor_and_parse"] = median(large) / (median(floor) + median(parse));
 }
 BENCHMARK(BM_HomeTabShotWith100kBannersAndPlatformsPerList)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 

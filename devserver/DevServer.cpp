@@ -177,7 +177,8 @@ struct DevServer::Impl {
     std::string prefix, suffix;
 
     mutable std::mutex mutex;
-    std::map<std::string, Reply> replies;
+    // Shared, so that a reply of megabytes goes out without being copied for each request.
+    std::map<std::string, std::shared_ptr<const Reply>> replies;
     std::vector<ReceivedRequest> received;
     std::optional<std::string> dateHeader;
 
@@ -252,12 +253,12 @@ struct DevServer::Impl {
         return false;
     }
 
-    std::optional<Reply> overrideFor(const std::string& path) const
+    std::shared_ptr<const Reply> overrideFor(const std::string& path) const
     {
         std::lock_guard lock(mutex);
         if (auto it = replies.find(path); it != replies.end())
             return it->second;
-        return std::nullopt;
+        return nullptr;
     }
 
     // Keeps the request; when its path is held, also the ticket its handler waits on. Both
@@ -435,11 +436,11 @@ struct DevServer::Impl {
 
     // Sends the body in small pieces as the delivery says. For a byte range the server library
     // asks for the bytes from the range's offset in the file.
-    void sendPaced(httplib::Response& res, const Reply& reply, const Delivery& delivery)
+    void sendPaced(httplib::Response& res, const std::shared_ptr<const Reply>& reply, int status, const Delivery& delivery)
     {
-        res.status = reply.status;
-        auto body = std::make_shared<std::string>(reply.body);
-        res.set_content_provider(body->size(), reply.contentType.c_str(),
+        res.status = status;
+        const std::shared_ptr<const std::string> body(reply, &reply->body);
+        res.set_content_provider(body->size(), reply->contentType.c_str(),
             [this, body, delivery](size_t offset, size_t length, httplib::DataSink& sink) {
                 constexpr size_t piece = 2048;
                 const size_t end = std::min(body->size(), offset + length);
@@ -480,6 +481,25 @@ struct DevServer::Impl {
         delay(reply.delaySeconds);
         res.status = reply.status;
         res.set_content(reply.body, reply.contentType.c_str());
+    }
+
+    // A kept reply, sent with `status` (a 206 for a range); a large body is read from where it
+    // is kept rather than copied into the response.
+    void send(httplib::Response& res, const std::shared_ptr<const Reply>& reply, int status)
+    {
+        constexpr size_t copiedBelow = 64 * 1024;
+        if (reply->body.size() < copiedBelow) {
+            send(res, *reply);
+            res.status = status;
+            return;
+        }
+        delay(reply->delaySeconds);
+        res.status = status;
+        res.set_content_provider(reply->body.size(), reply->contentType.c_str(),
+            [reply](size_t offset, size_t length, httplib::DataSink& sink) {
+                const size_t end = std::min(reply->body.size(), offset + length);
+                return offset >= end || sink.write(reply->body.data() + offset, end - offset);
+            });
     }
 
     void handle(const httplib::Request& req, httplib::Response& res,
@@ -566,8 +586,10 @@ struct DevServer::Impl {
         } else {
             reply = fixtureReply(request.path);
         }
-        if (auto set = overrideFor(request.path))
-            reply = *set;
+        std::shared_ptr<const Reply> chosen = overrideFor(request.path);
+        if (!chosen)
+            chosen = std::make_shared<const Reply>(std::move(reply));
+        int status = chosen->status;
         const auto delivery = isStatic ? deliveryFor(request.path) : std::nullopt;
         const auto ticket = record(std::move(request));
         struct SentWhenDone {
@@ -577,9 +599,9 @@ struct DevServer::Impl {
         } sentWhenDone{*this, ticket};
         if (!awaitRelease(ticket))
             return;
-        if (isStatic && reply.status == 200 && req.has_header("Range")) {
-            if (auto range = byteRange(req.get_header_value("Range"), reply.body.size())) {
-                const size_t size = reply.body.size();
+        if (isStatic && status == 200 && req.has_header("Range")) {
+            if (auto range = byteRange(req.get_header_value("Range"), chosen->body.size())) {
+                const size_t size = chosen->body.size();
                 if (range->first >= size) {
                     res.set_header("Content-Range", "bytes */" + std::to_string(size));
                     send(res, textReply(416, "range not satisfiable"));
@@ -587,15 +609,15 @@ struct DevServer::Impl {
                 }
                 // A 206 with the whole body: the server library cuts out the range the request
                 // names and says which bytes it sends.
-                reply.status = 206;
+                status = 206;
             }
         }
         if (isStatic)
             res.set_header("Accept-Ranges", "bytes");
-        if (delivery && reply.status / 100 == 2)
-            sendPaced(res, reply, *delivery);
+        if (delivery && status / 100 == 2)
+            sendPaced(res, chosen, status, *delivery);
         else
-            send(res, reply);
+            send(res, chosen, status);
     }
 };
 
@@ -718,7 +740,7 @@ std::string DevServer::url() const
 void DevServer::setReply(const std::string& path, Reply reply)
 {
     std::lock_guard lock(impl_->mutex);
-    impl_->replies[path] = std::move(reply);
+    impl_->replies[path] = std::make_shared<const Reply>(std::move(reply));
 }
 
 void DevServer::setReplyJson(const std::string& path, const fnd::Value& body)

@@ -40,7 +40,7 @@ bool refusedWithoutHost(const std::string& host, const http::Failure& failure)
 // the main thread never waits for the date server; the token and the URL are made there, from
 // the signing constants (and the debug switch) taken now.
 void sendSigned(const std::string& path, std::function<std::string(const std::string& host, const std::string& token)> urlFor,
-                http::Success success, http::Failure failure)
+                http::KeptSuccess success, http::Failure failure)
 {
     auto signer = TokenSigner::current();
     if (refusedWithoutHost(signer.host, failure))
@@ -55,8 +55,8 @@ void sendSigned(const std::string& path, std::function<std::string(const std::st
         }
         return url;
     };
-    http::HttpClient::shared().getAfterHead(NetworkDate::dateServerUrl(), NetworkDate::timeoutSeconds, std::move(makeUrl),
-                                            std::move(success), std::move(failure));
+    http::HttpClient::shared().getKeepingAfterHead(NetworkDate::dateServerUrl(), NetworkDate::timeoutSeconds,
+                                                   std::move(makeUrl), std::move(success), std::move(failure));
 }
 
 std::string queryUrlOn(const std::string& host, const std::string& path, const std::string& token)
@@ -83,6 +83,12 @@ std::string KelHttpRequest::plainUrl(const std::string& path, const std::string&
 
 void KelHttpRequest::get(const std::string& path, const fnd::Value& params, Success success, Failure failure)
 {
+    getKeeping(path, params, http::byReference(std::move(success)), std::move(failure));
+}
+
+void KelHttpRequest::getKeeping(const std::string& path, const fnd::Value& params, http::KeptSuccess success,
+                                Failure failure)
+{
     // Members of `params` follow the token, each escaped on its own.
     std::string extra;
     for (const auto& [key, value] : formFields(params))
@@ -93,6 +99,11 @@ void KelHttpRequest::get(const std::string& path, const fnd::Value& params, Succ
 }
 
 void KelHttpRequest::get(const std::string& path, Success success, Failure failure)
+{
+    getKeeping(path, http::byReference(std::move(success)), std::move(failure));
+}
+
+void KelHttpRequest::getKeeping(const std::string& path, http::KeptSuccess success, Failure failure)
 {
     sendSigned(path, [path](const std::string& host, const std::string& token) { return plainUrlOn(host, path, token); },
                std::move(success), std::move(failure));

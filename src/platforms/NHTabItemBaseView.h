@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platforms/PlatformList.h"
 #include "platforms/VDPlatformModel.h"
 
 #include "platform/foundation/NotificationCenter.h"
@@ -18,8 +19,6 @@ inline constexpr const char* goTop = "goTop";
 inline constexpr const char* leaveTop = "leaveTop";
 inline constexpr const char* didSelectedRow = "didSelectedRow";
 }
-
-using PlatformList = std::vector<std::shared_ptr<VDPlatformModel>>;
 
 // What one page of the pager shows.
 struct NHTabConfig {

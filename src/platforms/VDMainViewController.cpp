@@ -138,9 +138,9 @@ void VDMainViewController::refreshUserRecord()
 void VDMainViewController::loadAdvertisementData()
 {
     std::weak_ptr<VDMainViewController> weak = self<VDMainViewController>();
-    KelHttpRequest::get(
+    KelHttpRequest::getKeeping(
         "platform/getBanner",
-        [weak](const fnd::Value& reply) {
+        [weak](std::shared_ptr<const fnd::Value> reply) {
             if (auto screen = weak.lock())
                 screen->advertisementReplied(reply);
         },
@@ -150,19 +150,17 @@ void VDMainViewController::loadAdvertisementData()
         });
 }
 
-void VDMainViewController::advertisementReplied(const fnd::Value& reply)
+void VDMainViewController::advertisementReplied(const std::shared_ptr<const fnd::Value>& kept)
 {
+    const fnd::Value& reply = *kept;
     if (!ReplyEnvelope::isOk(reply)) {
         advertisementFailed();
         return;
     }
-    adDataArr.clear();
-    // A "result" that is not a list counts as no banners, so the screen is still built.
-    for (const fnd::Value& element : ReplyEnvelope::records(ReplyEnvelope::result(reply))) {
-        VDAdvertisementModel banner;
-        banner.setValuesForKeysWithDictionary(element);
-        adDataArr.push_back(std::move(banner));
-    }
+    // A "result" that is not a list counts as no banners, so the screen is still built. The
+    // records stay in the reply; a banner is read when its page is built or tapped.
+    adDataArr = ReplyEnvelope::records(ReplyEnvelope::result(reply));
+    adReply = kept;
     isAdHaveData = true;
     if (m_tableView)
         buildBanner();
@@ -192,9 +190,9 @@ void VDMainViewController::loadPlatformData()
         return;
     }
     std::weak_ptr<VDMainViewController> weak = self<VDMainViewController>();
-    KelHttpRequest::get(
+    KelHttpRequest::getKeeping(
         accountQuery("platform/getPlatform", { { "uid", userId() } }), fnd::Value(),
-        [weak](const fnd::Value& reply) {
+        [weak](std::shared_ptr<const fnd::Value> reply) {
             if (auto screen = weak.lock())
                 screen->platformReplied(reply);
         },
@@ -204,8 +202,9 @@ void VDMainViewController::loadPlatformData()
         });
 }
 
-void VDMainViewController::platformReplied(const fnd::Value& reply)
+void VDMainViewController::platformReplied(const std::shared_ptr<const fnd::Value>& kept)
 {
+    const fnd::Value& reply = *kept;
     if (head)
         head->endRefreshing();
     if (!ReplyEnvelope::isOk(reply)) {
@@ -216,10 +215,13 @@ void VDMainViewController::platformReplied(const fnd::Value& reply)
     perfected = reply.is_object() && reply.contains("perfected") ? fnd::describe(reply["perfected"]) : "(null)";
     for (auto& list : platformDataArr)
         list->clear();
+    // The lists keep the records; a row's model is made when the row is first shown. Only the
+    // type is read now, as the model would read it, to put each record in its list.
     for (const fnd::Value& element : ReplyEnvelope::records(ReplyEnvelope::result(reply))) {
-        auto platform = std::make_shared<VDPlatformModel>();
-        platform->setValuesForKeysWithDictionary(element);
-        platformDataArr[static_cast<size_t>(VDPlatformModel::listIndexForType(platform->type))]->push_back(platform);
+        VDPlatformModel typeOnly;
+        if (auto type = element.find("type"); type != element.end())
+            typeOnly.setValueForKey(*type, "type");
+        platformDataArr[static_cast<size_t>(VDPlatformModel::listIndexForType(typeOnly.type))]->pushRecord(kept, element);
     }
     isPlatformHaveData = true;
     if (!isAdHaveData)
@@ -363,7 +365,7 @@ void VDMainViewController::showBannerPages()
         if (shown)
             continue;
         auto imageView = std::make_shared<ui::ImageView>(ui::Rect(static_cast<double>(i) * width, 0, width, height));
-        outside::ImageLoader::shared().setImage(imageView, adDataArr[i].imageUrl.value_or(""), ui::Image::named("banner"));
+        outside::ImageLoader::shared().setImage(imageView, banner(i).imageUrl.value_or(""), ui::Image::named("banner"));
         imageView->setContentMode(ui::ContentMode::ScaleAspectFill);
         imageView->setClipsToBounds(true);
         imageView->setUserInteractionEnabled(true);
@@ -426,6 +428,13 @@ void VDMainViewController::timerRun()
         m_adScrollView->setContentOffset({ (page + 1) * width, 0 }, true);
 }
 
+VDAdvertisementModel VDMainViewController::banner(size_t index) const
+{
+    VDAdvertisementModel model;
+    model.setValuesForKeysWithDictionary(adDataArr[index]);
+    return model;
+}
+
 void VDMainViewController::tapGesture(ui::GestureRecognizer&)
 {
     const double width = ui::Screen::main().bounds().width();
@@ -433,7 +442,7 @@ void VDMainViewController::tapGesture(ui::GestureRecognizer&)
     if (index >= adDataArr.size())
         return;
     auto page = std::make_shared<VDAdvertismentViewController>();
-    page->jumpUrl = adDataArr[index].jumpUrl.value_or("");
+    page->jumpUrl = banner(index).jumpUrl.value_or("");
     if (auto navigation = navigationController())
         navigation->pushViewController(page, true);
 }

@@ -14,6 +14,7 @@
 #include "platform/ui/ScrollView.h"
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -63,7 +64,8 @@ private:
     std::shared_ptr<ui::PageControl> pageControl;
     std::shared_ptr<NHTabView> m_tabView;
     std::shared_ptr<fnd::Timer> m_timer;
-    std::vector<VDAdvertisementModel> adDataArr;
+    std::vector<std::reference_wrapper<const fnd::Value>> adDataArr;   // the banner records of adReply
+    std::shared_ptr<const fnd::Value> adReply;
     std::array<std::shared_ptr<PlatformList>, 3> platformDataArr;
     std::string perfected;
     std::vector<std::shared_ptr<ui::ImageView>> adImageArr;   // the banner pages that can show
@@ -83,9 +85,11 @@ private:
 
     void loadAdvertisementData();
     void loadPlatformData();
-    void advertisementReplied(const fnd::Value& reply);
+    void advertisementReplied(const std::shared_ptr<const fnd::Value>& reply);
+    // The banner at `index` of adDataArr.
+    VDAdvertisementModel banner(size_t index) const;
     void advertisementFailed();
-    void platformReplied(const fnd::Value& reply);
+    void platformReplied(const std::shared_ptr<const fnd::Value>& reply);
     void platformFailed();
     void bothRepliesIn();
     void refreshUserRecord();

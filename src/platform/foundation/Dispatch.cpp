@@ -3,9 +3,22 @@
 #include "platform/foundation/Logger.h"
 
 #include <algorithm>
+#include <atomic>
 #include <exception>
 
 namespace fnd {
+
+namespace {
+
+// Set once the pool begins to go at exit: what is let go after that (the main loop outlives the
+// pool) is let go in place.
+std::atomic<bool> globalPoolClosed { false };
+
+struct GlobalPoolClosing {
+    ~GlobalPoolClosing() { globalPoolClosed = true; }
+};
+
+}
 
 GlobalQueue& Dispatch::global()
 {
@@ -13,7 +26,15 @@ GlobalQueue& Dispatch::global()
     // shutdown may still post to it.
     RunLoop::main();
     static GlobalQueue queue(std::clamp(std::thread::hardware_concurrency(), 2u, 4u));
+    // Made after the pool, so gone before it.
+    static GlobalPoolClosing closing;
     return queue;
+}
+
+void Dispatch::releaseOnGlobal(std::shared_ptr<const void> owner)
+{
+    if (owner && !globalPoolClosed)
+        global().async([owner = std::move(owner)] {});
 }
 
 void Dispatch::reportFailure(const Failure& failed, std::exception_ptr failure)

@@ -18,6 +18,10 @@ public:
     // The main queue: post(task) for async, after(delay, task) for a delayed call.
     static RunLoop& main() { return RunLoop::main(); }
     static GlobalQueue& global();
+    // Lets go of `owner` on the global pool, so that taking apart a large value (a parsed reply
+    // of megabytes) does not hold up the calling thread; here and now once the pool has begun to
+    // stop at exit.
+    static void releaseOnGlobal(std::shared_ptr<const void> owner);
 
     using Failure = std::function<void(std::exception_ptr)>;
 

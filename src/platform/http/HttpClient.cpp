@@ -26,10 +26,21 @@ void globalInit()
 
 // A body that grows past its limit stops the transfer (a write error).
 struct BodySink {
+    CURL* easy = nullptr;
     std::string body;
     size_t limit = 0;
     bool overflowed = false;
 };
+
+// Room for the whole body the reply announces (within the limit), so that a reply of megabytes
+// is not copied over and over as it grows.
+void reserveAnnounced(BodySink& sink)
+{
+    curl_off_t length = -1;
+    if (!sink.easy || curl_easy_getinfo(sink.easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) != CURLE_OK || length <= 0)
+        return;
+    sink.body.reserve(std::min(static_cast<size_t>(length), sink.limit));
+}
 
 size_t appendBody(char* data, size_t size, size_t count, void* user)
 {
@@ -38,6 +49,8 @@ size_t appendBody(char* data, size_t size, size_t count, void* user)
         sink.overflowed = true;
         return 0;
     }
+    if (sink.body.empty())
+        reserveAnnounced(sink);
     sink.body.append(data, size * count);
     return size * count;
 }
@@ -157,15 +170,28 @@ struct HttpClient::Transfer {
 
 namespace {
 
-std::function<fnd::RunLoop::Task(HttpClient::Outcome&&)> jsonFinish(Success success, Failure failure)
+// Taking apart a value of megabytes (hundreds of thousands of pieces) would hold up the main
+// loop about as long as parsing it: such a reply goes back to the pool, where it was parsed,
+// when its last holder lets it go.
+std::shared_ptr<HttpClient::JsonResult> keptResult(HttpClient::JsonResult result, bool large)
+{
+    if (!large)
+        return std::make_shared<HttpClient::JsonResult>(std::move(result));
+    return std::shared_ptr<HttpClient::JsonResult>(new HttpClient::JsonResult(std::move(result)), [](HttpClient::JsonResult* done) {
+        fnd::Dispatch::releaseOnGlobal(std::shared_ptr<const HttpClient::JsonResult>(done));
+    });
+}
+
+std::function<fnd::RunLoop::Task(HttpClient::Outcome&&)> jsonFinish(KeptSuccess success, Failure failure)
 {
     // The blocks move on to the main loop, so whatever they hold is released there.
     return [success = std::move(success), failure = std::move(failure)](HttpClient::Outcome&& outcome) mutable -> fnd::RunLoop::Task {
-        auto result = std::make_shared<HttpClient::JsonResult>(HttpClient::readJsonReply(outcome));
+        const bool large = outcome.body.size() >= HttpClient::parseInPlaceBelow;
+        auto result = keptResult(HttpClient::readJsonReply(outcome), large);
         return [success = std::move(success), failure = std::move(failure), result] {
             if (auto* value = std::get_if<fnd::Value>(result.get())) {
                 if (success)
-                    success(*value);
+                    success(std::shared_ptr<const fnd::Value>(result, value));
             } else if (failure) {
                 failure(std::get<Error>(*result));
             }
@@ -173,6 +199,13 @@ std::function<fnd::RunLoop::Task(HttpClient::Outcome&&)> jsonFinish(Success succ
     };
 }
 
+}
+
+KeptSuccess byReference(Success success)
+{
+    if (!success)
+        return {};
+    return [success = std::move(success)](std::shared_ptr<const fnd::Value> reply) { success(*reply); };
 }
 
 HttpClient& HttpClient::shared()
@@ -220,6 +253,7 @@ std::unique_ptr<HttpClient::Transfer> HttpClient::makeTransfer(const std::string
     commonOptions(easy, timeout());
     curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, appendBody);
+    transfer->sink.easy = easy;
     transfer->sink.limit = fnd::maxJsonBytes;
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer->sink);
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->errorBuffer.data());
@@ -233,12 +267,18 @@ void HttpClient::get(const std::string& url, Success success, Failure failure)
 {
     auto transfer = makeTransfer(url);
     curl_easy_setopt(transfer->easy, CURLOPT_HTTPGET, 1L);
-    transfer->finish = jsonFinish(std::move(success), std::move(failure));
+    transfer->finish = jsonFinish(byReference(std::move(success)), std::move(failure));
     submit(std::move(transfer));
 }
 
 void HttpClient::getAfterHead(const std::string& headUrl, double headTimeout, UrlFromHead makeUrl, Success success,
                               Failure failure)
+{
+    getKeepingAfterHead(headUrl, headTimeout, std::move(makeUrl), byReference(std::move(success)), std::move(failure));
+}
+
+void HttpClient::getKeepingAfterHead(const std::string& headUrl, double headTimeout, UrlFromHead makeUrl,
+                                     KeptSuccess success, Failure failure)
 {
     auto transfer = std::make_unique<Transfer>();
     transfer->easy = curl_easy_init();
@@ -270,7 +310,7 @@ void HttpClient::postForm(const std::string& url, const std::map<std::string, st
     transfer->formBody = std::move(body);
     curl_easy_setopt(transfer->easy, CURLOPT_POSTFIELDSIZE, static_cast<long>(transfer->formBody.size()));
     curl_easy_setopt(transfer->easy, CURLOPT_POSTFIELDS, transfer->formBody.c_str());
-    transfer->finish = jsonFinish(std::move(success), std::move(failure));
+    transfer->finish = jsonFinish(byReference(std::move(success)), std::move(failure));
     submit(std::move(transfer));
 }
 
@@ -296,7 +336,7 @@ void HttpClient::postMultipart(const std::string& url, const std::vector<std::pa
         curl_mime_type(part, file.contentType.c_str());
     }
     curl_easy_setopt(transfer->easy, CURLOPT_MIMEPOST, transfer->mime);
-    transfer->finish = jsonFinish(std::move(success), std::move(failure));
+    transfer->finish = jsonFinish(byReference(std::move(success)), std::move(failure));
     submit(std::move(transfer));
 }
 

@@ -28,6 +28,10 @@ struct Error {
 };
 
 using Success = std::function<void(const fnd::Value&)>;   // may be empty: then not called
+// The parsed reply itself, for a caller that keeps it (or records in it) past the callback.
+using KeptSuccess = std::function<void(std::shared_ptr<const fnd::Value>)>;   // may be empty
+// A KeptSuccess that only shows the reply to `success` (empty for an empty one).
+KeptSuccess byReference(Success success);
 using Failure = std::function<void(const Error&)>;        // may be empty
 
 struct FilePart {
@@ -79,6 +83,9 @@ public:
     using UrlFromHead = std::function<std::string(const std::optional<HeadResult>&)>;
     void getAfterHead(const std::string& headUrl, double headTimeout, UrlFromHead makeUrl, Success success,
                       Failure failure);
+    // The same, handing over the parsed reply to keep.
+    void getKeepingAfterHead(const std::string& headUrl, double headTimeout, UrlFromHead makeUrl, KeptSuccess success,
+                             Failure failure);
 
     // A GET on the calling thread that reads only the status and the header fields, and ends as
     // soon as they are complete; nullopt when no complete header arrived within the time-out.
@@ -101,11 +108,13 @@ public:
     using JsonResult = std::variant<fnd::Value, Error>;
     static JsonResult readJsonReply(const Outcome& outcome);
 
+    // Replies up to this size are parsed on the network thread; larger ones on the global pool,
+    // which also takes the parsed value apart once its last holder lets it go.
+    static constexpr size_t parseInPlaceBelow = 256 * 1024;
+
 private:
     struct Transfer;
 
-    // Replies up to this size are parsed on the network thread; larger ones on the global pool.
-    static constexpr size_t parseInPlaceBelow = 256 * 1024;
 
     // Posts a finished request's block to the main loop, ending its outstanding work there.
     static void deliver(fnd::RunLoop::Task task);

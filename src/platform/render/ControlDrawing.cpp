@@ -168,7 +168,14 @@ void drawPageDots(cairo_t* cr, const ui::PageControl& dots, const Size& size)
         return;
     const double dot = 7, pitch = 16;
     double x = (size.width - pitch * (pages - 1)) / 2, y = size.height / 2;
-    for (int i = 0; i < pages; ++i) {
+    // Only the dots that reach into the clip (a pixel of margin for the antialiased edge): a
+    // control of a hundred thousand pages shows a screenful of them.
+    double clipLeft = 0, clipTop = 0, clipRight = 0, clipBottom = 0;
+    cairo_clip_extents(cr, &clipLeft, &clipTop, &clipRight, &clipBottom);
+    const double reach = dot / 2 + 1;
+    const int first = static_cast<int>(std::clamp(std::ceil((clipLeft - reach - x) / pitch), 0.0, static_cast<double>(pages)));
+    const int end = static_cast<int>(std::clamp(std::floor((clipRight + reach - x) / pitch) + 1, 0.0, static_cast<double>(pages)));
+    for (int i = first; i < end; ++i) {
         if (i == dots.currentPage())
             setColor(cr, dots.currentPageIndicatorTintColor.value_or(Color::white()));
         else

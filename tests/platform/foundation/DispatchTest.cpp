@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <future>
+#include <memory>
 #include <stdexcept>
 #include <thread>
 
@@ -104,4 +107,20 @@ TEST_F(DispatchTest, AFailingJobWithoutHandlerDoesNotEndTheApp)
     EXPECT_NO_THROW(EXPECT_TRUE(RunLoop::main().settle(5)));
     EXPECT_FALSE(done);
     EXPECT_EQ(RunLoop::main().outstandingWork(), 0);
+}
+
+TEST_F(DispatchTest, ReleaseOnGlobalLetsGoOnAPoolThreadAndTakesANullOwner)
+{
+    std::promise<std::thread::id> releasedOn;
+    auto future = releasedOn.get_future();
+    std::shared_ptr<const int> owner(new int(7), [&](const int* value) {
+        delete value;
+        releasedOn.set_value(std::this_thread::get_id());
+    });
+    std::weak_ptr<const int> watched = owner;
+    Dispatch::releaseOnGlobal(std::move(owner));
+    ASSERT_EQ(future.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    EXPECT_TRUE(watched.expired());
+    EXPECT_NE(future.get(), std::this_thread::get_id());
+    Dispatch::releaseOnGlobal(nullptr);
 }

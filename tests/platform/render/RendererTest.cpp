@@ -16,6 +16,7 @@
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/WebView.h"
+#include "platform/ui/PageControl.h"
 #include "platform/ui/Window.h"
 
 #include <gtest/gtest.h>
@@ -553,3 +554,35 @@ TEST_F(RendererTest, ViewsWhollyOutsideTheClipOfTheirAncestorsAreSkipped)
     EXPECT_EQ(reaching->draws, 1);
     expectColor(at(*image, 40, 320), 255, 0, 0);
 }
+
+TEST_F(RendererTest, APageControlOfManyPagesShowsItsDotsAcrossItsWidth)
+{
+    struct Case {
+        int pages, current;
+    };
+    for (const Case c : { Case { 3, 1 }, Case { 100001, 50000 } }) {
+        SCOPED_TRACE(c.pages);
+        auto dots = std::make_shared<PageControl>(Rect(20, 300, 280, 30));
+        dots->currentPageIndicatorTintColor = Color::rgb255(255, 0, 0);
+        dots->pageIndicatorTintColor = Color::rgb255(0, 0, 255);
+        dots->setNumberOfPages(c.pages);
+        dots->setCurrentPage(c.current);
+        root->addSubview(dots);
+        auto image = shot();
+        ASSERT_TRUE(image);
+        // The current page's dot in the middle, the others 16 points apart, none between.
+        expectColor(at(*image, 160, 315), 255, 0, 0);
+        for (double x : { 144.0, 176.0 })
+            expectColor(at(*image, x, 315), 0, 0, 255);
+        expectColor(at(*image, 168, 315), 255, 255, 255);
+        if (c.pages > 3) {
+            for (double x : { 32.0, 288.0 })
+                expectColor(at(*image, x, 315), 0, 0, 255);
+        } else {
+            for (double x : { 32.0, 288.0 })
+                expectColor(at(*image, x, 315), 255, 255, 255);
+        }
+        dots->removeFromSuperview();
+    }
+}
+
