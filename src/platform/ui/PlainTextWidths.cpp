@@ -1,0 +1,223 @@
+#include "platform/ui/PlainTextWidths.h"
+
+#include <pango/pango.h>
+#include <hb-ot.h>
+#include <hb.h>
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+namespace ui {
+
+namespace {
+
+// The scripts whose characters may qualify, common (digits, punctuation) among them: a run of
+// common characters takes the script of the characters around it, so the lookups of each of
+// these scripts count.
+constexpr std::array<GUnicodeScript, 5> plainScripts = { G_UNICODE_SCRIPT_HAN, G_UNICODE_SCRIPT_HIRAGANA,
+                                                         G_UNICODE_SCRIPT_KATAKANA, G_UNICODE_SCRIPT_LATIN,
+                                                         G_UNICODE_SCRIPT_COMMON };
+
+bool isPlainScript(GUnicodeScript script)
+{
+    for (GUnicodeScript plain : plainScripts) {
+        if (script == plain)
+            return true;
+    }
+    return false;
+}
+
+// The language the layout shapes a run of `script` in: the context's, unless that language is
+// not written in the script (then the script's sample language, or one used nowhere).
+PangoLanguage* runLanguage(PangoLanguage* language, GUnicodeScript script)
+{
+    auto pangoScript = static_cast<PangoScript>(script);
+    if (language && pango_language_includes_script(language, pangoScript))
+        return language;
+    PangoLanguage* sample = pango_script_get_sample_language(pangoScript);
+    return sample ? sample : pango_language_from_string("xx");
+}
+
+gboolean takeFirst(PangoFontset*, PangoFont* font, gpointer data)
+{
+    *static_cast<PangoFont**>(data) = font;
+    return TRUE;
+}
+
+bool hasTable(hb_face_t* face, hb_tag_t tag)
+{
+    hb_blob_t* blob = hb_face_reference_table(face, tag);
+    bool has = hb_blob_get_length(blob) > 0;
+    hb_blob_destroy(blob);
+    return has;
+}
+
+// A letter, number, punctuation mark or symbol other than the "other symbols", where emoji are.
+bool isPlainCategory(GUnicodeType type)
+{
+    switch (type) {
+    case G_UNICODE_LOWERCASE_LETTER:
+    case G_UNICODE_MODIFIER_LETTER:
+    case G_UNICODE_OTHER_LETTER:
+    case G_UNICODE_TITLECASE_LETTER:
+    case G_UNICODE_UPPERCASE_LETTER:
+    case G_UNICODE_DECIMAL_NUMBER:
+    case G_UNICODE_LETTER_NUMBER:
+    case G_UNICODE_OTHER_NUMBER:
+    case G_UNICODE_CONNECT_PUNCTUATION:
+    case G_UNICODE_DASH_PUNCTUATION:
+    case G_UNICODE_CLOSE_PUNCTUATION:
+    case G_UNICODE_FINAL_PUNCTUATION:
+    case G_UNICODE_INITIAL_PUNCTUATION:
+    case G_UNICODE_OTHER_PUNCTUATION:
+    case G_UNICODE_OPEN_PUNCTUATION:
+    case G_UNICODE_CURRENCY_SYMBOL:
+    case G_UNICODE_MODIFIER_SYMBOL:
+    case G_UNICODE_MATH_SYMBOL:
+        return true;
+    default:
+        return false;
+    }
+}
+
+}
+
+PlainTextWidths::PlainTextWidths(PangoContext* context, const PangoFontDescription* description)
+    : m_context(context)
+    , m_attributes(pango_attr_list_new())
+{
+    // Both ways below round as the layout does: to whole points.
+    if (!pango_context_get_round_glyph_positions(context))
+        return;
+    pango_attr_list_insert(m_attributes, pango_attr_font_desc_new(description));
+    PangoFontMap* fontMap = pango_context_get_font_map(context);
+    // The layout shapes in the language set on the context, else in the process's.
+    PangoLanguage* language = pango_context_get_language(context);
+    if (!language)
+        language = pango_language_get_default();
+    // Every script's run must pick the same first font, whatever language it is shaped in.
+    std::array<PangoLanguage*, plainScripts.size()> languages {};
+    for (size_t i = 0; i < plainScripts.size(); ++i) {
+        languages[i] = runLanguage(language, plainScripts[i]);
+        PangoFontset* fontset = pango_font_map_load_fontset(fontMap, context, description, languages[i]);
+        if (!fontset)
+            return;
+        PangoFont* first = nullptr;
+        pango_fontset_foreach(fontset, takeFirst, &first);
+        bool same = first && (!m_font || first == m_font);
+        if (first && !m_font)
+            m_font = PANGO_FONT(g_object_ref(first));
+        g_object_unref(fontset);
+        if (!same)
+            return;
+    }
+    m_hbFont = pango_font_get_hb_font(m_font);
+    if (!m_hbFont)
+        return;
+    hb_face_t* face = hb_font_get_face(m_hbFont);
+    // Shaping that the lookups below do not show: the old kerning table, the other system's
+    // tables, variations.
+    if (hasTable(face, HB_TAG('k', 'e', 'r', 'n')) || hasTable(face, HB_TAG('m', 'o', 'r', 'x'))
+        || hasTable(face, HB_TAG('m', 'o', 'r', 't')) || hasTable(face, HB_TAG('k', 'e', 'r', 'x'))
+        || hasTable(face, HB_TAG('t', 'r', 'a', 'k')) || hb_ot_var_has_data(face))
+        return;
+
+    // The features the layout adds for this font, then every glyph an enabled lookup of each
+    // script's shaping may start at.
+    std::array<hb_feature_t, 32> features {};
+    guint featureCount = 0;
+    pango_font_get_features(m_font, features.data(), static_cast<guint>(features.size()), &featureCount);
+    m_touched = hb_set_create();
+    hb_set_t* lookups = hb_set_create();
+    for (size_t i = 0; i < plainScripts.size(); ++i) {
+        hb_segment_properties_t properties = HB_SEGMENT_PROPERTIES_DEFAULT;
+        properties.direction = HB_DIRECTION_LTR;
+        properties.script = hb_script_from_iso15924_tag(g_unicode_script_to_iso15924(plainScripts[i]));
+        properties.language = hb_language_from_string(pango_language_to_string(languages[i]), -1);
+        hb_shape_plan_t* plan = hb_shape_plan_create_cached(face, &properties, features.data(), featureCount, nullptr);
+        for (hb_tag_t table : { HB_OT_TAG_GSUB, HB_OT_TAG_GPOS }) {
+            hb_set_clear(lookups);
+            hb_ot_shape_plan_collect_lookups(plan, table, lookups);
+            for (hb_codepoint_t lookup = HB_SET_VALUE_INVALID; hb_set_next(lookups, &lookup);)
+                hb_ot_layout_lookup_collect_glyphs(face, table, lookup, nullptr, m_touched, nullptr, nullptr);
+        }
+        hb_shape_plan_destroy(plan);
+    }
+    hb_set_destroy(lookups);
+    m_usable = hb_set_allocation_successful(m_touched);
+}
+
+PlainTextWidths::~PlainTextWidths()
+{
+    pango_attr_list_unref(m_attributes);
+    if (m_touched)
+        hb_set_destroy(m_touched);
+    if (m_font)
+        g_object_unref(m_font);
+}
+
+std::optional<double> PlainTextWidths::width(std::string_view text)
+{
+    if (!m_usable || text.empty() || text.size() > static_cast<std::size_t>(G_MAXINT))
+        return std::nullopt;
+    const char* end = text.data() + text.size();
+    if (!g_utf8_validate(text.data(), static_cast<gssize>(text.size()), nullptr))
+        return std::nullopt;
+    std::int64_t units = 0;
+    bool shaped = false;
+    for (const char* p = text.data(); p < end; p = g_utf8_next_char(p)) {
+        std::int32_t advance = advanceOf(g_utf8_get_char(p));
+        if (advance == needsLayout)
+            return std::nullopt;
+        if (advance == needsShaping)
+            shaped = true;
+        else
+            units += advance;
+    }
+    if (shaped)
+        return shapedWidth(text);
+    return static_cast<double>(units) / PANGO_SCALE;
+}
+
+std::int32_t PlainTextWidths::advanceOf(std::uint32_t character)
+{
+    if (auto known = m_advances.find(character); known != m_advances.end())
+        return known->second;
+    std::int32_t advance = needsLayout;
+    const auto c = static_cast<gunichar>(character);
+    // A character with a canonical decomposition may be shaped as its parts.
+    gunichar a = 0, b = 0;
+    hb_codepoint_t glyph = 0;
+    if (isPlainCategory(g_unichar_type(c)) && isPlainScript(g_unichar_get_script(c)) && !g_unichar_decompose(c, &a, &b)
+        // The layout takes the first font of the set that has the character.
+        && pango_font_has_char(m_font, c) && hb_font_get_nominal_glyph(m_hbFont, c, &glyph)) {
+        // The font's scale is in Pango units; the layout rounds each advance to a whole point.
+        advance = hb_set_has(m_touched, glyph) ? needsShaping
+                                               : static_cast<std::int32_t>(PANGO_UNITS_ROUND(hb_font_get_glyph_h_advance(m_hbFont, glyph)));
+    }
+    m_advances.emplace(character, advance);
+    return advance;
+}
+
+double PlainTextWidths::shapedWidth(std::string_view text) const
+{
+    // What the layout does for one line, less finding where lines break: split into runs of one
+    // script and font, shape each run and add up the advances.
+    const auto length = static_cast<int>(text.size());
+    GList* items = pango_itemize(m_context, text.data(), 0, length, m_attributes, nullptr);
+    PangoGlyphString* glyphs = pango_glyph_string_new();
+    std::int64_t units = 0;
+    for (GList* item = items; item; item = item->next) {
+        auto* run = static_cast<PangoItem*>(item->data);
+        pango_shape_with_flags(text.data() + run->offset, run->length, text.data(), length, &run->analysis, glyphs,
+                               PANGO_SHAPE_ROUND_POSITIONS);
+        units += pango_glyph_string_get_width(glyphs);
+        pango_item_free(run);
+    }
+    pango_glyph_string_free(glyphs);
+    g_list_free(items);
+    return static_cast<double>(units) / PANGO_SCALE;
+}
+
+}
