@@ -147,8 +147,9 @@ void DanmakuRenderer::drawDanmakus(const DanmakuList::Tail& danmakus, DanmakuTim
         // Laying out the text is the costly part of admitting a comment, and a tick after a
         // jump meets many that no row can take (every row already busy, and for a scrolling
         // comment busy whatever its width): those are not measured. They leave as they would
-        // have, and are measured when they are let in.
-        const bool rowless = !danmaku->isSelfID && danmaku->retainer && danmaku->retainer->isFullWhateverWidth(*danmaku);
+        // have, and are measured when they are let in. (A comment measured before costs nothing.)
+        const bool rowless = !danmaku->isMeasured && !danmaku->isSelfID && danmaku->retainer
+            && danmaku->retainer->isFullWhateverWidth(*danmaku);
         rendererDanmakuLabel(*danmaku, !rowless);
         m_drawArray.push_back(danmaku);
         rendererDanmaku(danmaku);
