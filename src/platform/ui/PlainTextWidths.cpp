@@ -7,6 +7,8 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <map>
+#include <string>
 
 namespace ui {
 
@@ -81,6 +83,79 @@ bool isPlainCategory(GUnicodeType type)
     }
 }
 
+
+// Collecting the glyphs a face's lookups act on takes a millisecond or two, and every size of a
+// font shares its face: the sets are kept per thread (as the faces are) for each face, languages
+// and features.
+class TouchedGlyphCache {
+public:
+    ~TouchedGlyphCache()
+    {
+        for (auto& entry : m_entries) {
+            hb_set_destroy(entry.second.glyphs);
+            hb_face_destroy(entry.second.face);
+        }
+    }
+    // A reference to the set, made on first use.
+    hb_set_t* glyphs(hb_face_t* face, const std::array<PangoLanguage*, plainScripts.size()>& languages,
+                     const hb_feature_t* features, unsigned featureCount)
+    {
+        std::string key = std::to_string(reinterpret_cast<std::uintptr_t>(face));
+        for (PangoLanguage* language : languages)
+            key.append(" ").append(pango_language_to_string(language));
+        for (unsigned i = 0; i < featureCount; ++i) {
+            std::array<char, 128> name {};
+            hb_feature_to_string(const_cast<hb_feature_t*>(&features[i]), name.data(), static_cast<unsigned>(name.size()));
+            key.append(" ").append(name.data());
+        }
+        auto found = m_entries.find(key);
+        if (found == m_entries.end()) {
+            // The face is held so that no other face can take its address while the set is kept.
+            Entry entry { hb_face_reference(face), collect(face, languages, features, featureCount) };
+            found = m_entries.emplace(std::move(key), entry).first;
+        }
+        return hb_set_reference(found->second.glyphs);
+    }
+
+private:
+    struct Entry {
+        hb_face_t* face;
+        hb_set_t* glyphs;
+    };
+
+    static hb_set_t* collect(hb_face_t* face, const std::array<PangoLanguage*, plainScripts.size()>& languages,
+                             const hb_feature_t* features, unsigned featureCount)
+    {
+        hb_set_t* touched = hb_set_create();
+        hb_set_t* lookups = hb_set_create();
+        for (size_t i = 0; i < plainScripts.size(); ++i) {
+            hb_segment_properties_t properties = HB_SEGMENT_PROPERTIES_DEFAULT;
+            properties.direction = HB_DIRECTION_LTR;
+            properties.script = hb_script_from_iso15924_tag(g_unicode_script_to_iso15924(plainScripts[i]));
+            properties.language = hb_language_from_string(pango_language_to_string(languages[i]), -1);
+            hb_shape_plan_t* plan = hb_shape_plan_create_cached(face, &properties, features, featureCount, nullptr);
+            for (hb_tag_t table : { HB_OT_TAG_GSUB, HB_OT_TAG_GPOS }) {
+                hb_set_clear(lookups);
+                hb_ot_shape_plan_collect_lookups(plan, table, lookups);
+                for (hb_codepoint_t lookup = HB_SET_VALUE_INVALID; hb_set_next(lookups, &lookup);)
+                    hb_ot_layout_lookup_collect_glyphs(face, table, lookup, nullptr, touched, nullptr, nullptr);
+            }
+            hb_shape_plan_destroy(plan);
+        }
+        hb_set_destroy(lookups);
+        return touched;
+    }
+
+    std::map<std::string, Entry> m_entries;
+};
+
+hb_set_t* touchedGlyphsOf(hb_face_t* face, const std::array<PangoLanguage*, plainScripts.size()>& languages,
+                          const hb_feature_t* features, unsigned featureCount)
+{
+    thread_local TouchedGlyphCache cache;
+    return cache.glyphs(face, languages, features, featureCount);
+}
+
 }
 
 PlainTextWidths::PlainTextWidths(PangoContext* context, const PangoFontDescription* description)
@@ -128,23 +203,7 @@ PlainTextWidths::PlainTextWidths(PangoContext* context, const PangoFontDescripti
     std::array<hb_feature_t, 32> features {};
     guint featureCount = 0;
     pango_font_get_features(m_font, features.data(), static_cast<guint>(features.size()), &featureCount);
-    m_touched = hb_set_create();
-    hb_set_t* lookups = hb_set_create();
-    for (size_t i = 0; i < plainScripts.size(); ++i) {
-        hb_segment_properties_t properties = HB_SEGMENT_PROPERTIES_DEFAULT;
-        properties.direction = HB_DIRECTION_LTR;
-        properties.script = hb_script_from_iso15924_tag(g_unicode_script_to_iso15924(plainScripts[i]));
-        properties.language = hb_language_from_string(pango_language_to_string(languages[i]), -1);
-        hb_shape_plan_t* plan = hb_shape_plan_create_cached(face, &properties, features.data(), featureCount, nullptr);
-        for (hb_tag_t table : { HB_OT_TAG_GSUB, HB_OT_TAG_GPOS }) {
-            hb_set_clear(lookups);
-            hb_ot_shape_plan_collect_lookups(plan, table, lookups);
-            for (hb_codepoint_t lookup = HB_SET_VALUE_INVALID; hb_set_next(lookups, &lookup);)
-                hb_ot_layout_lookup_collect_glyphs(face, table, lookup, nullptr, m_touched, nullptr, nullptr);
-        }
-        hb_shape_plan_destroy(plan);
-    }
-    hb_set_destroy(lookups);
+    m_touched = touchedGlyphsOf(face, languages, features.data(), featureCount);
     m_usable = hb_set_allocation_successful(m_touched);
 }
 
