@@ -301,8 +301,7 @@ BENCHMARK(BM_Tick)->ArgsProduct({ { 10, 100, 1000 }, { 100000, 1000000 } })->Uni
 // The first tick after a jump to a random point of a video no one has measured yet: each round
 // a fresh list, the overlay's text widths and the process-wide ones emptied, so every admitted
 // comment is laid out as in a new process. (A loop over one list would replay comments already
-// measured.) "layouts" counts the texts measured in a round, those of the preparation (the first
-// seconds of the video, as when it opens) included; "tick_layouts" those the tick measured.
+// measured.)
 void BM_TickMeasuringText(benchmark::State& state)
 {
     const long density = state.range(0);
@@ -313,7 +312,7 @@ void BM_TickMeasuringText(benchmark::State& state)
     auto player = std::make_shared<ClockPlayer>();
     std::mt19937 random(3);
     std::vector<double> micros, cpu;
-    double layouts = 0, tickLayouts = 0, drawn = 0;
+    double layouts = 0, drawn = 0;
     for (auto _ : state) {
         state.PauseTiming();
         ui::TextMetrics::forgetMeasuredSizes();
@@ -324,15 +323,12 @@ void BM_TickMeasuringText(benchmark::State& state)
         view->setDelegate(player);
         view->prepareDanmakuSources(sources);
         player->playTime = std::uniform_real_distribution<float>(1, length - 2)(random);
-        const std::size_t prepared = measurer->layouts();
         state.ResumeTiming();
         auto start = std::chrono::steady_clock::now();
         double cpuStart = threadMicros();
         view->onTimeCount();
         double cpuEnd = threadMicros();
         auto end = std::chrono::steady_clock::now();
-        // The measuring ahead that the tick hands out at its end has hardly begun.
-        tickLayouts += static_cast<double>(measurer->layouts() - prepared);
         state.PauseTiming();
         micros.push_back(std::chrono::duration<double, std::micro>(end - start).count());
         cpu.push_back(cpuEnd - cpuStart);
@@ -344,7 +340,6 @@ void BM_TickMeasuringText(benchmark::State& state)
     reportSpread(state, "wall", micros);
     reportSpread(state, "cpu", cpu);
     state.counters["layouts"] = layouts / static_cast<double>(micros.size());
-    state.counters["tick_layouts"] = tickLayouts / static_cast<double>(micros.size());
     state.counters["drawn"] = drawn / static_cast<double>(micros.size());
 }
 BENCHMARK(BM_TickMeasuringText)->ArgsProduct({ { 10, 100, 1000 }, { 100000 } })->Iterations(200)->Unit(benchmark::kMicrosecond);
