@@ -21,13 +21,14 @@ constexpr std::array<GUnicodeScript, 5> plainScripts = { G_UNICODE_SCRIPT_HAN, G
                                                          G_UNICODE_SCRIPT_KATAKANA, G_UNICODE_SCRIPT_LATIN,
                                                          G_UNICODE_SCRIPT_COMMON };
 
-bool isPlainScript(GUnicodeScript script)
+// The script's place in plainScripts, or plainScripts.size() when it is not there.
+std::size_t plainScriptIndex(GUnicodeScript script)
 {
-    for (GUnicodeScript plain : plainScripts) {
-        if (script == plain)
-            return true;
+    for (std::size_t i = 0; i < plainScripts.size(); ++i) {
+        if (script == plainScripts[i])
+            return i;
     }
-    return false;
+    return plainScripts.size();
 }
 
 // The language the layout shapes a run of `script` in: the context's, unless that language is
@@ -96,13 +97,12 @@ public:
             hb_face_destroy(entry.second.face);
         }
     }
-    // A reference to the set, made on first use.
-    hb_set_t* glyphs(hb_face_t* face, const std::array<PangoLanguage*, plainScripts.size()>& languages,
-                     const hb_feature_t* features, unsigned featureCount)
+    // The script's set (a reference), made on first use.
+    hb_set_t* glyphs(hb_face_t* face, std::size_t script, PangoLanguage* language, const hb_feature_t* features,
+                     unsigned featureCount)
     {
-        std::string key = std::to_string(reinterpret_cast<std::uintptr_t>(face));
-        for (PangoLanguage* language : languages)
-            key.append(" ").append(pango_language_to_string(language));
+        std::string key = std::to_string(reinterpret_cast<std::uintptr_t>(face)) + " " + std::to_string(script) + " "
+            + pango_language_to_string(language);
         for (unsigned i = 0; i < featureCount; ++i) {
             std::array<char, 128> name {};
             hb_feature_to_string(const_cast<hb_feature_t*>(&features[i]), name.data(), static_cast<unsigned>(name.size()));
@@ -111,7 +111,7 @@ public:
         auto found = m_entries.find(key);
         if (found == m_entries.end()) {
             // The face is held so that no other face can take its address while the set is kept.
-            Entry entry { hb_face_reference(face), collect(face, languages, features, featureCount) };
+            Entry entry { hb_face_reference(face), collect(face, script, language, features, featureCount) };
             found = m_entries.emplace(std::move(key), entry).first;
         }
         return hb_set_reference(found->second.glyphs);
@@ -123,25 +123,23 @@ private:
         hb_set_t* glyphs;
     };
 
-    static hb_set_t* collect(hb_face_t* face, const std::array<PangoLanguage*, plainScripts.size()>& languages,
-                             const hb_feature_t* features, unsigned featureCount)
+    static hb_set_t* collect(hb_face_t* face, std::size_t script, PangoLanguage* language, const hb_feature_t* features,
+                             unsigned featureCount)
     {
         hb_set_t* touched = hb_set_create();
         hb_set_t* lookups = hb_set_create();
-        for (size_t i = 0; i < plainScripts.size(); ++i) {
-            hb_segment_properties_t properties = HB_SEGMENT_PROPERTIES_DEFAULT;
-            properties.direction = HB_DIRECTION_LTR;
-            properties.script = hb_script_from_iso15924_tag(g_unicode_script_to_iso15924(plainScripts[i]));
-            properties.language = hb_language_from_string(pango_language_to_string(languages[i]), -1);
-            hb_shape_plan_t* plan = hb_shape_plan_create_cached(face, &properties, features, featureCount, nullptr);
-            for (hb_tag_t table : { HB_OT_TAG_GSUB, HB_OT_TAG_GPOS }) {
-                hb_set_clear(lookups);
-                hb_ot_shape_plan_collect_lookups(plan, table, lookups);
-                for (hb_codepoint_t lookup = HB_SET_VALUE_INVALID; hb_set_next(lookups, &lookup);)
-                    hb_ot_layout_lookup_collect_glyphs(face, table, lookup, nullptr, touched, nullptr, nullptr);
-            }
-            hb_shape_plan_destroy(plan);
+        hb_segment_properties_t properties = HB_SEGMENT_PROPERTIES_DEFAULT;
+        properties.direction = HB_DIRECTION_LTR;
+        properties.script = hb_script_from_iso15924_tag(g_unicode_script_to_iso15924(plainScripts[script]));
+        properties.language = hb_language_from_string(pango_language_to_string(language), -1);
+        hb_shape_plan_t* plan = hb_shape_plan_create_cached(face, &properties, features, featureCount, nullptr);
+        for (hb_tag_t table : { HB_OT_TAG_GSUB, HB_OT_TAG_GPOS }) {
+            hb_set_clear(lookups);
+            hb_ot_shape_plan_collect_lookups(plan, table, lookups);
+            for (hb_codepoint_t lookup = HB_SET_VALUE_INVALID; hb_set_next(lookups, &lookup);)
+                hb_ot_layout_lookup_collect_glyphs(face, table, lookup, nullptr, touched, nullptr, nullptr);
         }
+        hb_shape_plan_destroy(plan);
         hb_set_destroy(lookups);
         return touched;
     }
@@ -149,11 +147,11 @@ private:
     std::map<std::string, Entry> m_entries;
 };
 
-hb_set_t* touchedGlyphsOf(hb_face_t* face, const std::array<PangoLanguage*, plainScripts.size()>& languages,
-                          const hb_feature_t* features, unsigned featureCount)
+hb_set_t* touchedGlyphsOf(hb_face_t* face, std::size_t script, PangoLanguage* language, const hb_feature_t* features,
+                          unsigned featureCount)
 {
     thread_local TouchedGlyphCache cache;
-    return cache.glyphs(face, languages, features, featureCount);
+    return cache.glyphs(face, script, language, features, featureCount);
 }
 
 }
@@ -203,15 +201,21 @@ PlainTextWidths::PlainTextWidths(PangoContext* context, const PangoFontDescripti
     std::array<hb_feature_t, 32> features {};
     guint featureCount = 0;
     pango_font_get_features(m_font, features.data(), static_cast<guint>(features.size()), &featureCount);
-    m_touched = touchedGlyphsOf(face, languages, features.data(), featureCount);
-    m_usable = hb_set_allocation_successful(m_touched);
+    static_assert(plainScripts.size() == scriptCount && plainScripts[commonScript] == G_UNICODE_SCRIPT_COMMON);
+    m_usable = true;
+    for (std::size_t i = 0; i < scriptCount; ++i) {
+        m_touched[i] = touchedGlyphsOf(face, i, languages[i], features.data(), featureCount);
+        m_usable = m_usable && hb_set_allocation_successful(m_touched[i]);
+    }
 }
 
 PlainTextWidths::~PlainTextWidths()
 {
     pango_attr_list_unref(m_attributes);
-    if (m_touched)
-        hb_set_destroy(m_touched);
+    for (hb_set_t* touched : m_touched) {
+        if (touched)
+            hb_set_destroy(touched);
+    }
     if (m_font)
         g_object_unref(m_font);
 }
@@ -224,39 +228,48 @@ std::optional<double> PlainTextWidths::width(std::string_view text)
     if (!g_utf8_validate(text.data(), static_cast<gssize>(text.size()), nullptr))
         return std::nullopt;
     std::int64_t units = 0;
-    bool shaped = false;
+    // The scripts of the text's own (not common) characters, and those under which a lookup may
+    // act on some glyph of it.
+    unsigned scripts = 0, touchedUnder = 0;
     for (const char* p = text.data(); p < end; p = g_utf8_next_char(p)) {
-        std::int32_t advance = advanceOf(g_utf8_get_char(p));
-        if (advance == needsLayout)
+        const Character& c = character(g_utf8_get_char(p));
+        if (!c.plain)
             return std::nullopt;
-        if (advance == needsShaping)
-            shaped = true;
-        else
-            units += advance;
+        if (c.script != commonScript)
+            scripts |= 1u << c.script;
+        touchedUnder |= c.touchedUnder;
+        units += c.advance;
     }
-    if (shaped)
+    // The scripts the layout shapes the text in.
+    const unsigned shapedUnder = scripts ? scripts : 1u << commonScript;
+    if (touchedUnder & shapedUnder)
         return shapedWidth(text);
     return static_cast<double>(units) / PANGO_SCALE;
 }
 
-std::int32_t PlainTextWidths::advanceOf(std::uint32_t character)
+const PlainTextWidths::Character& PlainTextWidths::character(std::uint32_t code)
 {
-    if (auto known = m_advances.find(character); known != m_advances.end())
+    if (auto known = m_characters.find(code); known != m_characters.end())
         return known->second;
-    std::int32_t advance = needsLayout;
-    const auto c = static_cast<gunichar>(character);
+    Character found;
+    const auto c = static_cast<gunichar>(code);
+    const std::size_t script = plainScriptIndex(g_unichar_get_script(c));
     // A character with a canonical decomposition may be shaped as its parts.
     gunichar a = 0, b = 0;
     hb_codepoint_t glyph = 0;
-    if (isPlainCategory(g_unichar_type(c)) && isPlainScript(g_unichar_get_script(c)) && !g_unichar_decompose(c, &a, &b)
+    if (isPlainCategory(g_unichar_type(c)) && script < scriptCount && !g_unichar_decompose(c, &a, &b)
         // The layout takes the first font of the set that has the character.
         && pango_font_has_char(m_font, c) && hb_font_get_nominal_glyph(m_hbFont, c, &glyph)) {
+        found.plain = true;
+        found.script = static_cast<std::uint8_t>(script);
+        for (std::size_t i = 0; i < scriptCount; ++i) {
+            if (hb_set_has(m_touched[i], glyph))
+                found.touchedUnder = static_cast<std::uint8_t>(found.touchedUnder | (1u << i));
+        }
         // The font's scale is in Pango units; the layout rounds each advance to a whole point.
-        advance = hb_set_has(m_touched, glyph) ? needsShaping
-                                               : static_cast<std::int32_t>(PANGO_UNITS_ROUND(hb_font_get_glyph_h_advance(m_hbFont, glyph)));
+        found.advance = static_cast<std::int32_t>(PANGO_UNITS_ROUND(hb_font_get_glyph_h_advance(m_hbFont, glyph)));
     }
-    m_advances.emplace(character, advance);
-    return advance;
+    return m_characters.emplace(code, found).first->second;
 }
 
 double PlainTextWidths::shapedWidth(std::string_view text) const

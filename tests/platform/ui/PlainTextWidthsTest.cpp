@@ -26,6 +26,7 @@ std::vector<std::string> sampleTexts()
     std::vector<std::string> texts = {
         "哈哈哈", "主播好厉害", "前方高能！！！", "awsl", "666", "好看。。。", "AVATAR", "Toyota", "WAVE",
         "LT-1000", "ffi fl", "「引用」、《书名》", "１２３ＡＢＣ", "あいうえおアイウエオ", "¥100", "C++20",
+        "666哈哈", "哈哈666", "awsl666", "666awsl", "(666)", "「666」好", "123", "ー", "カード", "2333", "9.9",
         "a b", "a\tb", "第一行\n第二行", "😀好", "é", "e\u0301", "한국어", "مرحبا", "a\u200db", "",
     };
     static const char* const pieces[] = { "哈", "主播", "厉害", "666", "awsl", "A", "V", "T", "o", "W", "a", "y",
@@ -79,6 +80,7 @@ TEST(PlainTextWidthsTest, OnlyPlainTextsAreTakenAndTheyAgreeWithTheLayout)
             bool plain;
         } cases[] = {
             { "中文", true },          { "主播加油666", true },   { "好看。。。", true },   { "AVATAR", true },
+            { "666", true },           { "awsl666", true },      { "2333！", true },      { "カー", true },
             { "「书名」！", true },    { "a b", false },         { "a\tb", false },       { "一\n二", false },
             { "😀", false },           { "é", false },           { "e\u0301", false },    { "한", false },
             { "مرحبا", false },        { "a\u200db", false },    { "", false },          { "\xff\xfe", false },
