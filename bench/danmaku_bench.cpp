@@ -301,7 +301,8 @@ BENCHMARK(BM_Tick)->ArgsProduct({ { 10, 100, 1000 }, { 100000, 1000000 } })->Uni
 // The first tick after a jump to a random point of a video no one has measured yet: each round
 // a fresh list, the overlay's text widths and the process-wide ones emptied, so every admitted
 // comment is laid out as in a new process. (A loop over one list would replay comments already
-// measured.)
+// measured.) "layouts" counts the texts a round measured, the preparation's (the first seconds of
+// the video, as when it opens) and the worker's measuring ahead included, not the tick's alone.
 void BM_TickMeasuringText(benchmark::State& state)
 {
     const long density = state.range(0);

@@ -1,5 +1,7 @@
 #include "platform/ui/TextMetrics.h"
 
+#include "platform/ui/PlainTextWidths.h"
+
 #include <pango/pangocairo.h>
 #include <unicode/ubrk.h>
 #include <unicode/utext.h>
@@ -39,6 +41,7 @@ public:
 
     ~Measurer()
     {
+        m_plainWidths.clear();
         for (auto& entry : m_descriptions)
             pango_font_description_free(entry.second);
         g_object_unref(m_layout);
@@ -53,6 +56,10 @@ public:
         pango_layout_set_font_description(m_layout, description(font));
         return m_layout;
     }
+
+    // The widths of plain texts in this font, made on first use. The rule is used only after it
+    // has given the layout's own width for a few texts.
+    PlainTextWidths& plainWidths(const Font& font);
 
     struct Key {
         std::string text;
@@ -82,11 +89,7 @@ public:
     // A small LRU of measured sizes: lists and bullet comments measure the same texts often.
     std::optional<Size> cached(const Key& key)
     {
-        if (auto generation = g_forgetGeneration.load(std::memory_order_relaxed); generation != m_generation) {
-            m_generation = generation;
-            m_index.clear();
-            m_lru.clear();
-        }
+        forgetIfAsked();
         auto it = m_index.find(key);
         if (it == m_index.end())
             return std::nullopt;
@@ -107,6 +110,17 @@ public:
 
 private:
     static constexpr size_t capacity = 4096;
+
+    void forgetIfAsked()
+    {
+        if (auto generation = g_forgetGeneration.load(std::memory_order_relaxed); generation != m_generation) {
+            m_generation = generation;
+            m_index.clear();
+            m_lru.clear();
+            for (auto& entry : m_plainWidths)
+                entry.second->forget();
+        }
+    }
 
     Measurer()
     {
@@ -140,6 +154,7 @@ private:
     PangoContext* m_context = nullptr;
     PangoLayout* m_layout = nullptr;
     std::map<std::pair<double, bool>, PangoFontDescription*> m_descriptions;
+    std::map<std::pair<double, bool>, std::unique_ptr<PlainTextWidths>> m_plainWidths;
     std::uint64_t m_generation = g_forgetGeneration.load();
     std::list<std::pair<Key, Size>> m_lru;
     std::unordered_map<Key, std::list<std::pair<Key, Size>>::iterator, KeyHash> m_index;
@@ -330,6 +345,27 @@ Size extents(PangoLayout* layout, int visible)
     return { width, height };
 }
 
+PlainTextWidths& Measurer::plainWidths(const Font& font)
+{
+    forgetIfAsked();
+    auto key = std::make_pair(font.size, font.bold);
+    auto it = m_plainWidths.find(key);
+    if (it != m_plainWidths.end())
+        return *it->second;
+    auto widths = std::make_unique<PlainTextWidths>(m_context, description(font));
+    static const char* const probes[] = { "\u4e2d\u6587", "\u3042\u30a2", "0123456789", "\u3002\uff01" };
+    for (const char* probe : probes) {
+        auto width = widths->width(probe);
+        if (!width)
+            continue;
+        PangoLayout* layout = this->layout(font);
+        prepare(layout, probe, { 0, 0 }, LineBreakMode::Clip, 1, font);
+        if (*width != extents(layout, 1).width)
+            widths->disable();
+    }
+    return *m_plainWidths.emplace(key, std::move(widths)).first->second;
+}
+
 // The longest cut of `text` that fits `width` with "…" where the mode cuts (end, start or
 // middle). `cutAnyway`: the text goes on after this line, so it is shortened at the end even if
 // it fits.
@@ -398,6 +434,11 @@ Size TextMetrics::measure(const std::string& text, const Font& font, Size maxSiz
 
 double TextMetrics::singleLineWidth(const std::string& text, const Font& font)
 {
+    // Most short texts need no layout: the advances of their glyphs add up to the width.
+    std::string storage;
+    const std::string_view shown = bounded(text, font, { 0, 0 }, 1, LineBreakMode::Clip, storage);
+    if (auto width = Measurer::forThisThread().plainWidths(font).width(shown))
+        return *width;
     return measure(text, font, { 0, 0 }, LineBreakMode::Clip, 1).width;
 }
 

@@ -11,3 +11,9 @@ bool DanmakuFTRetainer::checkIsWillHitWithWidth(float, const DanmakuBaseModel& h
 {
     return holder.remainTime > 0;
 }
+
+bool DanmakuFTRetainer::willHitWhateverWidth(float width, const DanmakuBaseModel& holder,
+                                             const DanmakuBaseModel& newcomer) const
+{
+    return checkIsWillHitWithWidth(width, holder, newcomer);
+}

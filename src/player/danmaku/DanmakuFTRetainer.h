@@ -8,6 +8,9 @@ class DanmakuFTRetainer : public DanmakuRetainer {
 public:
     bool checkIsWillHitWithWidth(float width, const DanmakuBaseModel& holder,
                                  const DanmakuBaseModel& newcomer) const override;
+    // The same: the width plays no part.
+    bool willHitWhateverWidth(float width, const DanmakuBaseModel& holder,
+                              const DanmakuBaseModel& newcomer) const override;
 
 protected:
     // Half the rows of the canvas.

@@ -135,12 +135,12 @@ std::optional<DanmakuFactory::Fields> DanmakuFactory::readSource(const DanmakuSo
     if (type < 0)
         return std::nullopt;
     Fields fields;
-    fields.type = static_cast<unsigned>(type);
+    fields.type = static_cast<std::uint8_t>(type);
     fields.large = integerPrefix(field[2]) % 2 == 1;
     fields.time = floatPrefix(field[0]) / 1000.0f;
     if (!std::isfinite(fields.time))
         return std::nullopt;
-    fields.color = colorWithHexStr(field[3]);
+    fields.color = colorComponentsWithHexStr(field[3]);
     fields.text = boundedText(source.m);
     return fields;
 }
@@ -171,13 +171,14 @@ std::shared_ptr<DanmakuBaseModel> DanmakuFactory::createDanmakuWithFields(Fields
     model->time = fields.time;
     model->text = std::move(fields.text);
     model->textSize = static_cast<float>(fields.large ? configuration.largeFontSize : configuration.fontSize);
-    model->textColor = fields.color;
+    model->textColor = colorWithComponents(fields.color);
     return model;
 }
 
 DanmakuBaseModel* DanmakuFactory::placeDanmakuWithFields(void* storage, Fields fields,
                                                          const DanmakuConfiguration& configuration)
 {
+    static_assert(sizeof(Fields) == 32);
     static_assert(sizeof(DanmakuLRModel) <= slotSize && sizeof(DanmakuFTModel) <= slotSize
                   && sizeof(DanmakuFBModel) <= slotSize);
     DanmakuBaseModel* model = nullptr;
@@ -199,7 +200,7 @@ DanmakuBaseModel* DanmakuFactory::placeDanmakuWithFields(void* storage, Fields f
     model->time = fields.time;
     model->text = std::move(fields.text);
     model->textSize = static_cast<float>(fields.large ? configuration.largeFontSize : configuration.fontSize);
-    model->textColor = fields.color;
+    model->textColor = colorWithComponents(fields.color);
     return model;
 }
 
@@ -220,16 +221,27 @@ std::shared_ptr<DanmakuBaseModel> DanmakuFactory::createDanmakuWithDanmakuSource
 
 ui::Color DanmakuFactory::colorWithHexStr(std::string_view hex)
 {
+    return colorWithComponents(colorComponentsWithHexStr(hex));
+}
+
+std::array<std::uint16_t, 3> DanmakuFactory::colorComponentsWithHexStr(std::string_view hex)
+{
+    // Black when there is too little.
     if (hex.empty())
-        return ui::Color::black();
+        return {};
     Units units = firstUnits(hex, 7);
     size_t first = units.unit[0] == u'#' ? 1 : 0;
     if (units.count < first + 6)
-        return ui::Color::black();
+        return {};
     auto component = [&](size_t at) {
-        return intWithC1(lowByte(units.unit[first + at]), lowByte(units.unit[first + at + 1])) / 255.0;
+        return static_cast<std::uint16_t>(intWithC1(lowByte(units.unit[first + at]), lowByte(units.unit[first + at + 1])));
     };
-    return ui::Color::rgba(component(0), component(2), component(4), 1.0);
+    return { component(0), component(2), component(4) };
+}
+
+ui::Color DanmakuFactory::colorWithComponents(const std::array<std::uint16_t, 3>& components)
+{
+    return ui::Color::rgba(components[0] / 255.0, components[1] / 255.0, components[2] / 255.0, 1.0);
 }
 
 std::int32_t DanmakuFactory::intWithC1(std::int8_t c1, std::int8_t c2)

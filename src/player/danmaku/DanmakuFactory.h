@@ -2,6 +2,7 @@
 
 #include "platform/ui/Color.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -30,6 +31,10 @@ public:
     // "RRGGBB" or "#RRGGBB", opaque. Too short (or empty) gives black. Characters are not checked
     // for being hex digits and components are not clamped: "zz0000" has a red of 595 / 255.
     static ui::Color colorWithHexStr(std::string_view hex);
+    // The same as the three components' numerators over 255 (each 0 to 595).
+    static std::array<std::uint16_t, 3> colorComponentsWithHexStr(std::string_view hex);
+    // The opaque colour of such components.
+    static ui::Color colorWithComponents(const std::array<std::uint16_t, 3>& components);
     static std::int32_t intWithC1(std::int8_t c1, std::int8_t c2);
     // 0-9 for digits, 10-35 for letters of either case, 0 for anything else.
     static std::int32_t intWithChar(std::int8_t c);
@@ -44,12 +49,14 @@ public:
     // What a record says, read without building a model, its text already bounded. The list
     // builder reads every record in the records' order first and then builds the models in time
     // order, so that neither pass jumps around memory: the texts are looked at while reading,
-    // where they come one after the other, and only handed on when building.
-    struct Fields {
+    // where they come one after the other, and only handed on when building. Kept to half a
+    // cache line (the colour as its three components), so that building, which reads them in
+    // time order, touches one line per comment and a long list's fields take half the memory.
+    struct alignas(32) Fields {
         float time = 0;
-        unsigned type = 0;
+        std::uint8_t type = 0;
         bool large = false;
-        ui::Color color;
+        std::array<std::uint16_t, 3> color {};
         std::shared_ptr<const std::string> text;
     };
     static std::optional<Fields> readSource(const DanmakuSource& source);

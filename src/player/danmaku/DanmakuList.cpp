@@ -64,6 +64,8 @@ public:
         }
         return model;
     }
+    // The models placed so far, in the order they were placed.
+    const std::vector<DanmakuBaseModel*>& models() const { return m_models; }
 
 private:
     std::unique_ptr<Slot[]> m_slots;
@@ -151,14 +153,26 @@ std::shared_ptr<const DanmakuList> DanmakuList::prepare(const std::vector<std::s
         block = std::shared_ptr<ModelBlock>(new ModelBlock(order.size()), freeInBackground<ModelBlock>);
     else
         block = std::make_shared<ModelBlock>(order.size());
-    std::vector<std::shared_ptr<DanmakuBaseModel>> models;
-    models.reserve(order.size());
-    for (std::uint64_t packed : order) {
-        auto k = static_cast<std::size_t>(packed & 0xFFFFFFFFu);
-        DanmakuBaseModel* model = block->place(std::move(fields[k]), configuration);
-        models.emplace_back(block, model);
+    // The models are built first and shared after: taking a share is an atomic operation, which
+    // would hold up the reads of the fields (in time order, so scattered) that the building has
+    // in flight. The fields of the comments a little further on are fetched ahead. The keys come
+    // from the fields, so that the built models need not be read again.
+    constexpr std::size_t fetchAhead = 16;
+    std::vector<Key> keys;
+    keys.reserve(order.size());
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        if (i + fetchAhead < order.size())
+            __builtin_prefetch(&fields[static_cast<std::size_t>(order[i + fetchAhead] & 0xFFFFFFFFu)]);
+        auto k = static_cast<std::size_t>(order[i] & 0xFFFFFFFFu);
+        Key key { fields[k].time, false, fields[k].type == 0 };
+        if (block->place(std::move(fields[k]), configuration))
+            keys.push_back(key);
     }
-    return make(std::move(models));
+    std::vector<std::shared_ptr<DanmakuBaseModel>> models;
+    models.reserve(block->models().size());
+    for (DanmakuBaseModel* model : block->models())
+        models.emplace_back(block, model);
+    return make(std::move(models), std::move(keys));
 }
 
 std::shared_ptr<const DanmakuList> DanmakuList::make(std::vector<std::shared_ptr<DanmakuBaseModel>> models)
@@ -166,6 +180,17 @@ std::shared_ptr<const DanmakuList> DanmakuList::make(std::vector<std::shared_ptr
     if (models.size() >= freeInBackgroundFrom)
         return std::shared_ptr<const DanmakuList>(new DanmakuList(std::move(models)), freeInBackground<const DanmakuList>);
     return std::make_shared<const DanmakuList>(std::move(models));
+}
+
+std::shared_ptr<const DanmakuList> DanmakuList::make(std::vector<std::shared_ptr<DanmakuBaseModel>> models,
+                                                     std::vector<Key> keys)
+{
+    auto* list = new DanmakuList();
+    list->m_models = std::move(models);
+    list->m_keys = std::move(keys);
+    if (list->size() >= freeInBackgroundFrom)
+        return std::shared_ptr<const DanmakuList>(list, freeInBackground<const DanmakuList>);
+    return std::shared_ptr<const DanmakuList>(list);
 }
 
 std::shared_ptr<const DanmakuList> DanmakuList::inserting(const std::shared_ptr<DanmakuBaseModel>& model) const

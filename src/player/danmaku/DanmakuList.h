@@ -54,6 +54,10 @@ public:
     static Tail all(std::shared_ptr<const DanmakuList> list) { return { std::move(list), 0 }; }
 
 private:
+    // The same with the keys already made (one per model, in the models' order).
+    static std::shared_ptr<const DanmakuList> make(std::vector<std::shared_ptr<DanmakuBaseModel>> models,
+                                                   std::vector<Key> keys);
+
     std::vector<std::shared_ptr<DanmakuBaseModel>> m_models;
     std::vector<Key> m_keys;
 };

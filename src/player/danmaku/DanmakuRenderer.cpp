@@ -142,10 +142,16 @@ void DanmakuRenderer::drawDanmakus(const DanmakuList::Tail& danmakus, DanmakuTim
         if (key.isScrolling)
             ++scrolling;
         createLabelForDanmaku(*danmaku);
-        rendererDanmakuLabel(*danmaku);
-        m_drawArray.push_back(danmaku);
         danmaku->remainTime = (danmaku->time - t) + danmaku->duration;
         danmaku->retainer = getHitDicForType(danmaku->danmakuType);
+        // Laying out the text is the costly part of admitting a comment, and a tick after a
+        // jump meets many that no row can take (every row already busy, and for a scrolling
+        // comment busy whatever its width): those are not measured. They leave as they would
+        // have, and are measured when they are let in. (A comment measured before costs nothing.)
+        const bool rowless = !danmaku->isMeasured && !danmaku->isSelfID && danmaku->retainer
+            && danmaku->retainer->isFullWhateverWidth(*danmaku);
+        rendererDanmakuLabel(*danmaku, !rowless);
+        m_drawArray.push_back(danmaku);
         rendererDanmaku(danmaku);
         if (danmaku->py >= 0) {
             m_canvas.insertLabel(*danmaku->label, isScrolling(*danmaku) ? scrollingIndex : fixedIndex);
@@ -180,9 +186,10 @@ void DanmakuRenderer::rendererDanmaku(const std::shared_ptr<DanmakuBaseModel>& d
         d.label->setFrame({ d.px, d.py, d.size.width, d.size.height });
 }
 
-void DanmakuRenderer::rendererDanmakuLabel(DanmakuBaseModel& danmaku)
+void DanmakuRenderer::rendererDanmakuLabel(DanmakuBaseModel& danmaku, bool measure)
 {
-    danmaku.measureSizeWithPaintHeight(m_configuration ? m_configuration->paintHeight : 0, m_measurer);
+    if (measure)
+        danmaku.measureSizeWithPaintHeight(m_configuration ? m_configuration->paintHeight : 0, m_measurer);
     DanmakuLabel& label = *danmaku.label;
     label.setAlpha(1);
     label.setFontSize(danmaku.textSize);

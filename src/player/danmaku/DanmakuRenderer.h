@@ -37,7 +37,8 @@ public:
     // One tick over the due comments (sorted by time).
     void drawDanmakus(const DanmakuList::Tail& danmakus, DanmakuTime& time, bool isBuffering);
     void rendererDanmaku(const std::shared_ptr<DanmakuBaseModel>& danmaku);
-    void rendererDanmakuLabel(DanmakuBaseModel& danmaku);
+    // Measures the comment (unless told not to) and sets its label up.
+    void rendererDanmakuLabel(DanmakuBaseModel& danmaku, bool measure = true);
     void createLabelForDanmaku(DanmakuBaseModel& danmaku);
     void removeLabelForDanmaku(DanmakuBaseModel& danmaku);
     void removeDanmaku(DanmakuBaseModel& danmaku);

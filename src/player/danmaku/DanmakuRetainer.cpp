@@ -76,6 +76,62 @@ bool DanmakuRetainer::checkIsWillHitWithWidth(float width, const DanmakuBaseMode
     return a + holder.size.width > b;
 }
 
+bool DanmakuRetainer::isFullWhateverWidth(const DanmakuBaseModel& newcomer) const
+{
+    if (m_maxPyIndex < 1)
+        return true;
+    int rows = static_cast<int>(m_maxPyIndex);
+    float width = static_cast<float>(m_canvasSize.width);
+    for (int row = 0; row < rows; ++row) {
+        const auto& holder = m_hitDanmakus[static_cast<size_t>(row)];
+        if (!holder || !willHitWhateverWidth(width, *holder, newcomer))
+            return false;
+    }
+    return true;
+}
+
+bool DanmakuRetainer::willHitWhateverWidth(float width, const DanmakuBaseModel& holder,
+                                           const DanmakuBaseModel& newcomer) const
+{
+    if (holder.remainTime <= 0)
+        return false;
+    // Worked out for two scrolling comments only.
+    if (holder.danmakuType != 0 || newcomer.danmakuType != 0 || !(newcomer.duration > 0))
+        return false;
+    // checkIsWillHitWithWidth holds when either of its two tests does. Both compare a fixed
+    // length with the newcomer's left edge at some remaining time r, which is
+    // r * (width + w) / duration - w for a width w: each test reads D - s * w > 0 with
+    // s = r / duration - 1. The larger of the two sides is a convex function of w, so it is
+    // positive for every w >= 0 when it is at w = 0, where the two cross, and far out. A margin
+    // of half a point covers the rounding of the actual computation.
+    constexpr double margin = 0.5;
+    const double d = newcomer.duration;
+    const double canvas = width;
+    const auto left = [&](double remain) { return remain * canvas / d; };   // the edge at w = 0
+    const double rn = newcomer.remainTime;
+    const double m = std::min(holder.remainTime, newcomer.remainTime);
+    // The holder's tail is beyond the newcomer's start.
+    const double d1 = (holder.px + holder.size.width) - left(rn);
+    const double s1 = rn / d - 1;
+    // Where both are when the first of them leaves.
+    const double d2 = (holder.pxWithScreenWidth(width, holder.remainTime - static_cast<float>(m)) + holder.size.width)
+        - left(rn - m);
+    const double s2 = (rn - m) / d - 1;
+    const auto above = [&](double w) { return std::max(d1 - s1 * w, d2 - s2 * w) > margin; };
+    if (!above(0))
+        return false;
+    // Far out: one side must grow (or stay above) without end.
+    const bool farAbove = s1 < 0 || s2 < 0 || (s1 == 0 && d1 > margin) || (s2 == 0 && d2 > margin);
+    if (!farAbove)
+        return false;
+    if (s1 != s2) {
+        double crossing = (d1 - d2) / (s1 - s2);
+        if (crossing > 0 && !above(crossing))
+            return false;
+    }
+    return true;
+}
+
 void DanmakuRetainer::clear()
 {
     for (auto& holder : m_hitDanmakus)

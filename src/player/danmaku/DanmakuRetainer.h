@@ -34,6 +34,14 @@ public:
     // Whether the newcomer may not take the holder's row.
     virtual bool checkIsWillHitWithWidth(float width, const DanmakuBaseModel& holder,
                                          const DanmakuBaseModel& newcomer) const;
+    // Whether layoutPyForDanmaku would find no row for the newcomer whatever its measured width
+    // turns out to be (its time left set, its position not needed). False whenever that is not
+    // certain, so a comment this turns away is one that could never have got a row: the
+    // renderer then spares itself laying out its text.
+    bool isFullWhateverWidth(const DanmakuBaseModel& newcomer) const;
+    // The same for one row's holder.
+    virtual bool willHitWhateverWidth(float width, const DanmakuBaseModel& holder,
+                                      const DanmakuBaseModel& newcomer) const;
     void clear();
 
     std::int64_t maxPyIndex() const { return m_maxPyIndex; }

@@ -330,4 +330,46 @@ TEST_F(RendererTest, SteadyPlayMakesNoNewLabels)
     EXPECT_EQ(canvas.counts().labelsMade, labelsAfterWarmUp);
 }
 
+TEST_F(RendererTest, CommentsNoRowCanTakeAreNotMeasured)
+{
+    // Right after a jump into a dense stretch: 40 scrolling and 20 fixed comments within the
+    // second ahead, more than the 12 scrolling and 6 top rows hold.
+    class Counting : public DanmakuTextMeasurer {
+    public:
+        double widthOfText(const std::string& text, double fontSize) const override
+        {
+            ++calls;
+            return DanmakuFixedWidthMeasurer(10).widthOfText(text, fontSize);
+        }
+        mutable int calls = 0;
+    } counting;
+    configuration.maxShowCount = 100;
+    configuration.maxLRShowCount = 100;
+    renderer = std::make_unique<DanmakuRenderer>(canvas, &configuration, counting);
+    std::vector<std::shared_ptr<DanmakuBaseModel>> models;
+    for (int i = 0; i < 60; ++i)
+        models.push_back(comment(i % 3 == 2 ? 1 : 0, 10 + 0.01f * static_cast<float>(i), 6 + i % 5, configuration));
+    models.push_back(comment(1, 10.9f, 4, configuration, true));   // the user's own: always shown
+    auto list = listOf(models);
+    tick(list, 10);
+
+    int placed = 0;
+    for (auto& model : models) {
+        if (model->py >= 0) {
+            ++placed;
+            EXPECT_TRUE(model->isMeasured);
+            EXPECT_TRUE(model->isShowing);
+        } else {
+            // Turned away as before: no row, gone next tick, not on the canvas.
+            EXPECT_FALSE(model->isShowing);
+            EXPECT_EQ(model->remainTime, -1);
+        }
+    }
+    EXPECT_EQ(showing(), static_cast<std::size_t>(placed));
+    // Only the comments that got a row were measured.
+    EXPECT_EQ(counting.calls, placed);
+    EXPECT_LT(placed, 40);
+    EXPECT_TRUE(models.back()->isShowing);
+}
+
 }

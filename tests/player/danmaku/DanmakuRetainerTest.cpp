@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 using namespace danmakutest;
 
 namespace {
@@ -167,6 +169,62 @@ TEST_F(RetainerTest, FreeingARowNeedsTheSameHolder)
     EXPECT_EQ(fb.holder(0), first);
     fb.clear();
     EXPECT_EQ(fb.holder(0), nullptr);
+}
+
+TEST_F(RetainerTest, FullWhateverWidthOnlyWhenNoWidthFindsARow)
+{
+    // Rows held by scrolling comments in random states; a newcomer the rows are full for must
+    // be turned away by every row at every width, and the check must say so in a dense jam
+    // (else it spares no measuring).
+    std::mt19937 random(11);
+    std::uniform_real_distribution<float> remain(-0.5f, 6.0f);
+    std::uniform_int_distribution<int> characters(0, 40);
+    int full = 0;
+    for (int round = 0; round < 400; ++round) {
+        DanmakuRetainer lr;
+        setUp(lr, { 375, 100 });   // 4 rows
+        for (int row = 0; row < 4; ++row) {
+            auto holder = moving(0, characters(random), remain(random), 375);
+            if (round % 2 == 0)   // half the rounds: a jam of comments that all just came in
+                holder = moving(0, characters(random), 5.0f + 0.2f * remain(random) / 6, 375);
+            lr.layoutPyForDanmaku(holder);   // a row stays free when none takes it
+        }
+        auto newcomer = comment(0, 0, 0, configuration);
+        newcomer->remainTime = 5.0f + std::uniform_real_distribution<float>(0, 1)(random);
+        if (!lr.isFullWhateverWidth(*newcomer))
+            continue;
+        ++full;
+        for (int n = 0; n <= 400; n += (n < 60 ? 1 : 17)) {
+            auto sized = comment(0, 0, n, configuration);
+            sized->measureSizeWithPaintHeight(25, measurer);
+            sized->remainTime = newcomer->remainTime;
+            sized->layoutWithScreenWidth(375);
+            for (int row = 0; row < 4; ++row)
+                ASSERT_TRUE(lr.checkIsWillHitWithWidth(375, *lr.holder(row), *sized)) << round << " " << n << " " << row;
+        }
+    }
+    EXPECT_GT(full, 50);
+
+    // A free row, or a row whose holder is gone, is never full; fixed rows are full while held.
+    DanmakuRetainer lr;
+    setUp(lr, { 375, 25 });
+    auto newcomer = comment(0, 0, 0, configuration);
+    newcomer->remainTime = 5;
+    EXPECT_FALSE(lr.isFullWhateverWidth(*newcomer));
+    auto holder = moving(0, 10, 5, 375);
+    ASSERT_EQ(lr.layoutPyForDanmaku(holder), 0);
+    EXPECT_TRUE(lr.isFullWhateverWidth(*newcomer));
+    holder->remainTime = 0;
+    EXPECT_FALSE(lr.isFullWhateverWidth(*newcomer));
+    DanmakuFTRetainer ft;
+    setUp(ft, { 375, 50 });   // 1 row
+    auto fixed = moving(1, 3, 4);
+    EXPECT_FALSE(ft.isFullWhateverWidth(*fixed));
+    ASSERT_EQ(ft.layoutPyForDanmaku(fixed), 0);
+    EXPECT_TRUE(ft.isFullWhateverWidth(*moving(1, 3, 5)));
+    DanmakuRetainer none;
+    setUp(none, { 375, 10 });   // no row at all
+    EXPECT_TRUE(none.isFullWhateverWidth(*newcomer));
 }
 
 }
