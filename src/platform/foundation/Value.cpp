@@ -64,6 +64,20 @@ size_t jsonNestingDepth(std::string_view text, size_t stopAbove)
     return deepest;
 }
 
+bool withinJsonLimits(std::string_view text, std::string* error)
+{
+    auto refuse = [&](std::string why) {
+        if (error)
+            *error = std::move(why);
+        return false;
+    };
+    if (text.size() > maxJsonBytes)
+        return refuse("longer than " + std::to_string(maxJsonBytes) + " bytes");
+    if (jsonNestingDepth(text) > maxJsonDepth)
+        return refuse("nested deeper than " + std::to_string(maxJsonDepth) + " levels");
+    return true;
+}
+
 Value parseJson(std::string_view text, std::string* error)
 {
     auto refuse = [&](std::string why) {
@@ -71,10 +85,8 @@ Value parseJson(std::string_view text, std::string* error)
             *error = std::move(why);
         return Value(Value::value_t::discarded);
     };
-    if (text.size() > maxJsonBytes)
-        return refuse("longer than " + std::to_string(maxJsonBytes) + " bytes");
-    if (jsonNestingDepth(text) > maxJsonDepth)
-        return refuse("nested deeper than " + std::to_string(maxJsonDepth) + " levels");
+    if (!withinJsonLimits(text, error))
+        return Value(Value::value_t::discarded);
     Value value = Value::parse(text, nullptr, false);
     if (value.is_discarded())
         return refuse("not JSON");

@@ -22,6 +22,8 @@ std::string describe(const Value& value);
 inline constexpr size_t maxJsonDepth = 256;
 inline constexpr size_t maxJsonBytes = 16 * 1024 * 1024;
 
+// Whether a text is within those limits; when not, `error` says which it exceeds.
+bool withinJsonLimits(std::string_view text, std::string* error = nullptr);
 // Parses a JSON text within the limits. Not JSON, nested deeper than maxJsonDepth or longer
 // than maxJsonBytes: a discarded value (is_discarded()), and `error` says which.
 Value parseJson(std::string_view text, std::string* error = nullptr);
