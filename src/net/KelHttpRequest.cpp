@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 
 namespace {
 
@@ -36,16 +37,18 @@ bool refusedWithoutHost(const std::string& host, const http::Failure& failure)
     return true;
 }
 
-// A signed GET. The network date is the first step of the request's job on the HTTP worker, so
-// the main thread never waits for the date server; the token and the URL are made there, from
-// the signing constants (and the debug switch) taken now.
-void sendSigned(const std::string& path, std::function<std::string(const std::string& host, const std::string& token)> urlFor,
-                http::KeptSuccess success, http::Failure failure)
+using UrlFor = std::function<std::string(const std::string& host, const std::string& token)>;
+
+// The address of a signed GET. The network date is the first step of the request's job on the
+// HTTP worker, so the main thread never waits for the date server; the token and the URL are
+// made there, from the signing constants (and the debug switch) taken now. Nothing when the
+// request is refused.
+std::optional<http::HttpClient::UrlFromHead> signedUrl(const std::string& path, UrlFor urlFor, const http::Failure& failure)
 {
     auto signer = TokenSigner::current();
     if (refusedWithoutHost(signer.host, failure))
-        return;
-    auto makeUrl = [signer, path, urlFor = std::move(urlFor), logging = RequestLog::enabled()](
+        return std::nullopt;
+    return [signer, path, urlFor = std::move(urlFor), logging = RequestLog::enabled()](
                        const std::optional<http::HttpClient::HeadResult>& head) {
         std::string date = NetworkDate::dateFromHead(head, "yyyyMMdd");
         std::string url = urlFor(signer.host, signer.token(path, date));
@@ -55,9 +58,26 @@ void sendSigned(const std::string& path, std::function<std::string(const std::st
         }
         return url;
     };
-    http::HttpClient::shared().getKeepingAfterHead(NetworkDate::dateServerUrl(), NetworkDate::timeoutSeconds,
-                                                   std::move(makeUrl), std::move(success), std::move(failure));
 }
+
+void sendSigned(const std::string& path, UrlFor urlFor, http::KeptSuccess success, http::Failure failure)
+{
+    if (auto makeUrl = signedUrl(path, std::move(urlFor), failure))
+        http::HttpClient::shared().getKeepingAfterHead(NetworkDate::dateServerUrl(), NetworkDate::timeoutSeconds,
+                                                       std::move(*makeUrl), std::move(success), std::move(failure));
+}
+
+void sendSigned(const std::string& path, UrlFor urlFor, http::ListShape shape, http::ListSuccess success,
+                http::Failure failure)
+{
+    if (auto makeUrl = signedUrl(path, std::move(urlFor), failure))
+        http::HttpClient::shared().getListAfterHead(NetworkDate::dateServerUrl(), NetworkDate::timeoutSeconds,
+                                                    std::move(*makeUrl), std::move(shape), std::move(success),
+                                                    std::move(failure));
+}
+
+// Members of `params` follow the token, each escaped on its own.
+std::string extraFields(const fnd::Value& params);
 
 std::string queryUrlOn(const std::string& host, const std::string& path, const std::string& token)
 {
@@ -67,6 +87,14 @@ std::string queryUrlOn(const std::string& host, const std::string& path, const s
 std::string plainUrlOn(const std::string& host, const std::string& path, const std::string& token)
 {
     return percentEscape(host + "/" + path + "?token=" + token);
+}
+
+std::string extraFields(const fnd::Value& params)
+{
+    std::string extra;
+    for (const auto& [key, value] : formFields(params))
+        extra.append(1, '&').append(escapeQueryValue(key)).append(1, '=').append(escapeQueryValue(value));
+    return extra;
 }
 
 }
@@ -89,13 +117,23 @@ void KelHttpRequest::get(const std::string& path, const fnd::Value& params, Succ
 void KelHttpRequest::getKeeping(const std::string& path, const fnd::Value& params, http::KeptSuccess success,
                                 Failure failure)
 {
-    // Members of `params` follow the token, each escaped on its own.
-    std::string extra;
-    for (const auto& [key, value] : formFields(params))
-        extra.append(1, '&').append(escapeQueryValue(key)).append(1, '=').append(escapeQueryValue(value));
-    sendSigned(path, [path, extra](const std::string& host, const std::string& token) {
+    sendSigned(path, [path, extra = extraFields(params)](const std::string& host, const std::string& token) {
         return queryUrlOn(host, path, token) + extra;
     }, std::move(success), std::move(failure));
+}
+
+void KelHttpRequest::getList(const std::string& path, const fnd::Value& params, http::ListShape shape,
+                             http::ListSuccess success, Failure failure)
+{
+    sendSigned(path, [path, extra = extraFields(params)](const std::string& host, const std::string& token) {
+        return queryUrlOn(host, path, token) + extra;
+    }, std::move(shape), std::move(success), std::move(failure));
+}
+
+void KelHttpRequest::getList(const std::string& path, http::ListShape shape, http::ListSuccess success, Failure failure)
+{
+    sendSigned(path, [path](const std::string& host, const std::string& token) { return plainUrlOn(host, path, token); },
+               std::move(shape), std::move(success), std::move(failure));
 }
 
 void KelHttpRequest::get(const std::string& path, Success success, Failure failure)

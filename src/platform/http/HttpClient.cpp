@@ -94,8 +94,10 @@ bool onlySpace(const std::string& text)
 
 }
 
-// A JSON reply is checked in this order: transport, status, body, content type.
-HttpClient::JsonResult HttpClient::readJsonReply(const Outcome& outcome)
+namespace {
+
+// A JSON reply is checked in this order: transport, status, body, content type; then parsed.
+std::optional<Error> unreadableReply(const HttpClient::Outcome& outcome)
 {
     if (outcome.error)
         return *outcome.error;
@@ -109,12 +111,38 @@ HttpClient::JsonResult HttpClient::readJsonReply(const Outcome& outcome)
         std::string type = outcome.contentType.empty() ? "(none)" : outcome.contentType;
         return Error { ErrorKind::ContentType, "Request failed: unacceptable content-type: " + type, outcome.status };
     }
+    return std::nullopt;
+}
+
+Error notJson(const std::string& why, int status)
+{
+    return Error { ErrorKind::Parse, "The reply is not valid JSON (" + (why.empty() ? "not an object or array" : why) + ").",
+                   status };
+}
+
+}
+
+HttpClient::JsonResult HttpClient::readJsonReply(const Outcome& outcome)
+{
+    if (auto error = unreadableReply(outcome))
+        return *error;
     std::string why;
     fnd::Value value = fnd::parseJson(outcome.body, &why);
     if (value.is_discarded() || !(value.is_object() || value.is_array()))
-        return Error { ErrorKind::Parse, "The reply is not valid JSON (" + (why.empty() ? "not an object or array" : why) + ").",
-                       outcome.status };
+        return notJson(why, outcome.status);
     return value;
+}
+
+HttpClient::ListResult HttpClient::readListReply(Outcome&& outcome, std::string_view listKey, std::string_view sortKey)
+{
+    if (auto error = unreadableReply(outcome))
+        return *error;
+    std::string why;
+    const int status = outcome.status;
+    auto reply = fnd::ListReply::parse(std::move(outcome.body), listKey, sortKey, &why);
+    if (!reply)
+        return notJson(why, status);
+    return reply;
 }
 
 namespace {
@@ -192,6 +220,23 @@ std::function<fnd::RunLoop::Task(HttpClient::Outcome&&)> jsonFinish(KeptSuccess 
             if (auto* value = std::get_if<fnd::Value>(result.get())) {
                 if (success)
                     success(std::shared_ptr<const fnd::Value>(result, value));
+            } else if (failure) {
+                failure(std::get<Error>(*result));
+            }
+        };
+    };
+}
+
+std::function<fnd::RunLoop::Task(HttpClient::Outcome&&)> listFinish(std::string listKey, std::string sortKey, ListSuccess success,
+                                                                    Failure failure)
+{
+    return [listKey = std::move(listKey), sortKey = std::move(sortKey), success = std::move(success),
+            failure = std::move(failure)](HttpClient::Outcome&& outcome) mutable -> fnd::RunLoop::Task {
+        auto result = std::make_shared<HttpClient::ListResult>(HttpClient::readListReply(std::move(outcome), listKey, sortKey));
+        return [success = std::move(success), failure = std::move(failure), result] {
+            if (auto* reply = std::get_if<std::shared_ptr<const fnd::ListReply>>(result.get())) {
+                if (success)
+                    success(*reply);
             } else if (failure) {
                 failure(std::get<Error>(*result));
             }
@@ -288,6 +333,22 @@ void HttpClient::getKeepingAfterHead(const std::string& headUrl, double headTime
         auto follow = makeTransfer(makeUrl(head));
         curl_easy_setopt(follow->easy, CURLOPT_HTTPGET, 1L);
         follow->finish = jsonFinish(std::move(success), std::move(failure));
+        return follow;
+    };
+    submit(std::move(transfer));
+}
+
+void HttpClient::getListAfterHead(const std::string& headUrl, double headTimeout, UrlFromHead makeUrl, ListShape shape,
+                                  ListSuccess success, Failure failure)
+{
+    auto transfer = std::make_unique<Transfer>();
+    transfer->easy = curl_easy_init();
+    headOptions(transfer->easy, transfer->head, headUrl, headTimeout);
+    transfer->next = [this, makeUrl = std::move(makeUrl), shape = std::move(shape), success = std::move(success),
+                      failure = std::move(failure)](const std::optional<HeadResult>& head) mutable {
+        auto follow = makeTransfer(makeUrl(head));
+        curl_easy_setopt(follow->easy, CURLOPT_HTTPGET, 1L);
+        follow->finish = listFinish(std::move(shape.listKey), std::move(shape.sortKey), std::move(success), std::move(failure));
         return follow;
     };
     submit(std::move(transfer));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/foundation/ListReply.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Value.h"
 #include "platform/http/HeaderCollector.h"
@@ -12,6 +13,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <utility>
 #include <variant>
@@ -33,6 +35,13 @@ using KeptSuccess = std::function<void(std::shared_ptr<const fnd::Value>)>;   //
 // A KeptSuccess that only shows the reply to `success` (empty for an empty one).
 KeptSuccess byReference(Success success);
 using Failure = std::function<void(const Error&)>;        // may be empty
+// A reply read as a list of records, each parsed when read (see fnd::ListReply).
+using ListSuccess = std::function<void(std::shared_ptr<const fnd::ListReply>)>;   // may be empty
+// Which member of a list reply holds the records, and which member of a record is read ahead.
+struct ListShape {
+    std::string listKey;
+    std::string sortKey;
+};
 
 struct FilePart {
     std::string field;
@@ -87,6 +96,11 @@ public:
     void getKeepingAfterHead(const std::string& headUrl, double headTimeout, UrlFromHead makeUrl, KeptSuccess success,
                              Failure failure);
 
+    // The same, handing over the reply as a list of records: the text is checked as for any
+    // JSON reply, but the records become values only when read.
+    void getListAfterHead(const std::string& headUrl, double headTimeout, UrlFromHead makeUrl, ListShape shape,
+                          ListSuccess success, Failure failure);
+
     // A GET on the calling thread that reads only the status and the header fields, and ends as
     // soon as they are complete; nullopt when no complete header arrived within the time-out.
     static std::optional<HeadResult> getSync(const std::string& url, double timeoutSeconds);
@@ -107,6 +121,9 @@ public:
     // the error: transport, status outside 2xx, empty body, unlisted content type, not JSON.
     using JsonResult = std::variant<fnd::Value, Error>;
     static JsonResult readJsonReply(const Outcome& outcome);
+    // The same checks, the reply read as a list of records; the body is kept in it.
+    using ListResult = std::variant<std::shared_ptr<const fnd::ListReply>, Error>;
+    static ListResult readListReply(Outcome&& outcome, std::string_view listKey, std::string_view sortKey);
 
     // Replies up to this size are parsed on the network thread; larger ones on the global pool,
     // which also takes the parsed value apart once its last holder lets it go.

@@ -439,3 +439,71 @@ TEST_F(HttpClientTest, AKeptReplyStaysWholeAfterItsCallback)
         kept.reset();
     }
 }
+
+// A reply read as a list of records is refused where a parsed reply is, with the same error.
+TEST(HttpListReply, IsRefusedAsAParsedReplyIs)
+{
+    using Outcome = HttpClient::Outcome;
+    const std::string deep = std::string(R"({"errorcode":"00000:ok","version":)") + std::string(30000, '[')
+        + std::string(30000, ']') + "}";
+    const std::string json = "application/json";
+    const Outcome cases[] = {
+        { 0, json, R"({"result":[]})", http::Error { ErrorKind::Timeout, "The request timed out.", 0 } },
+        { 404, json, R"({"result":[]})", std::nullopt },
+        { 200, json, "", std::nullopt },
+        { 204, json, " \r\n", std::nullopt },
+        { 200, "application/xml", R"({"result":[]})", std::nullopt },
+        { 200, "", R"({"result":[]})", std::nullopt },
+        { 200, json, "<html>oops</html>", std::nullopt },
+        { 200, json, R"({"result":[{"type":"pc"})", std::nullopt },
+        { 200, json, deep, std::nullopt },
+        { 200, json, "42", std::nullopt },
+        { 200, json, R"("result")", std::nullopt },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.body.substr(0, 40));
+        const auto parsed = HttpClient::readJsonReply(c);
+        ASSERT_TRUE(std::holds_alternative<http::Error>(parsed));
+        const auto& expected = std::get<http::Error>(parsed);
+        Outcome copy = c;
+        const auto listed = HttpClient::readListReply(std::move(copy), "result", "type");
+        ASSERT_TRUE(std::holds_alternative<http::Error>(listed));
+        const auto& error = std::get<http::Error>(listed);
+        EXPECT_EQ(error.kind, expected.kind);
+        EXPECT_EQ(error.message, expected.message);
+        EXPECT_EQ(error.status, expected.status);
+    }
+}
+
+// The records of a list reply stay readable after its callback, whether it was read on the
+// network thread or, being large, on the pool.
+TEST_F(HttpClientTest, AListReplyKeepsItsRecordsAfterItsCallback)
+{
+    struct Case {
+        const char* name;
+        int records;
+    };
+    const Case cases[] = { { "small", 3 }, { "large", 20000 } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string body = R"({"errorcode":"00000:ok","result":[)";
+        for (int i = 0; i < c.records; ++i)
+            body += std::string(i ? "," : "") + R"({"platformId":")" + std::to_string(i) + R"(","type":"pc","plataName":"平台名称"})";
+        body += "]}";
+        ASSERT_EQ(body.size() >= HttpClient::parseInPlaceBelow, c.records > 3);
+        setReply(200, "application/json", body);
+        std::shared_ptr<const fnd::ListReply> kept;
+        client.getListAfterHead(
+            server.url() + "/reply", 5, [this](const std::optional<http::HeadResult>&) { return replyUrl(); }, { "result", "type" },
+            [&](std::shared_ptr<const fnd::ListReply> reply) { kept = std::move(reply); },
+            [](const http::Error& e) { ADD_FAILURE() << e.message; });
+        ASSERT_TRUE(fnd::RunLoop::main().settle(30));
+        ASSERT_TRUE(kept);
+        EXPECT_EQ(kept->envelope(), fnd::Value({ { "errorcode", "00000:ok" } }));
+        ASSERT_EQ(kept->size(), static_cast<size_t>(c.records));
+        EXPECT_EQ(kept->record(kept->size() - 1)["platformId"], std::to_string(c.records - 1));
+        bool plain = false;
+        EXPECT_EQ(kept->plainSortText(0, plain), "pc");
+        kept.reset();
+    }
+}
