@@ -2,7 +2,7 @@
 
 #include "platforms/VDPlatformModel.h"
 
-#include "platform/foundation/Value.h"
+#include "platform/foundation/ListReply.h"
 
 #include <cstddef>
 #include <memory>
@@ -16,8 +16,8 @@ class PlatformList {
 public:
     void clear();
     void push_back(std::shared_ptr<VDPlatformModel> platform);
-    // `record` is an element of `reply`; the list holds on to the reply.
-    void pushRecord(const std::shared_ptr<const fnd::Value>& reply, const fnd::Value& record);
+    // The record at `index` of `reply`; the list holds on to the reply.
+    void pushRecord(const std::shared_ptr<const fnd::ListReply>& reply, size_t index);
     void reserve(size_t count) { m_entries.reserve(count); }
 
     size_t size() const { return m_entries.size(); }
@@ -27,9 +27,10 @@ public:
 
 private:
     struct Entry {
-        const fnd::Value* record = nullptr;
+        const fnd::ListReply* reply = nullptr;   // with the record's index, when the model is to be made
+        size_t index = 0;
         std::shared_ptr<VDPlatformModel> model;
     };
     mutable std::vector<Entry> m_entries;
-    std::vector<std::shared_ptr<const fnd::Value>> m_replies;   // what the records are in
+    std::vector<std::shared_ptr<const fnd::ListReply>> m_replies;   // what the records are in
 };

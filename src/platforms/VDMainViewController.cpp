@@ -138,9 +138,9 @@ void VDMainViewController::refreshUserRecord()
 void VDMainViewController::loadAdvertisementData()
 {
     std::weak_ptr<VDMainViewController> weak = self<VDMainViewController>();
-    KelHttpRequest::getKeeping(
-        "platform/getBanner",
-        [weak](std::shared_ptr<const fnd::Value> reply) {
+    KelHttpRequest::getList(
+        "platform/getBanner", recordsShape(),
+        [weak](std::shared_ptr<const fnd::ListReply> reply) {
             if (auto screen = weak.lock())
                 screen->advertisementReplied(reply);
         },
@@ -150,16 +150,14 @@ void VDMainViewController::loadAdvertisementData()
         });
 }
 
-void VDMainViewController::advertisementReplied(const std::shared_ptr<const fnd::Value>& kept)
+void VDMainViewController::advertisementReplied(const std::shared_ptr<const fnd::ListReply>& kept)
 {
-    const fnd::Value& reply = *kept;
-    if (!ReplyEnvelope::isOk(reply)) {
+    if (!ReplyEnvelope::isOk(kept->envelope())) {
         advertisementFailed();
         return;
     }
     // A "result" that is not a list counts as no banners, so the screen is still built. The
     // records stay in the reply; a banner is read when its page is built or tapped.
-    adDataArr = ReplyEnvelope::records(ReplyEnvelope::result(reply));
     adReply = kept;
     isAdHaveData = true;
     if (m_tableView)
@@ -190,9 +188,9 @@ void VDMainViewController::loadPlatformData()
         return;
     }
     std::weak_ptr<VDMainViewController> weak = self<VDMainViewController>();
-    KelHttpRequest::getKeeping(
-        accountQuery("platform/getPlatform", { { "uid", userId() } }), fnd::Value(),
-        [weak](std::shared_ptr<const fnd::Value> reply) {
+    KelHttpRequest::getList(
+        accountQuery("platform/getPlatform", { { "uid", userId() } }), fnd::Value(), recordsShape(),
+        [weak](std::shared_ptr<const fnd::ListReply> reply) {
             if (auto screen = weak.lock())
                 screen->platformReplied(reply);
         },
@@ -202,9 +200,9 @@ void VDMainViewController::loadPlatformData()
         });
 }
 
-void VDMainViewController::platformReplied(const std::shared_ptr<const fnd::Value>& kept)
+void VDMainViewController::platformReplied(const std::shared_ptr<const fnd::ListReply>& kept)
 {
-    const fnd::Value& reply = *kept;
+    const fnd::Value& reply = kept->envelope();
     if (head)
         head->endRefreshing();
     if (!ReplyEnvelope::isOk(reply)) {
@@ -216,12 +214,21 @@ void VDMainViewController::platformReplied(const std::shared_ptr<const fnd::Valu
     for (auto& list : platformDataArr)
         list->clear();
     // The lists keep the records; a row's model is made when the row is first shown. Only the
-    // type is read now, as the model would read it, to put each record in its list.
-    for (const fnd::Value& element : ReplyEnvelope::records(ReplyEnvelope::result(reply))) {
-        VDPlatformModel typeOnly;
-        if (auto type = element.find("type"); type != element.end())
-            typeOnly.setValueForKey(*type, "type");
-        platformDataArr[static_cast<size_t>(VDPlatformModel::listIndexForType(typeOnly.type))]->pushRecord(kept, element);
+    // type is read now, as the model would read it, to put each record in its list: a plain
+    // text as it is, anything else parsed and set as the model sets it.
+    for (size_t i = 0; i < kept->size(); ++i) {
+        bool plain = false;
+        const std::string_view text = kept->plainSortText(i, plain);
+        int list = 0;
+        if (plain) {
+            list = VDPlatformModel::listIndexForType(std::string(text));
+        } else {
+            VDPlatformModel typeOnly;
+            if (const fnd::Value type = kept->sortValue(i); !type.is_discarded())
+                typeOnly.setValueForKey(type, "type");
+            list = VDPlatformModel::listIndexForType(typeOnly.type);
+        }
+        platformDataArr[static_cast<size_t>(list)]->pushRecord(kept, i);
     }
     isPlatformHaveData = true;
     if (!isAdHaveData)
@@ -315,7 +322,7 @@ void VDMainViewController::initUI()
     head->delegate = me;
 }
 
-// The banner strip from adDataArr, the dots to match. The strip is as wide as all banners, but
+// The banner strip from adReply's records, the dots to match. The strip is as wide as all banners, but
 // only the pages near the one in view have image views (see showBannerPages).
 void VDMainViewController::buildBanner()
 {
@@ -324,12 +331,12 @@ void VDMainViewController::buildBanner()
     for (auto& imageView : adImageArr)
         imageView->removeFromSuperview();
     adImageArr.clear();
-    m_adScrollView->setContentSize({ width * static_cast<double>(adDataArr.size()), height });
+    m_adScrollView->setContentSize({ width * static_cast<double>(bannerCount()), height });
     if (m_adScrollView->contentOffset().x > 0 && m_adScrollView->contentOffset().x >= m_adScrollView->contentSize().width)
         m_adScrollView->setContentOffset({ 0, 0 });
     showBannerPages();
     m_tableView->setTableHeaderView(m_adScrollView);
-    pageControl->setNumberOfPages(static_cast<int>(adDataArr.size()));
+    pageControl->setNumberOfPages(static_cast<int>(bannerCount()));
 }
 
 // Image views for the pages within a few swipes of the one in view (a usual carousel is built
@@ -337,7 +344,7 @@ void VDMainViewController::buildBanner()
 // banners so costs seventeen views and pictures, not a hundred thousand.
 void VDMainViewController::showBannerPages()
 {
-    if (!m_adScrollView || adDataArr.empty()) {
+    if (!m_adScrollView || bannerCount() == 0) {
         for (auto& imageView : adImageArr)
             imageView->removeFromSuperview();
         adImageArr.clear();
@@ -345,7 +352,7 @@ void VDMainViewController::showBannerPages()
     }
     const double width = ui::Screen::main().bounds().width();
     const double height = width * 150 / 320;
-    const auto last = adDataArr.size() - 1;
+    const auto last = bannerCount() - 1;
     const auto page = std::min(last, static_cast<size_t>(std::max(0.0, m_adScrollView->contentOffset().x / width)));
     constexpr size_t reach = 8;
     const size_t first = page > reach ? page - reach : 0;
@@ -431,7 +438,7 @@ void VDMainViewController::timerRun()
 VDAdvertisementModel VDMainViewController::banner(size_t index) const
 {
     VDAdvertisementModel model;
-    model.setValuesForKeysWithDictionary(adDataArr[index]);
+    model.setValuesForKeysWithDictionary(adReply->record(index));
     return model;
 }
 
@@ -439,7 +446,7 @@ void VDMainViewController::tapGesture(ui::GestureRecognizer&)
 {
     const double width = ui::Screen::main().bounds().width();
     const auto index = static_cast<size_t>(std::max(0.0, m_adScrollView->contentOffset().x / width));
-    if (index >= adDataArr.size())
+    if (index >= bannerCount())
         return;
     auto page = std::make_shared<VDAdvertismentViewController>();
     page->jumpUrl = banner(index).jumpUrl.value_or("");

@@ -6,8 +6,10 @@
 #include "platforms/NHTabView.h"
 #include "platforms/VDAdvertisementModel.h"
 
+#include "platform/foundation/ListReply.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Timer.h"
+#include "platform/http/HttpClient.h"
 #include "platform/outside/RefreshHeader.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/PageControl.h"
@@ -64,8 +66,7 @@ private:
     std::shared_ptr<ui::PageControl> pageControl;
     std::shared_ptr<NHTabView> m_tabView;
     std::shared_ptr<fnd::Timer> m_timer;
-    std::vector<std::reference_wrapper<const fnd::Value>> adDataArr;   // the banner records of adReply
-    std::shared_ptr<const fnd::Value> adReply;
+    std::shared_ptr<const fnd::ListReply> adReply;   // its records are the banners
     std::array<std::shared_ptr<PlatformList>, 3> platformDataArr;
     std::string perfected;
     std::vector<std::shared_ptr<ui::ImageView>> adImageArr;   // the banner pages that can show
@@ -85,11 +86,14 @@ private:
 
     void loadAdvertisementData();
     void loadPlatformData();
-    void advertisementReplied(const std::shared_ptr<const fnd::Value>& reply);
-    // The banner at `index` of adDataArr.
+    // The shape of both replies: records in "result", sorted into lists by their "type".
+    static http::ListShape recordsShape() { return { "result", "type" }; }
+    void advertisementReplied(const std::shared_ptr<const fnd::ListReply>& reply);
+    size_t bannerCount() const { return adReply ? adReply->size() : 0; }
+    // The banner at `index` (< bannerCount()).
     VDAdvertisementModel banner(size_t index) const;
     void advertisementFailed();
-    void platformReplied(const std::shared_ptr<const fnd::Value>& reply);
+    void platformReplied(const std::shared_ptr<const fnd::ListReply>& reply);
     void platformFailed();
     void bothRepliesIn();
     void refreshUserRecord();

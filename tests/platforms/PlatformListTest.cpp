@@ -9,20 +9,24 @@ namespace {
 // Records of every kind a hostile list may hold: each must read as the model filled at once.
 TEST(PlatformListTest, ARecordReadsAsTheModelFilledFromItAtOnce)
 {
-    auto reply = std::make_shared<const fnd::Value>(fnd::Value::parse(R"({"result": [
+    const std::string text = R"({"result": [
         {"platformId": "1", "type": "mobile", "state": "2", "plataName": "甲", "imageUrl": "http://x/1.png"},
         {"platformId": 7, "type": null, "state": -1, "need": 1.5},
         {"platformId": {"nested": 1}, "type": ["pc"], "state": true, "introduce": "i"},
+        {"plataName": "\u7532\"", "state": null, "state": "1", "range": [1, {"a": "}"}]},
         {}
-    ]})"));
+    ]})";
+    const fnd::Value whole = fnd::Value::parse(text);
+    auto reply = fnd::ListReply::parse(text, "result", "type");
+    ASSERT_TRUE(reply);
     PlatformList list;
-    for (const fnd::Value& record : (*reply)["result"])
-        list.pushRecord(reply, record);
-    ASSERT_EQ(list.size(), 4u);
+    for (size_t i = 0; i < reply->size(); ++i)
+        list.pushRecord(reply, i);
+    ASSERT_EQ(list.size(), 5u);
     for (size_t i = 0; i < list.size(); ++i) {
         SCOPED_TRACE(i);
         VDPlatformModel eager;
-        eager.setValuesForKeysWithDictionary((*reply)["result"][i]);
+        eager.setValuesForKeysWithDictionary(whole["result"][i]);
         ASSERT_TRUE(list[i]);
         EXPECT_EQ(*list[i], eager);
         EXPECT_EQ(list[i], list[i]) << "read once, kept";
@@ -31,13 +35,14 @@ TEST(PlatformListTest, ARecordReadsAsTheModelFilledFromItAtOnce)
 
 TEST(PlatformListTest, KeepsTheRepliesItsRecordsAreInAndTakesModelsAsTheyAre)
 {
-    std::weak_ptr<const fnd::Value> first;
+    std::weak_ptr<const fnd::ListReply> first;
     PlatformList list;
     {
-        auto reply = std::make_shared<const fnd::Value>(fnd::Value::parse(R"([{"platformId": "a"}, {"platformId": "b"}])"));
+        auto reply = fnd::ListReply::parse(R"({"result": [{"platformId": "a"}, {"platformId": "b"}]})", "result", "type");
+        ASSERT_TRUE(reply);
         first = reply;
-        for (const fnd::Value& record : *reply)
-            list.pushRecord(reply, record);
+        for (size_t i = 0; i < reply->size(); ++i)
+            list.pushRecord(reply, i);
     }
     auto made = std::make_shared<VDPlatformModel>();
     made->platformId = "c";

@@ -298,6 +298,15 @@ TEST_P(HomeFirstLoadTest, EveryReplyEndsInABuiltScreenOrAMessage)
 INSTANTIATE_TEST_SUITE_P(, HomeFirstLoadTest, ::testing::Values(
     FirstLoadCase { "bannerNotAList", json(R"({"errorcode":"00000:ok","result":{"a":1}})"), json(okPlatforms), true, "", 1, 0 },
     FirstLoadCase { "bannerEmpty", json(R"({"errorcode":"00000:ok","result":[]})"), json(okPlatforms), true, "", 1, 0 },
+    // Only records count, each sorted by its "type" as the model reads it: a text (escaped or
+    // not, the last of two), anything else not "mobile".
+    FirstLoadCase { "bannersAmongOtherValues", json(R"({"errorcode":"00000:ok","result":[1,{"imageUrl":"x"},null,[{}],"{}",{}]})"),
+                    json(okPlatforms), true, "", 1, 2 },
+    FirstLoadCase { "platformsOfEveryType", json(okBanners),
+                    json(R"({"errorcode":"00000:ok","result":[{"type":"mobile"},{"type":"m\u006fbile"},{"type":"pc","type":"mobile"},)"
+                         R"({"type":1},{"type":null},{"type":["mobile"]},{},5,"mobile",{"type":"mobile ","x":[{"type":"mobile"}]},)"
+                         R"({"type":"mobile","type":"pc"},{"t\u0079pe":"mobile"}]})"),
+                    true, "", 4, 1 },
     FirstLoadCase { "platformsNotAList", json(okBanners), json(R"({"errorcode":"00000:ok","result":"none"})"), true, "", 0, 1 },
     FirstLoadCase { "bannerRefused", json(R"({"errorcode":"10001"})"), json(okPlatforms), false, "failure: 加载失败", 0, 0 },
     FirstLoadCase { "bannerBroken", json("oops", 500), json(okPlatforms), false, "failure: 加载失败", 0, 0 },
