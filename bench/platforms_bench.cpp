@@ -15,6 +15,7 @@
 #include "platforms/VDMainViewController.h"
 #include "platforms/VDUploadRequest.h"
 
+#include "platform/foundation/ListReply.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Settings.h"
 #include "platform/foundation/UserDefaults.h"
@@ -241,9 +242,11 @@ BENCHMARK(BM_HomeTabThousandPlatformsPerListScrolled)->Unit(benchmark::kMillisec
 // pass; a fresh app each time, so nothing is reused from a pass before.
 //
 // Counters: floor_ms and large_ms (median pass), large_over_floor (their ratio; the goal is that
-// the large replies cost about what the normal ones do). parse_ms is a second floor: a bare parse
-// of the longer reply's bytes (the 300,000 platforms, 14.6 MB) by the JSON library, which the
-// screen cannot be shown before; large_over_floor_and_parse is large_ms over the sum of the two.
+// the large replies cost about what the normal ones do). parse_ms is a second floor: the pass
+// over the longer reply's bytes (the 300,000 platforms, 14.6 MB) that the app makes before it can
+// show the screen, which checks the text and finds its records (fnd::ListReply) without making
+// values of them; large_over_floor_and_parse is large_ms over the sum of the two. tree_ms is what
+// a parse of the same bytes into a whole value would take, for comparison.
 double homeTabShotSeconds(const fnd::Value* banners, const fnd::Value* platforms, const std::string& picture)
 {
     // No picture from a pass before: a first launch has none.
@@ -297,7 +300,7 @@ void BM_HomeTabShotWith100kBannersAndPlatformsPerList(benchmark::State& state)
     };
     const auto [banners, platforms] = makeReplies(100000);
     const std::string picture = (std::filesystem::temp_directory_path() / "vardly-home-shot.png").string();
-    std::vector<double> floor, large, parse;
+    std::vector<double> floor, large, parse, tree;
     for (auto _ : state) {
         const double normal = homeTabShotSeconds(nullptr, nullptr, picture);
         const double big = homeTabShotSeconds(&banners, &platforms, picture);
@@ -312,13 +315,18 @@ void BM_HomeTabShotWith100kBannersAndPlatformsPerList(benchmark::State& state)
         // The same bytes the server sends, made anew so that nothing of them is cached, parsed
         // on a thread of its own as the app parses them on its pool: into memory of that
         // thread's heap, not into what this thread let go of a parse before.
-        const std::string text = platforms.dump();
         bool parsed = false;
-        std::thread([&] {
+        std::thread([&, text = platforms.dump()]() mutable {
+            const auto start = std::chrono::steady_clock::now();
+            auto reply = fnd::ListReply::parse(std::move(text), "result", "type");
+            parse.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+            parsed = reply && reply->size() == 300000;
+        }).join();
+        std::thread([&, text = platforms.dump()] {
             const auto start = std::chrono::steady_clock::now();
             auto value = fnd::Value::parse(text, nullptr, false);
-            parse.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-            parsed = !value.is_discarded();
+            tree.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+            parsed = parsed && !value.is_discarded();
         }).join();
         if (!parsed)
             state.SkipWithError("the reply did not parse");
@@ -334,6 +342,7 @@ void BM_HomeTabShotWith100kBannersAndPlatformsPerList(benchmark::State& state)
     state.counters["large_over_floor"] = median(large) / median(floor);
     state.counters["parse_ms"] = median(parse) * 1000;
     state.counters["large_over_floor_and_parse"] = median(large) / (median(floor) + median(parse));
+    state.counters["tree_ms"] = median(tree) * 1000;
 }
 BENCHMARK(BM_HomeTabShotWith100kBannersAndPlatformsPerList)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
