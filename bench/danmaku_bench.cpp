@@ -303,16 +303,22 @@ BENCHMARK(BM_Tick)->ArgsProduct({ { 10, 100, 1000 }, { 100000, 1000000 } })->Uni
 // comment is laid out as in a new process. (A loop over one list would replay comments already
 // measured.) "layouts" counts the texts a round measured, the preparation's (the first seconds of
 // the video, as when it opens) and the worker's measuring ahead included, not the tick's alone.
+// A tick that meets a text it would have to lay out leaves the rest of its admission to the main
+// loop, once a worker has measured those texts: that part is timed too ("finish", the main
+// thread's CPU time while the loop waits for the worker and runs what it hands back), and
+// "drawn" counts the comments drawn once it is done. The worker goes on measuring ahead
+// meanwhile, as it does in the app.
 void BM_TickMeasuringText(benchmark::State& state)
 {
     const long density = state.range(0);
     const long count = state.range(1);
     const auto& sources = sourcesFor(count, density);
     const float length = static_cast<float>(count) / static_cast<float>(density);
+    auto& loop = fnd::RunLoop::main();
     auto configuration = std::make_shared<DanmakuConfiguration>(playerConfiguration());
     auto player = std::make_shared<ClockPlayer>();
     std::mt19937 random(3);
-    std::vector<double> micros, cpu;
+    std::vector<double> micros, cpu, finish;
     double layouts = 0, drawn = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -333,6 +339,9 @@ void BM_TickMeasuringText(benchmark::State& state)
         state.PauseTiming();
         micros.push_back(std::chrono::duration<double, std::micro>(end - start).count());
         cpu.push_back(cpuEnd - cpuStart);
+        double finishStart = threadMicros();
+        loop.runUntil([&] { return !view->renderer().hasPendingAdmission(); }, 30);
+        finish.push_back(threadMicros() - finishStart);
         layouts += static_cast<double>(measurer->layouts());
         drawn += static_cast<double>(view->renderer().drawArray().size());
         view.reset();
@@ -340,14 +349,14 @@ void BM_TickMeasuringText(benchmark::State& state)
     }
     reportSpread(state, "wall", micros);
     reportSpread(state, "cpu", cpu);
+    reportSpread(state, "cpu_finish", finish);
     state.counters["layouts"] = layouts / static_cast<double>(micros.size());
     state.counters["drawn"] = drawn / static_cast<double>(micros.size());
 }
 BENCHMARK(BM_TickMeasuringText)->ArgsProduct({ { 10, 100, 1000 }, { 100000 } })->Iterations(200)->Unit(benchmark::kMicrosecond);
 
-// The overlay's measurer, counting the texts the main thread laid out itself. The count is
-// right while no worker measures during a tick's admission, as in the benchmark below (the
-// workers finish between ticks, and a tick hands out its measuring only after admitting).
+// The overlay's measurer, counting the texts the main thread laid out itself: those whose width
+// it neither found kept nor worked out from the glyphs' advances.
 class MainThreadCounting : public DanmakuTextMeasurer {
 public:
     explicit MainThreadCounting(const DanmakuTextMetricsMeasurer& inner)
@@ -358,10 +367,14 @@ public:
     {
         if (!fnd::RunLoop::main().isMainThread())
             return m_inner.widthOfText(text, fontSize);
-        std::size_t before = m_inner.layouts();
-        double width = m_inner.widthOfText(text, fontSize);
-        mainLayouts += m_inner.layouts() - before;
-        return width;
+        if (auto width = m_inner.quickWidthOfText(text, fontSize))
+            return *width;
+        ++mainLayouts;
+        return m_inner.widthOfText(text, fontSize);
+    }
+    std::optional<double> quickWidthOfText(const std::string& text, double fontSize) const override
+    {
+        return m_inner.quickWidthOfText(text, fontSize);
     }
     mutable std::size_t mainLayouts = 0;
 

@@ -220,7 +220,7 @@ PlainTextWidths::~PlainTextWidths()
         g_object_unref(m_font);
 }
 
-std::optional<double> PlainTextWidths::width(std::string_view text)
+std::optional<double> PlainTextWidths::width(std::string_view text, bool mayShape)
 {
     if (!m_usable || text.empty() || text.size() > static_cast<std::size_t>(G_MAXINT))
         return std::nullopt;
@@ -243,7 +243,7 @@ std::optional<double> PlainTextWidths::width(std::string_view text)
     // The scripts the layout shapes the text in.
     const unsigned shapedUnder = scripts ? scripts : 1u << commonScript;
     if (touchedUnder & shapedUnder)
-        return shapedWidth(text);
+        return mayShape ? std::optional<double>(shapedWidth(text)) : std::nullopt;
     return static_cast<double>(units) / PANGO_SCALE;
 }
 

@@ -37,7 +37,8 @@ public:
     PlainTextWidths& operator=(const PlainTextWidths&) = delete;
 
     // The width in points, or nothing when the text needs the layout (also for an empty text).
-    std::optional<double> width(std::string_view text);
+    // Without `mayShape`, also nothing when the text would have to be shaped.
+    std::optional<double> width(std::string_view text, bool mayShape = true);
     // Leaves every text to the layout from now on.
     void disable() { m_usable = false; }
     // Forgets what was found out about each character (measured sizes are forgotten together).

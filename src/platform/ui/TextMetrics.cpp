@@ -442,6 +442,22 @@ double TextMetrics::singleLineWidth(const std::string& text, const Font& font)
     return measure(text, font, { 0, 0 }, LineBreakMode::Clip, 1).width;
 }
 
+std::optional<double> TextMetrics::quickSingleLineWidth(const std::string& text, const Font& font)
+{
+    if (text.empty())
+        return 0.0;
+    std::string storage;
+    const std::string_view shown = bounded(text, font, { 0, 0 }, 1, LineBreakMode::Clip, storage);
+    auto& m = Measurer::forThisThread();
+    if (auto width = m.plainWidths(font).width(shown, false))
+        return width;
+    // As measure() keeps the sizes it laid out for singleLineWidth().
+    Measurer::Key key { std::string(shown), font.size, font.bold, 0, 0, static_cast<int>(LineBreakMode::Clip), 1 };
+    if (auto hit = m.cached(key))
+        return hit->width;
+    return std::nullopt;
+}
+
 double TextMetrics::lineHeight(const Font& font)
 {
     auto& m = Measurer::forThisThread();

@@ -3,6 +3,7 @@
 #include "platform/ui/Font.h"
 #include "platform/ui/Geometry.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,9 @@ public:
                         LineBreakMode mode = LineBreakMode::WordWrap, int maxLines = 0);
     // Width of the text on one line, without wrapping.
     static double singleLineWidth(const std::string& text, const Font& font);
+    // The same width when it comes without laying out or shaping the text (remembered, or the
+    // sum of its glyphs' advances), else nothing. Cheap either way.
+    static std::optional<double> quickSingleLineWidth(const std::string& text, const Font& font);
     // Height of one line of the font.
     static double lineHeight(const Font& font);
     // The lines as they would show: wrapped, limited and truncated ("…") the same way as measure().

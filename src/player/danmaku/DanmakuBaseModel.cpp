@@ -10,6 +10,18 @@ void DanmakuBaseModel::measureSizeWithPaintHeight(double paintHeight, const Danm
     isMeasured = true;
 }
 
+bool DanmakuBaseModel::measureSizeQuicklyWithPaintHeight(double paintHeight, const DanmakuTextMeasurer& measurer)
+{
+    if (isMeasured)
+        return true;
+    std::optional<double> width = text ? measurer.quickWidthOfText(*text, textSize) : 0.0;
+    if (!width)
+        return false;
+    size = { *width, paintHeight };
+    isMeasured = true;
+    return true;
+}
+
 void DanmakuBaseModel::layoutWithScreenWidth(float)
 {
 }

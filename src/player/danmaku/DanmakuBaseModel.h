@@ -37,6 +37,9 @@ public:
 
     // Measures once: later calls keep the first size, whatever height they pass.
     virtual void measureSizeWithPaintHeight(double paintHeight, const DanmakuTextMeasurer& measurer);
+    // The same when the width comes cheaply (see DanmakuTextMeasurer::quickWidthOfText); false,
+    // and nothing measured, when the text would have to be laid out.
+    bool measureSizeQuicklyWithPaintHeight(double paintHeight, const DanmakuTextMeasurer& measurer);
     // Updates px for the current remaining time.
     virtual void layoutWithScreenWidth(float width);
     // The left edge the comment has when `remain` seconds are left.

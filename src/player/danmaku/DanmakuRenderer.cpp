@@ -65,6 +65,7 @@ void DanmakuRenderer::setCanvasFrameSize()
 
 void DanmakuRenderer::updateCanvasFrame()
 {
+    finishAdmission();
     setCanvasFrameSize();
     m_danmakuFTRetainer.clear();
     m_danmakuFBRetainer.clear();
@@ -88,8 +89,10 @@ void DanmakuRenderer::updateCanvasFrame()
     m_drawArray.resize(write);
 }
 
-void DanmakuRenderer::drawDanmakus(const DanmakuList::Tail& danmakus, DanmakuTime& time, bool isBuffering)
+void DanmakuRenderer::drawDanmakus(const DanmakuList::Tail& danmakus, DanmakuTime& time, bool isBuffering,
+                                   bool mayPutOff)
 {
+    finishAdmission();
     const float t = time.time;
     const float interval = time.interval;
 
@@ -114,13 +117,34 @@ void DanmakuRenderer::drawDanmakus(const DanmakuList::Tail& danmakus, DanmakuTim
 
     if (isBuffering || danmakus.empty() || !m_configuration)
         return;
+    admit({ danmakus.list, danmakus.start }, t, scrolling, mayPutOff);
+}
 
-    // Admission. The compact keys answer "more than a second ahead", "own", "past" and "type"
+void DanmakuRenderer::finishAdmission()
+{
+    if (!m_pending)
+        return;
+    Pending pending = std::move(*m_pending);
+    m_pending.reset();
+    if (m_configuration)
+        admit(std::move(pending.danmakus), pending.time, pending.scrolling, false);
+}
+
+void DanmakuRenderer::finishAdmission(std::uint64_t id)
+{
+    if (m_pending && m_pending->id == id)
+        finishAdmission();
+}
+
+void DanmakuRenderer::admit(DanmakuList::Tail danmakus, float t, std::size_t scrolling, bool mayPutOff)
+{
+    // The compact keys answer "more than a second ahead", "own", "past" and "type"
     // without touching the models, so a walk over the past part of the tail stays cheap. Past,
     // showing and over-limit comments are all skipped, so the order of those tests changes
     // nothing.
     const double maxShowCount = m_configuration->maxShowCount;
     const double maxLRShowCount = m_configuration->maxLRShowCount;
+    const double paintHeight = m_configuration->paintHeight;
     const DanmakuList& list = *danmakus.list;
     const DanmakuList::Key* keys = list.keys();
     for (std::size_t i = danmakus.start; i < list.size(); ++i) {
@@ -139,17 +163,26 @@ void DanmakuRenderer::drawDanmakus(const DanmakuList::Tail& danmakus, DanmakuTim
         const auto& danmaku = list[i];
         if (danmaku->isShowing)
             continue;
-        if (key.isScrolling)
-            ++scrolling;
-        createLabelForDanmaku(*danmaku);
+        DanmakuRetainer* retainer = getHitDicForType(danmaku->danmakuType);
         danmaku->remainTime = (danmaku->time - t) + danmaku->duration;
-        danmaku->retainer = getHitDicForType(danmaku->danmakuType);
         // Laying out the text is the costly part of admitting a comment, and a tick after a
         // jump meets many that no row can take (every row already busy, and for a scrolling
         // comment busy whatever its width): those are not measured. They leave as they would
         // have, and are measured when they are let in. (A comment measured before costs nothing.)
-        const bool rowless = !danmaku->isMeasured && !danmaku->isSelfID && danmaku->retainer
-            && danmaku->retainer->isFullWhateverWidth(*danmaku);
+        const bool rowless = !danmaku->isMeasured && !danmaku->isSelfID && retainer
+            && retainer->isFullWhateverWidth(*danmaku);
+        // A text that has to be laid out stops the admission here when the caller may finish
+        // it later (once a worker has measured the texts): this comment and those after it are
+        // let in then, in the same order, against the same rows and at the same play time.
+        if (!rowless && mayPutOff && !danmaku->measureSizeQuicklyWithPaintHeight(paintHeight, m_measurer)) {
+            danmakus.start = i;
+            m_pending = Pending { std::move(danmakus), t, scrolling, ++m_pendingIds };
+            return;
+        }
+        if (key.isScrolling)
+            ++scrolling;
+        createLabelForDanmaku(*danmaku);
+        danmaku->retainer = retainer;
         rendererDanmakuLabel(*danmaku, !rowless);
         m_drawArray.push_back(danmaku);
         rendererDanmaku(danmaku);
@@ -246,6 +279,7 @@ DanmakuRetainer* DanmakuRenderer::getHitDicForType(unsigned type)
 
 void DanmakuRenderer::pauseRenderer()
 {
+    finishAdmission();
     for (auto& danmaku : m_drawArray) {
         if (!isScrolling(*danmaku) || !danmaku->label)
             continue;
@@ -262,6 +296,8 @@ void DanmakuRenderer::pauseRenderer()
 
 void DanmakuRenderer::stopRenderer()
 {
+    // What was left to admit would be taken off again at once.
+    m_pending.reset();
     for (auto& danmaku : m_drawArray) {
         if (danmaku->label)
             danmaku->label->removeFromCanvas();

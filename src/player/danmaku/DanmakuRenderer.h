@@ -6,7 +6,9 @@
 #include "player/danmaku/DanmakuRetainer.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class DanmakuBaseModel;
@@ -34,8 +36,23 @@ public:
     // The canvas frame changed: fixed comments take new rows, labels below the canvas leave.
     void updateCanvasFrame();
 
-    // One tick over the due comments (sorted by time).
-    void drawDanmakus(const DanmakuList::Tail& danmakus, DanmakuTime& time, bool isBuffering);
+    // One tick over the due comments (sorted by time). With `mayPutOff`, the admission stops at
+    // the first comment whose text would have to be laid out (see hasPendingAdmission()).
+    void drawDanmakus(const DanmakuList::Tail& danmakus, DanmakuTime& time, bool isBuffering,
+                      bool mayPutOff = false);
+    // The admission a tick stopped, left to be finished: it goes on from the comment it stopped
+    // at, at that tick's play time, measuring on this thread what is still unmeasured. Done
+    // before anything else changes what shows (the next tick, a pause, a new canvas size), so
+    // the same comments show in the same rows with the same motion as if the tick had gone on;
+    // only their labels may come onto the canvas a little later.
+    bool hasPendingAdmission() const { return m_pending.has_value(); }
+    // The stopped admission's comments from the one it stopped at, its play time and its id.
+    const DanmakuList::Tail* pendingDanmakus() const { return m_pending ? &m_pending->danmakus : nullptr; }
+    float pendingTime() const { return m_pending ? m_pending->time : 0.0f; }
+    std::uint64_t pendingId() const { return m_pending ? m_pending->id : 0; }
+    void finishAdmission();
+    // Only if the stopped admission is still the one of that id.
+    void finishAdmission(std::uint64_t id);
     void rendererDanmaku(const std::shared_ptr<DanmakuBaseModel>& danmaku);
     // Measures the comment (unless told not to) and sets its label up.
     void rendererDanmakuLabel(DanmakuBaseModel& danmaku, bool measure = true);
@@ -62,6 +79,14 @@ private:
     static constexpr std::size_t scrollingIndex = 0;
     static constexpr std::size_t fixedIndex = 10;
 
+    struct Pending {
+        DanmakuList::Tail danmakus;
+        float time = 0;
+        std::size_t scrolling = 0;   // scrolling comments drawn, as the admission counts them
+        std::uint64_t id = 0;
+    };
+    void admit(DanmakuList::Tail danmakus, float t, std::size_t scrolling, bool mayPutOff);
+
     float m_canvasWidth = 0;
     std::vector<std::shared_ptr<DanmakuBaseModel>> m_drawArray;
     std::vector<std::unique_ptr<DanmakuLabel>> m_cacheLabels;
@@ -72,4 +97,6 @@ private:
     DanmakuFTRetainer m_danmakuFTRetainer;
     DanmakuFBRetainer m_danmakuFBRetainer;
     std::size_t m_labelsCreated = 0;
+    std::optional<Pending> m_pending;
+    std::uint64_t m_pendingIds = 0;
 };

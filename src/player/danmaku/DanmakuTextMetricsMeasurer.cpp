@@ -9,26 +9,50 @@ std::size_t DanmakuTextMetricsMeasurer::KeyHash::operator()(const Key& key) cons
     return std::hash<std::string>()(key.text) ^ (std::hash<double>()(key.size) * 31);
 }
 
+std::optional<double> DanmakuTextMetricsMeasurer::kept(Key& key) const
+{
+    if (auto found = m_widths.find(key); found != m_widths.end()) {
+        ++m_hits;
+        return found->second;
+    }
+    if (auto found = m_older.find(key); found != m_older.end()) {
+        ++m_hits;
+        double width = found->second;
+        remember(std::move(key), width);
+        return width;
+    }
+    return std::nullopt;
+}
+
 double DanmakuTextMetricsMeasurer::widthOfText(const std::string& text, double fontSize) const
 {
     Key key { text, fontSize };
     {
         std::lock_guard lock(m_mutex);
-        if (auto found = m_widths.find(key); found != m_widths.end()) {
-            ++m_hits;
-            return found->second;
-        }
-        if (auto found = m_older.find(key); found != m_older.end()) {
-            ++m_hits;
-            double width = found->second;
-            remember(std::move(key), width);
-            return width;
-        }
+        if (auto width = kept(key))
+            return *width;
     }
     double width = ui::TextMetrics::singleLineWidth(text, ui::Font::system(fontSize));
     std::lock_guard lock(m_mutex);
     ++m_layouts;
     remember(std::move(key), width);
+    return width;
+}
+
+std::optional<double> DanmakuTextMetricsMeasurer::quickWidthOfText(const std::string& text, double fontSize) const
+{
+    Key key { text, fontSize };
+    {
+        std::lock_guard lock(m_mutex);
+        if (auto width = kept(key))
+            return width;
+    }
+    auto width = ui::TextMetrics::quickSingleLineWidth(text, ui::Font::system(fontSize));
+    if (!width)
+        return std::nullopt;
+    std::lock_guard lock(m_mutex);
+    ++m_layouts;
+    remember(std::move(key), *width);
     return width;
 }
 

@@ -20,6 +20,8 @@ public:
     }
 
     double widthOfText(const std::string& text, double fontSize) const override;
+    // A width kept here or one that needs no shaping (see ui::TextMetrics::quickSingleLineWidth).
+    std::optional<double> quickWidthOfText(const std::string& text, double fontSize) const override;
 
     std::size_t layouts() const;
     std::size_t hits() const;
@@ -39,6 +41,7 @@ private:
 
     // Called with the mutex held.
     void remember(Key key, double width) const;
+    std::optional<double> kept(Key& key) const;
 
     std::size_t m_capacity;
     mutable std::mutex m_mutex;

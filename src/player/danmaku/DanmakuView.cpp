@@ -12,6 +12,9 @@
 #include "player/danmaku/DanmakuTextMetricsMeasurer.h"
 #include "player/danmaku/DanmakuViewCanvas.h"
 
+#include <cmath>
+#include <optional>
+
 namespace {
 
 void runOnGlobalQueue(DanmakuView::Job job)
@@ -196,7 +199,8 @@ void DanmakuView::onTimeCount()
         m_curDanmakus = m_danmakuFilter.filterDanmakus(m_danmakus, m_danmakuTime);
     }
     bool buffering = delegate->danmakuViewIsBuffering(*this);
-    m_danmakuRenderer->drawDanmakus(m_curDanmakus, m_danmakuTime, buffering);
+    // The texts the tick would have to lay out are measured on a worker first (see measureAhead).
+    m_danmakuRenderer->drawDanmakus(m_curDanmakus, m_danmakuTime, buffering, true);
     measureAhead();
     m_timeCount += m_frameInterval;
     if (m_timeCount > 5.0f) {
@@ -207,21 +211,45 @@ void DanmakuView::onTimeCount()
 
 void DanmakuView::measureAhead()
 {
-    if (!m_danmakus || m_danmakus->empty())
+    // An admission the tick stopped: the worker first measures the comments it would still go
+    // through (those of the tick's second), then has the main thread finish it.
+    struct Due {
+        std::weak_ptr<const DanmakuList> list;
+        float from = 0;
+        float until = 0;
+        std::uint64_t id = 0;
+    };
+    std::optional<Due> due;
+    if (const DanmakuList::Tail* pending = m_danmakuRenderer->pendingDanmakus()) {
+        const float time = m_danmakuRenderer->pendingTime();
+        const float next = pending->list->keys()[pending->start].time;
+        due = Due { pending->list, next, std::nextafter(time + 1.0f, HUGE_VALF), m_danmakuRenderer->pendingId() };
+    }
+    float from = 0, until = 0;
+    if (m_danmakus && !m_danmakus->empty()) {
+        const float t = m_danmakuTime.time;
+        until = t + measureAheadSeconds;
+        // Going on from where the last job stopped, unless the list is another or the play time
+        // jumped out of the measured stretch.
+        const bool goesOn = m_measuredGeneration == m_listGeneration && m_measuredUntil >= t && m_measuredUntil <= until;
+        from = goesOn ? m_measuredUntil : t;
+        if (until > from) {
+            m_measuredGeneration = m_listGeneration;
+            m_measuredUntil = until;
+        }
+    }
+    if (!due && !(until > from))
         return;
-    const float t = m_danmakuTime.time;
-    const float until = t + measureAheadSeconds;
-    // Going on from where the last job stopped, unless the list is another or the play time
-    // jumped out of the measured stretch.
-    const bool goesOn = m_measuredGeneration == m_listGeneration && m_measuredUntil >= t && m_measuredUntil <= until;
-    const float from = goesOn ? m_measuredUntil : t;
-    if (!(until > from))
-        return;
-    m_measuredGeneration = m_listGeneration;
-    m_measuredUntil = until;
-    // The job does not keep the list alive: a list dropped meanwhile needs no measuring.
+    // The jobs do not keep the lists alive: a list dropped meanwhile needs no measuring.
     m_aheadQueue([list = std::weak_ptr<const DanmakuList>(m_danmakus), ahead = m_aheadMeasurer, from, until,
-                  step = m_frameInterval] {
+                  step = m_frameInterval, due, this, alive = std::weak_ptr<int>(m_alive)] {
+        if (due) {
+            if (auto held = due->list.lock())
+                ahead->measure(*held, due->from, due->until, step, measureAheadPerStep);
+            fnd::RunLoop::main().post(ifAlive(alive, [this, id = due->id] { m_danmakuRenderer->finishAdmission(id); }));
+        }
+        if (!(until > from))
+            return;
         if (auto held = list.lock())
             ahead->measure(*held, from, until, step, measureAheadPerStep);
     });

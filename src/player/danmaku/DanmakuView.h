@@ -36,7 +36,10 @@ class DanmakuTextMeasurer;
 // Laying out a comment's text is the costly part of admitting it, so the texts of the comments
 // of the next few seconds are measured on the global queue ahead of time (the preparation does
 // the first seconds from the play time it starts at); the tick then finds their widths in the
-// measurer. A tick that meets a comment not measured yet (after a jump) measures it itself.
+// measurer. A tick that meets a comment whose text is not measured yet and would have to be laid
+// out (after a jump) stops admitting there: the worker measures the texts of the rest of the
+// tick's second first, then the main loop finishes the admission as the tick would have (see
+// DanmakuRenderer::hasPendingAdmission); the next tick or a pause finishes it if it comes first.
 class DanmakuView : public ui::View {
 public:
     // How far ahead of the play time comments are measured, and at most how many of each half
@@ -89,8 +92,9 @@ public:
     using Job = std::function<std::function<void()>()>;
     using Background = std::function<void(Job)>;
     void setBackgroundForTesting(Background background) { m_background = std::move(background); }
-    // Where texts are measured ahead: the global queue, with nothing to hand back to the main
-    // thread. Tests and benchmarks wrap it to know when the measuring is done.
+    // Where texts are measured ahead: the global queue. A job for a stopped admission posts its
+    // finishing to the main loop itself. Tests and benchmarks wrap it to know when the
+    // measuring is done, or hold the jobs to order them by hand.
     using AheadQueue = std::function<void(std::function<void()>)>;
     void setAheadQueueForTesting(AheadQueue queue) { m_aheadQueue = std::move(queue); }
 

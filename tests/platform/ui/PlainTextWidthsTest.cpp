@@ -59,6 +59,38 @@ TEST(PlainTextWidthsTest, SingleLinesMeasureAsTheLayoutDoes)
     }
 }
 
+// The quick width is the width whenever there is one: for texts of glyph advances alone from
+// the start, for texts the layout handles once they have been laid out (the sizes it keeps), and
+// never for those that are shaped without the layout.
+TEST(PlainTextWidthsTest, AQuickWidthIsTheWidthAndComesWithoutShapingOrLayout)
+{
+    enum class Quick { AtOnce, OnceLaidOut, Never };
+    const Font font = Font::system(14);
+    struct {
+        const char* text;
+        Quick quick;
+    } cases[] = {
+        { "中文", Quick::AtOnce },       { "主播加油666", Quick::AtOnce }, { "", Quick::AtOnce },
+        { "AVATAR", Quick::Never },      { "awsl", Quick::Never },         { "a b", Quick::OnceLaidOut },
+        { "😀好", Quick::OnceLaidOut },
+    };
+    TextMetrics::forgetMeasuredSizes();
+    for (const auto& tc : cases) {
+        const std::string text = tc.text;
+        auto before = TextMetrics::quickSingleLineWidth(text, font);
+        EXPECT_EQ(before.has_value(), tc.quick == Quick::AtOnce) << text;
+        const double width = TextMetrics::singleLineWidth(text, font);
+        if (before) {
+            EXPECT_EQ(*before, width) << text;
+        }
+        auto after = TextMetrics::quickSingleLineWidth(text, font);
+        EXPECT_EQ(after.has_value(), tc.quick != Quick::Never) << text;
+        if (after) {
+            EXPECT_EQ(*after, width) << text;
+        }
+    }
+}
+
 TEST(PlainTextWidthsTest, OnlyPlainTextsAreTakenAndTheyAgreeWithTheLayout)
 {
     PangoFontMap* fontMap = pango_cairo_font_map_new();

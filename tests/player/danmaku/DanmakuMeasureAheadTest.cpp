@@ -110,7 +110,8 @@ protected:
     }
 
     // A view over the records, prepared through the global queue, measuring ahead there too.
-    std::shared_ptr<DanmakuView> preparedView(const DanmakuTextMeasurer& measurer)
+    std::shared_ptr<DanmakuView> preparedView(const DanmakuTextMeasurer& measurer,
+                                              std::vector<std::shared_ptr<DanmakuSource>> sources = records())
     {
         auto configuration = std::make_shared<DanmakuConfiguration>(playerConfiguration(5));
         configuration->largeFontSize = 20;
@@ -118,7 +119,7 @@ protected:
                                                   std::make_unique<DanmakuRecordingCanvas>(), &measurer);
         view->setDelegate(player);
         countedAheadQueue(*view);
-        view->prepareDanmakuSources(records());
+        view->prepareDanmakuSources(std::move(sources));
         EXPECT_TRUE(fnd::RunLoop::main().settle(20));
         return view;
     }
@@ -215,3 +216,110 @@ TEST_F(MeasureAheadTest, AViewGoingWhileAWorkerMeasuresLeavesTheMeasurerAlone)
 }
 
 }
+
+namespace {
+
+// What the drawn comments look like: enough to tell a comment's row, width and motion.
+struct Drawn {
+    float time;
+    double width;
+    float px;
+    float py;
+    float remainTime;
+    bool isShowing;
+    bool operator==(const Drawn&) const = default;
+};
+
+std::vector<Drawn> drawnBy(DanmakuView& view)
+{
+    std::vector<Drawn> drawn;
+    for (const auto& model : view.renderer().drawArray())
+        drawn.push_back({ model->time, model->size.width, model->px, model->py, model->remainTime, model->isShowing });
+    return drawn;
+}
+
+// Thirty comments a second for twenty seconds, more than the rows take, every third text one
+// that has to be laid out (a kerned pair or an emoji), the others plain.
+std::vector<std::shared_ptr<DanmakuSource>> denseRecords()
+{
+    static const char* texts[] = { "主播", "666", "AV", "加油", "哈哈", "😀", "前方高能", "好看", "Wave" };
+    std::vector<std::shared_ptr<DanmakuSource>> sources;
+    for (int i = 0; i < 600; ++i) {
+        const int type = i % 10 == 8 ? 1 : i % 10 == 9 ? 2 : 0;
+        sources.push_back(DanmakuSource::createWithP(std::to_string(i * 33 + (i * 7) % 11) + "," + std::to_string(type) + ",0,ffffff,1",
+                                                     std::string(texts[(i * 5) % 9]) + std::to_string(i)));
+    }
+    return sources;
+}
+
+// Jobs held until the test runs them (on the main thread, which measures as a worker would).
+struct HeldJobs {
+    std::vector<std::function<void()>> jobs;
+    void runAll()
+    {
+        auto now = std::move(jobs);
+        jobs.clear();
+        for (auto& job : now)
+            job();
+    }
+};
+
+}
+
+// A tick after a jump that meets a text it would have to lay out stops its admission there and
+// leaves the rest to the main loop once a worker has measured those texts. Whatever comes first
+// (the worker's hand-back, the next tick, a pause), the same comments end up drawn, in the same
+// rows, with the same widths and motion as when the tick measured every text itself; a
+// hand-back that comes after the tick already finished changes nothing.
+TEST_F(MeasureAheadTest, AJumpTickLeavesTextsToLayOutToAWorkerAndWhatShowsStaysTheSame)
+{
+    enum class First { WorkerHandsBack, NextTick, Pause };
+    for (First first : { First::WorkerHandsBack, First::NextTick, First::Pause }) {
+        SCOPED_TRACE(static_cast<int>(first));
+        ui::TextMetrics::forgetMeasuredSizes();
+        MainThreadMeasurer onTheTick;
+        auto reference = preparedView(onTheTick, denseRecords());
+        DanmakuTextMetricsMeasurer measurer;
+        auto view = preparedView(measurer, denseRecords());
+        HeldJobs held;
+        for (auto* each : { reference.get(), view.get() })
+            each->setAheadQueueForTesting([&held](std::function<void()> job) { held.jobs.push_back(std::move(job)); });
+
+        player->playTime = 10;
+        reference->onTimeCount();
+        view->onTimeCount();
+        ASSERT_TRUE(view->renderer().hasPendingAdmission()) << "no text of the jump's second needed laying out";
+        EXPECT_LT(view->renderer().drawArray().size(), reference->renderer().drawArray().size());
+
+        switch (first) {
+        case First::WorkerHandsBack:
+            held.runAll();
+            ASSERT_TRUE(fnd::RunLoop::main().settle(20));
+            EXPECT_FALSE(view->renderer().hasPendingAdmission());
+            EXPECT_EQ(drawnBy(*view), drawnBy(*reference));
+            break;
+        case First::NextTick:
+            break;
+        case First::Pause:
+            reference->renderer().pauseRenderer();
+            view->renderer().pauseRenderer();
+            EXPECT_EQ(drawnBy(*view), drawnBy(*reference));
+            break;
+        }
+        for (int tick = 0; tick < 6; ++tick) {
+            player->playTime += 0.5f;
+            // The tick first finishes what is left of the last one's admission, if anything.
+            reference->onTimeCount();
+            view->onTimeCount();
+            // A late hand-back finds the admission it was for finished and leaves a newer one
+            // to its own.
+            held.runAll();
+            ASSERT_TRUE(fnd::RunLoop::main().settle(20));
+            EXPECT_EQ(drawnBy(*view), drawnBy(*reference)) << "tick " << tick;
+        }
+        EXPECT_GT(reference->renderer().drawArray().size(), 20u);
+        view.reset();
+        reference.reset();
+    }
+}
+
