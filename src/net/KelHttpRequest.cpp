@@ -60,11 +60,11 @@ std::optional<http::HttpClient::UrlFromHead> signedUrl(const std::string& path, 
     };
 }
 
-void sendSigned(const std::string& path, UrlFor urlFor, http::KeptSuccess success, http::Failure failure)
+void sendSigned(const std::string& path, UrlFor urlFor, http::Success success, http::Failure failure)
 {
     if (auto makeUrl = signedUrl(path, std::move(urlFor), failure))
-        http::HttpClient::shared().getKeepingAfterHead(NetworkDate::dateServerUrl(), NetworkDate::timeoutSeconds,
-                                                       std::move(*makeUrl), std::move(success), std::move(failure));
+        http::HttpClient::shared().getAfterHead(NetworkDate::dateServerUrl(), NetworkDate::timeoutSeconds,
+                                                std::move(*makeUrl), std::move(success), std::move(failure));
 }
 
 void sendSigned(const std::string& path, UrlFor urlFor, http::ListShape shape, http::ListSuccess success,
@@ -76,9 +76,6 @@ void sendSigned(const std::string& path, UrlFor urlFor, http::ListShape shape, h
                                                     std::move(failure));
 }
 
-// Members of `params` follow the token, each escaped on its own.
-std::string extraFields(const fnd::Value& params);
-
 std::string queryUrlOn(const std::string& host, const std::string& path, const std::string& token)
 {
     return host + "/" + path + "&token=" + token;
@@ -89,12 +86,27 @@ std::string plainUrlOn(const std::string& host, const std::string& path, const s
     return percentEscape(host + "/" + path + "?token=" + token);
 }
 
+// Members of `params` follow the token, each escaped on its own.
 std::string extraFields(const fnd::Value& params)
 {
     std::string extra;
     for (const auto& [key, value] : formFields(params))
         extra.append(1, '&').append(escapeQueryValue(key)).append(1, '=').append(escapeQueryValue(value));
     return extra;
+}
+
+// The two addresses a signed GET may have: "<host>/<path>&token=<token>" followed by `params`,
+// and "<host>/<path>?token=<token>" escaped as a whole.
+UrlFor queryUrlFor(const std::string& path, const fnd::Value& params)
+{
+    return [path, extra = extraFields(params)](const std::string& host, const std::string& token) {
+        return queryUrlOn(host, path, token) + extra;
+    };
+}
+
+UrlFor plainUrlFor(const std::string& path)
+{
+    return [path](const std::string& host, const std::string& token) { return plainUrlOn(host, path, token); };
 }
 
 }
@@ -111,40 +123,23 @@ std::string KelHttpRequest::plainUrl(const std::string& path, const std::string&
 
 void KelHttpRequest::get(const std::string& path, const fnd::Value& params, Success success, Failure failure)
 {
-    getKeeping(path, params, http::byReference(std::move(success)), std::move(failure));
-}
-
-void KelHttpRequest::getKeeping(const std::string& path, const fnd::Value& params, http::KeptSuccess success,
-                                Failure failure)
-{
-    sendSigned(path, [path, extra = extraFields(params)](const std::string& host, const std::string& token) {
-        return queryUrlOn(host, path, token) + extra;
-    }, std::move(success), std::move(failure));
+    sendSigned(path, queryUrlFor(path, params), std::move(success), std::move(failure));
 }
 
 void KelHttpRequest::getList(const std::string& path, const fnd::Value& params, http::ListShape shape,
                              http::ListSuccess success, Failure failure)
 {
-    sendSigned(path, [path, extra = extraFields(params)](const std::string& host, const std::string& token) {
-        return queryUrlOn(host, path, token) + extra;
-    }, std::move(shape), std::move(success), std::move(failure));
-}
-
-void KelHttpRequest::getList(const std::string& path, http::ListShape shape, http::ListSuccess success, Failure failure)
-{
-    sendSigned(path, [path](const std::string& host, const std::string& token) { return plainUrlOn(host, path, token); },
-               std::move(shape), std::move(success), std::move(failure));
+    sendSigned(path, queryUrlFor(path, params), std::move(shape), std::move(success), std::move(failure));
 }
 
 void KelHttpRequest::get(const std::string& path, Success success, Failure failure)
 {
-    getKeeping(path, http::byReference(std::move(success)), std::move(failure));
+    sendSigned(path, plainUrlFor(path), std::move(success), std::move(failure));
 }
 
-void KelHttpRequest::getKeeping(const std::string& path, http::KeptSuccess success, Failure failure)
+void KelHttpRequest::getList(const std::string& path, http::ListShape shape, http::ListSuccess success, Failure failure)
 {
-    sendSigned(path, [path](const std::string& host, const std::string& token) { return plainUrlOn(host, path, token); },
-               std::move(success), std::move(failure));
+    sendSigned(path, plainUrlFor(path), std::move(shape), std::move(success), std::move(failure));
 }
 
 void KelHttpRequest::post(const std::string& path, const fnd::Value& params, Success success, Failure failure)

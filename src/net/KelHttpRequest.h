@@ -19,16 +19,12 @@ public:
     // it signed; the URL is "<host>/<path>&token=<token>". Members of `params` (callers pass none)
     // follow the token, form-encoded.
     static void get(const std::string& path, const fnd::Value& params, Success success, Failure failure);
-    // The same, handing over the parsed reply to keep: a long list whose records are read as
-    // they are shown.
-    static void getKeeping(const std::string& path, const fnd::Value& params, http::KeptSuccess success, Failure failure);
     // The same, handing over the reply as a list of records of the given shape, each parsed
     // when read: a long list whose records are read as they are shown.
     static void getList(const std::string& path, const fnd::Value& params, http::ListShape shape, http::ListSuccess success,
                         Failure failure);
     // `path` without a query; the URL is "<host>/<path>?token=<token>", then escaped as a whole.
     static void get(const std::string& path, Success success, Failure failure);
-    static void getKeeping(const std::string& path, http::KeptSuccess success, Failure failure);
     static void getList(const std::string& path, http::ListShape shape, http::ListSuccess success, Failure failure);
     // "<host>/<path>" with `params` form-encoded in the body, unsigned.
     static void post(const std::string& path, const fnd::Value& params, Success success, Failure failure);

@@ -200,7 +200,7 @@ namespace {
 
 // Taking apart a value of megabytes (hundreds of thousands of pieces) would hold up the main
 // loop about as long as parsing it: such a reply goes back to the pool, where it was parsed,
-// when its last holder lets it go.
+// once the block that hands it to the callbacks is done with it.
 std::shared_ptr<HttpClient::JsonResult> keptResult(HttpClient::JsonResult result, bool large)
 {
     if (!large)
@@ -210,7 +210,7 @@ std::shared_ptr<HttpClient::JsonResult> keptResult(HttpClient::JsonResult result
     });
 }
 
-std::function<fnd::RunLoop::Task(HttpClient::Outcome&&)> jsonFinish(KeptSuccess success, Failure failure)
+std::function<fnd::RunLoop::Task(HttpClient::Outcome&&)> jsonFinish(Success success, Failure failure)
 {
     // The blocks move on to the main loop, so whatever they hold is released there.
     return [success = std::move(success), failure = std::move(failure)](HttpClient::Outcome&& outcome) mutable -> fnd::RunLoop::Task {
@@ -219,7 +219,7 @@ std::function<fnd::RunLoop::Task(HttpClient::Outcome&&)> jsonFinish(KeptSuccess 
         return [success = std::move(success), failure = std::move(failure), result] {
             if (auto* value = std::get_if<fnd::Value>(result.get())) {
                 if (success)
-                    success(std::shared_ptr<const fnd::Value>(result, value));
+                    success(*value);
             } else if (failure) {
                 failure(std::get<Error>(*result));
             }
@@ -244,13 +244,6 @@ std::function<fnd::RunLoop::Task(HttpClient::Outcome&&)> listFinish(std::string 
     };
 }
 
-}
-
-KeptSuccess byReference(Success success)
-{
-    if (!success)
-        return {};
-    return [success = std::move(success)](std::shared_ptr<const fnd::Value> reply) { success(*reply); };
 }
 
 HttpClient& HttpClient::shared()
@@ -312,46 +305,35 @@ void HttpClient::get(const std::string& url, Success success, Failure failure)
 {
     auto transfer = makeTransfer(url);
     curl_easy_setopt(transfer->easy, CURLOPT_HTTPGET, 1L);
-    transfer->finish = jsonFinish(byReference(std::move(success)), std::move(failure));
+    transfer->finish = jsonFinish(std::move(success), std::move(failure));
+    submit(std::move(transfer));
+}
+
+void HttpClient::submitAfterHead(const std::string& headUrl, double headTimeout, UrlFromHead makeUrl, Finish finish)
+{
+    auto transfer = std::make_unique<Transfer>();
+    transfer->easy = curl_easy_init();
+    headOptions(transfer->easy, transfer->head, headUrl, headTimeout);
+    transfer->next = [this, makeUrl = std::move(makeUrl), finish = std::move(finish)](const std::optional<HeadResult>& head) mutable {
+        auto follow = makeTransfer(makeUrl(head));
+        curl_easy_setopt(follow->easy, CURLOPT_HTTPGET, 1L);
+        follow->finish = std::move(finish);
+        return follow;
+    };
     submit(std::move(transfer));
 }
 
 void HttpClient::getAfterHead(const std::string& headUrl, double headTimeout, UrlFromHead makeUrl, Success success,
                               Failure failure)
 {
-    getKeepingAfterHead(headUrl, headTimeout, std::move(makeUrl), byReference(std::move(success)), std::move(failure));
-}
-
-void HttpClient::getKeepingAfterHead(const std::string& headUrl, double headTimeout, UrlFromHead makeUrl,
-                                     KeptSuccess success, Failure failure)
-{
-    auto transfer = std::make_unique<Transfer>();
-    transfer->easy = curl_easy_init();
-    headOptions(transfer->easy, transfer->head, headUrl, headTimeout);
-    transfer->next = [this, makeUrl = std::move(makeUrl), success = std::move(success),
-                      failure = std::move(failure)](const std::optional<HeadResult>& head) mutable {
-        auto follow = makeTransfer(makeUrl(head));
-        curl_easy_setopt(follow->easy, CURLOPT_HTTPGET, 1L);
-        follow->finish = jsonFinish(std::move(success), std::move(failure));
-        return follow;
-    };
-    submit(std::move(transfer));
+    submitAfterHead(headUrl, headTimeout, std::move(makeUrl), jsonFinish(std::move(success), std::move(failure)));
 }
 
 void HttpClient::getListAfterHead(const std::string& headUrl, double headTimeout, UrlFromHead makeUrl, ListShape shape,
                                   ListSuccess success, Failure failure)
 {
-    auto transfer = std::make_unique<Transfer>();
-    transfer->easy = curl_easy_init();
-    headOptions(transfer->easy, transfer->head, headUrl, headTimeout);
-    transfer->next = [this, makeUrl = std::move(makeUrl), shape = std::move(shape), success = std::move(success),
-                      failure = std::move(failure)](const std::optional<HeadResult>& head) mutable {
-        auto follow = makeTransfer(makeUrl(head));
-        curl_easy_setopt(follow->easy, CURLOPT_HTTPGET, 1L);
-        follow->finish = listFinish(std::move(shape.listKey), std::move(shape.sortKey), std::move(success), std::move(failure));
-        return follow;
-    };
-    submit(std::move(transfer));
+    submitAfterHead(headUrl, headTimeout, std::move(makeUrl),
+                    listFinish(std::move(shape.listKey), std::move(shape.sortKey), std::move(success), std::move(failure)));
 }
 
 void HttpClient::postForm(const std::string& url, const std::map<std::string, std::string>& fields,
@@ -371,7 +353,7 @@ void HttpClient::postForm(const std::string& url, const std::map<std::string, st
     transfer->formBody = std::move(body);
     curl_easy_setopt(transfer->easy, CURLOPT_POSTFIELDSIZE, static_cast<long>(transfer->formBody.size()));
     curl_easy_setopt(transfer->easy, CURLOPT_POSTFIELDS, transfer->formBody.c_str());
-    transfer->finish = jsonFinish(byReference(std::move(success)), std::move(failure));
+    transfer->finish = jsonFinish(std::move(success), std::move(failure));
     submit(std::move(transfer));
 }
 
@@ -397,7 +379,7 @@ void HttpClient::postMultipart(const std::string& url, const std::vector<std::pa
         curl_mime_type(part, file.contentType.c_str());
     }
     curl_easy_setopt(transfer->easy, CURLOPT_MIMEPOST, transfer->mime);
-    transfer->finish = jsonFinish(byReference(std::move(success)), std::move(failure));
+    transfer->finish = jsonFinish(std::move(success), std::move(failure));
     submit(std::move(transfer));
 }
 

@@ -30,10 +30,6 @@ struct Error {
 };
 
 using Success = std::function<void(const fnd::Value&)>;   // may be empty: then not called
-// The parsed reply itself, for a caller that keeps it (or records in it) past the callback.
-using KeptSuccess = std::function<void(std::shared_ptr<const fnd::Value>)>;   // may be empty
-// A KeptSuccess that only shows the reply to `success` (empty for an empty one).
-KeptSuccess byReference(Success success);
 using Failure = std::function<void(const Error&)>;        // may be empty
 // A reply read as a list of records, each parsed when read (see fnd::ListReply).
 using ListSuccess = std::function<void(std::shared_ptr<const fnd::ListReply>)>;   // may be empty
@@ -92,9 +88,6 @@ public:
     using UrlFromHead = std::function<std::string(const std::optional<HeadResult>&)>;
     void getAfterHead(const std::string& headUrl, double headTimeout, UrlFromHead makeUrl, Success success,
                       Failure failure);
-    // The same, handing over the parsed reply to keep.
-    void getKeepingAfterHead(const std::string& headUrl, double headTimeout, UrlFromHead makeUrl, KeptSuccess success,
-                             Failure failure);
 
     // The same, handing over the reply as a list of records: the text is checked as for any
     // JSON reply, but the records become values only when read.
@@ -126,12 +119,13 @@ public:
     static ListResult readListReply(Outcome&& outcome, std::string_view listKey, std::string_view sortKey);
 
     // Replies up to this size are parsed on the network thread; larger ones on the global pool,
-    // which also takes the parsed value apart once its last holder lets it go.
+    // which also takes the parsed value apart once the callbacks are done with it.
     static constexpr size_t parseInPlaceBelow = 256 * 1024;
 
 private:
     struct Transfer;
-
+    // What a finished request's outcome becomes: the block that hands it to the callbacks.
+    using Finish = std::function<fnd::RunLoop::Task(Outcome&&)>;
 
     // Posts a finished request's block to the main loop, ending its outstanding work there.
     static void deliver(fnd::RunLoop::Task task);
@@ -139,6 +133,8 @@ private:
     void startWorker();
     void run();
     std::unique_ptr<Transfer> makeTransfer(const std::string& url);
+    // The header-only GET of `headUrl`, then a GET of the address `makeUrl` makes of its header.
+    void submitAfterHead(const std::string& headUrl, double headTimeout, UrlFromHead makeUrl, Finish finish);
 
     mutable std::mutex m_mutex;
     std::vector<std::unique_ptr<Transfer>> m_pending;

@@ -408,38 +408,6 @@ TEST_F(HttpClientTest, ALargeReplyDoesNotHoldUpTheRepliesBehindIt)
     EXPECT_EQ(order, (std::vector<std::string> { "small", "large" }));
 }
 
-// A caller may keep the parsed reply past its callback (a long list read as its rows show): the
-// value stays whole for as long as it is held, whether it was parsed on the network thread or,
-// being large, on the pool that also takes it apart in the end.
-TEST_F(HttpClientTest, AKeptReplyStaysWholeAfterItsCallback)
-{
-    struct Case {
-        const char* name;
-        int records;
-    };
-    const Case cases[] = { { "small", 3 }, { "large", 20000 } };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        std::string body = R"({"errorcode":"00000:ok","result":[)";
-        for (int i = 0; i < c.records; ++i)
-            body += std::string(i ? "," : "") + R"({"platformId":")" + std::to_string(i) + R"(","plataName":"平台名称平台名称"})";
-        body += "]}";
-        ASSERT_EQ(body.size() >= HttpClient::parseInPlaceBelow, c.records > 3);
-        setReply(200, "application/json", body);
-        std::shared_ptr<const fnd::Value> kept;
-        client.getKeepingAfterHead(
-            server.url() + "/reply", 5, [this](const std::optional<http::HeadResult>&) { return replyUrl(); },
-            [&](std::shared_ptr<const fnd::Value> reply) { kept = std::move(reply); },
-            [](const http::Error& e) { ADD_FAILURE() << e.message; });
-        ASSERT_TRUE(fnd::RunLoop::main().settle(30));
-        ASSERT_TRUE(kept);
-        const auto& records = (*kept)["result"];
-        ASSERT_EQ(records.size(), static_cast<size_t>(c.records));
-        EXPECT_EQ(records.back()["platformId"], std::to_string(c.records - 1));
-        kept.reset();
-    }
-}
-
 // A reply read as a list of records is refused where a parsed reply is, with the same error.
 TEST(HttpListReply, IsRefusedAsAParsedReplyIs)
 {
