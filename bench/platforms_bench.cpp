@@ -179,6 +179,40 @@ void BM_PhotoUploadBareCurlMime(benchmark::State& state)
 }
 BENCHMARK(BM_PhotoUploadBareCurlMime)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The app of a host who is signed in (uid 10086) and has seen the guide pages of its version.
+vt::AppHarness::Options signedInHostApp()
+{
+    vt::AppHarness::Options options;
+    options.launch = [] { AppMain::launch(); };
+    options.shutdown = [] { AppMain::shutdown(); };
+    options.launchNow = false;
+    options.bundleVersion = "2.3.0";
+    return options;
+}
+
+// Stores that host; after the harness is made, which starts from empty defaults.
+void storeSignedInHost(const vt::AppHarness::Options& options)
+{
+    auto& defaults = fnd::UserDefaults::standard();
+    defaults.setObject("1", VDDefaultsKey::isLogin);
+    defaults.setObject(options.bundleVersion, VDDefaultsKey::isNewDownlod);
+    VDUserModel user;
+    user.uid = "10086";
+    user.archiveToUserDefaults();
+}
+
+// Launches the app and lets the splash run out: the home screen with its tabs, or null.
+std::shared_ptr<VDMainViewController> launchToHome(vt::AppHarness& harness)
+{
+    harness.launch();
+    auto& driver = harness.driver();
+    driver.settle();
+    driver.advance(3.5);
+    driver.settle();
+    auto home = std::dynamic_pointer_cast<VDMainViewController>(driver.top());
+    return home && home->tabView() ? home : nullptr;
+}
+
 // The home tab of a host offered 3,000 platforms; every list is scrolled from top to bottom a
 // screenful at a time, building the rows that come into view.
 void BM_HomeTabThousandPlatformsPerListScrolled(benchmark::State& state)
@@ -192,29 +226,14 @@ void BM_HomeTabThousandPlatformsPerListScrolled(benchmark::State& state)
     int cells = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        vt::AppHarness::Options options;
-        options.launch = [] { AppMain::launch(); };
-        options.shutdown = [] { AppMain::shutdown(); };
-        options.launchNow = false;
-        options.bundleVersion = "2.3.0";
+        const auto options = signedInHostApp();
         vt::AppHarness harness(options);
         harness.server().setReplyJson("platform/getPlatform", reply);
-        auto& defaults = fnd::UserDefaults::standard();
-        defaults.setObject("1", VDDefaultsKey::isLogin);
-        // The guide pages have been seen for this version.
-        defaults.setObject(options.bundleVersion, VDDefaultsKey::isNewDownlod);
-        VDUserModel user;
-        user.uid = "10086";
-        user.archiveToUserDefaults();
+        storeSignedInHost(options);
         state.ResumeTiming();
 
-        harness.launch();
-        auto& driver = harness.driver();
-        driver.settle();
-        driver.advance(3.5);
-        driver.settle();
-        auto home = std::dynamic_pointer_cast<VDMainViewController>(driver.top());
-        if (!home || !home->tabView()) {
+        auto home = launchToHome(harness);
+        if (!home) {
             state.SkipWithError("the home tab was not built");
             break;
         }
@@ -252,30 +271,15 @@ double homeTabShotSeconds(const fnd::Value* banners, const fnd::Value* platforms
     // No picture from a pass before: a first launch has none.
     outside::ImageLoader::shared().clearMemory();
     outside::ImageLoader::shared().clearDisk();
-    vt::AppHarness::Options options;
-    options.launch = [] { AppMain::launch(); };
-    options.shutdown = [] { AppMain::shutdown(); };
-    options.launchNow = false;
-    options.bundleVersion = "2.3.0";
+    const auto options = signedInHostApp();
     vt::AppHarness harness(options);
     if (banners)
         harness.server().setReplyJson("platform/getBanner", *banners);
     if (platforms)
         harness.server().setReplyJson("platform/getPlatform", *platforms);
-    auto& defaults = fnd::UserDefaults::standard();
-    defaults.setObject("1", VDDefaultsKey::isLogin);
-    defaults.setObject(options.bundleVersion, VDDefaultsKey::isNewDownlod);
-    VDUserModel user;
-    user.uid = "10086";
-    user.archiveToUserDefaults();
+    storeSignedInHost(options);
     const auto start = std::chrono::steady_clock::now();
-    harness.launch();
-    auto& driver = harness.driver();
-    driver.settle();
-    driver.advance(3.5);
-    driver.settle();
-    auto home = std::dynamic_pointer_cast<VDMainViewController>(driver.top());
-    bool shot = home && home->tabView() && driver.screenshot(picture);
+    bool shot = launchToHome(harness) && harness.driver().screenshot(picture);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     harness.shutdown();
     return shot ? seconds : -1;

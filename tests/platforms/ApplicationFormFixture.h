@@ -33,6 +33,17 @@ protected:
     {
         return std::dynamic_pointer_cast<VDSubmitApplyInfoViewController>(driver.top());
     }
+    // Lets a picked video be exported and its upload sent (a second of clock at most), then the
+    // reply be handled.
+    void letThePickedVideoGoUp()
+    {
+        for (int i = 0; i < 20 && server().requestsTo("upload/uploadVideo").empty(); ++i) {
+            driver.settle();
+            driver.advance(0.1);
+        }
+        driver.settle();
+        driver.advance(0.5);
+    }
     std::shared_ptr<ui::TextField> field(const std::string& id) { return driver.findAs<ui::TextField>("#" + id); }
     std::shared_ptr<ui::Button> button(const std::string& id) { return driver.findAs<ui::Button>("#" + id); }
     void retype(const std::string& id, const std::string& text)

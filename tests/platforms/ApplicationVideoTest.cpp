@@ -32,12 +32,7 @@ TEST_F(ApplicationFormTest, TheApplicationVideoIsExportedAndStreamedUp)
     EXPECT_EQ(picker->videoMaximumDuration, 236);
     EXPECT_EQ(picker->mediaTypes, std::vector<std::string> { ui::ImagePicker::mediaTypeMovie });
     driver.pick(video);
-    for (int i = 0; i < 20 && server().requestsTo("upload/uploadVideo").empty(); ++i) {
-        driver.settle();
-        driver.advance(0.1);
-    }
-    driver.settle();
-    driver.advance(0.5);
+    letThePickedVideoGoUp();
     auto uploads = server().requestsTo("upload/uploadVideo");
     ASSERT_EQ(uploads.size(), 1u);
     EXPECT_EQ(uploads[0].fields.at("uid"), "10086");
@@ -74,12 +69,7 @@ TEST_F(ApplicationFormTest, AnExportNeverWritesIntoTheFileOfAnEarlierOne)
     driver.tapActionSheetButton("相册视频");
     driver.advance(0.5);
     driver.pick(video);
-    for (int i = 0; i < 20 && server().requestsTo("upload/uploadVideo").empty(); ++i) {
-        driver.settle();
-        driver.advance(0.1);
-    }
-    driver.settle();
-    driver.advance(0.5);
+    letThePickedVideoGoUp();
     ASSERT_EQ(server().requestsTo("upload/uploadVideo").size(), 1u);
     for (const auto& file : earlier) {
         std::ifstream in(file);

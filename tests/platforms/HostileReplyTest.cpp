@@ -6,6 +6,7 @@
 #include "platforms/VDMainViewController.h"
 #include "support/PictureBomb.h"
 #include "support/ProcessMemory.h"
+#include "support/Repeated.h"
 
 #include "platform/ui/ImageView.h"
 #include "platform/ui/ScrollView.h"
@@ -15,15 +16,6 @@
 #include <functional>
 
 namespace {
-
-std::string repeated(const std::string& piece, size_t times)
-{
-    std::string text;
-    text.reserve(piece.size() * times);
-    for (size_t i = 0; i < times; ++i)
-        text += piece;
-    return text;
-}
 
 fnd::Value ok(fnd::Value result)
 {
@@ -111,7 +103,7 @@ protected:
     void prepare() override
     {
         PlatformsTest::prepare();
-        server().setReplyJson(GetParam().path, GetParam().reply(repeated("长", 1000000)));
+        server().setReplyJson(GetParam().path, GetParam().reply(vt::repeated("长", 1000000)));
     }
 };
 

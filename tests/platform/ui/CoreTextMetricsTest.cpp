@@ -1,6 +1,8 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/TextMetrics.h"
 
+#include "support/Repeated.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -122,15 +124,6 @@ TEST(CoreTextMetricsTest, MeasuringFromWorkersAgreesWithTheMainThread)
 
 namespace {
 
-std::string repeated(const std::string& piece, size_t times)
-{
-    std::string text;
-    text.reserve(piece.size() * times);
-    for (size_t i = 0; i < times; ++i)
-        text += piece;
-    return text;
-}
-
 size_t codePoints(const std::string& text)
 {
     return static_cast<size_t>(std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
@@ -143,7 +136,7 @@ size_t codePoints(const std::string& text)
 TEST(CoreTextMetricsTest, AHugeTextCostsWhatItsBoxCanShow)
 {
     const Font font = Font::system(14);
-    const std::string huge = repeated("活", 1000000);
+    const std::string huge = vt::repeated("活", 1000000);
 
     // As one line, it holds no more characters than the largest box any screen has can show
     // (10,000 points at a tenth of an em each), not a million.
@@ -153,13 +146,13 @@ TEST(CoreTextMetricsTest, AHugeTextCostsWhatItsBoxCanShow)
     // overfills it.
     auto two = TextMetrics::lines(huge, font, { 200, 0 }, LineBreakMode::TruncateTail, 2);
     ASSERT_EQ(two.size(), 2u);
-    EXPECT_EQ(two, TextMetrics::lines(repeated("活", 100), font, { 200, 0 }, LineBreakMode::TruncateTail, 2));
+    EXPECT_EQ(two, TextMetrics::lines(vt::repeated("活", 100), font, { 200, 0 }, LineBreakMode::TruncateTail, 2));
     EXPECT_EQ(TextMetrics::measure(huge, font, { 200, 0 }, LineBreakMode::TruncateTail, 2),
-              TextMetrics::measure(repeated("活", 100), font, { 200, 0 }, LineBreakMode::TruncateTail, 2));
+              TextMetrics::measure(vt::repeated("活", 100), font, { 200, 0 }, LineBreakMode::TruncateTail, 2));
 
     // Wrapped without a line limit, it is cut to what a box of the largest height can hold; a
     // "word" of many lines is broken at characters, in one pass.
-    auto wrapped = TextMetrics::lines(repeated("a", 200000), font, { 100, 0 });
+    auto wrapped = TextMetrics::lines(vt::repeated("a", 200000), font, { 100, 0 });
     size_t shown = 0;
     for (const auto& line : wrapped)
         shown += codePoints(line);
@@ -174,12 +167,12 @@ TEST(CoreTextMetricsTest, ACutTextKeepsWholeCharactersAndWhatTheModeShows)
     // without its mark.
     const std::string accent = "e\u0301";
     for (const char* before : { "", "x" }) {
-        auto line = TextMetrics::lines(before + repeated(accent, 50000), font, { 0, 0 }, LineBreakMode::Clip, 1);
+        auto line = TextMetrics::lines(before + vt::repeated(accent, 50000), font, { 0, 0 }, LineBreakMode::Clip, 1);
         ASSERT_EQ(line.size(), 1u);
         EXPECT_TRUE(line[0].ends_with("\u0301")) << "after \"" << before << "\"";
     }
     // Head truncation shows the end of the text; middle truncation both ends.
-    const std::string text = "START" + repeated("x", 300000) + "END";
+    const std::string text = "START" + vt::repeated("x", 300000) + "END";
     auto head = TextMetrics::lines(text, font, { 200, 0 }, LineBreakMode::TruncateHead, 1);
     ASSERT_EQ(head.size(), 1u);
     EXPECT_TRUE(head[0].starts_with("\u2026")) << head[0];
