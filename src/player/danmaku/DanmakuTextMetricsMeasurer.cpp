@@ -24,22 +24,7 @@ std::optional<double> DanmakuTextMetricsMeasurer::kept(Key& key) const
     return std::nullopt;
 }
 
-double DanmakuTextMetricsMeasurer::widthOfText(const std::string& text, double fontSize) const
-{
-    Key key { text, fontSize };
-    {
-        std::lock_guard lock(m_mutex);
-        if (auto width = kept(key))
-            return *width;
-    }
-    double width = ui::TextMetrics::singleLineWidth(text, ui::Font::system(fontSize));
-    std::lock_guard lock(m_mutex);
-    ++m_layouts;
-    remember(std::move(key), width);
-    return width;
-}
-
-std::optional<double> DanmakuTextMetricsMeasurer::quickWidthOfText(const std::string& text, double fontSize) const
+std::optional<double> DanmakuTextMetricsMeasurer::width(const std::string& text, double fontSize, bool quickOnly) const
 {
     Key key { text, fontSize };
     {
@@ -47,13 +32,25 @@ std::optional<double> DanmakuTextMetricsMeasurer::quickWidthOfText(const std::st
         if (auto width = kept(key))
             return width;
     }
-    auto width = ui::TextMetrics::quickSingleLineWidth(text, ui::Font::system(fontSize));
+    const ui::Font font = ui::Font::system(fontSize);
+    const std::optional<double> width = quickOnly ? ui::TextMetrics::quickSingleLineWidth(text, font)
+                                                  : ui::TextMetrics::singleLineWidth(text, font);
     if (!width)
         return std::nullopt;
     std::lock_guard lock(m_mutex);
     ++m_layouts;
     remember(std::move(key), *width);
     return width;
+}
+
+double DanmakuTextMetricsMeasurer::widthOfText(const std::string& text, double fontSize) const
+{
+    return *width(text, fontSize, false);
+}
+
+std::optional<double> DanmakuTextMetricsMeasurer::quickWidthOfText(const std::string& text, double fontSize) const
+{
+    return width(text, fontSize, true);
 }
 
 void DanmakuTextMetricsMeasurer::remember(Key key, double width) const

@@ -42,6 +42,9 @@ private:
     // Called with the mutex held.
     void remember(Key key, double width) const;
     std::optional<double> kept(Key& key) const;
+    // The width kept, else measured and kept; with `quickOnly`, measured only where no shaping
+    // is needed (nothing otherwise).
+    std::optional<double> width(const std::string& text, double fontSize, bool quickOnly) const;
 
     std::size_t m_capacity;
     mutable std::mutex m_mutex;
