@@ -1,5 +1,6 @@
 #include "net/NetworkDate.h"
 
+#include "net/FixedDate.h"
 #include "net/PercentEscape.h"
 #include "platform/foundation/DateFormatter.h"
 #include "platform/foundation/Settings.h"
@@ -26,6 +27,19 @@ std::string NetworkDate::dateFromHead(const std::optional<http::HttpClient::Head
     return formatDateHeader(header, pattern);
 }
 
+namespace {
+
+// The date of `seconds` at UTC+8 in `pattern`, in the server's locale.
+std::string shiftedDate(double seconds, const std::string& pattern)
+{
+    const double shifted = seconds + NetworkDate::shiftSeconds;
+    if (auto text = FixedDate::formatDigits(pattern, shifted))
+        return *text;
+    return fnd::DateFormatter(pattern, NetworkDate::serverLocale, "UTC").format(shifted);
+}
+
+}
+
 std::string NetworkDate::formatDateHeader(const std::optional<std::string>& header, const std::string& pattern)
 {
     // "Sun, 06 Nov 1994 08:49:37 GMT" without the weekday and the zone.
@@ -33,8 +47,11 @@ std::string NetworkDate::formatDateHeader(const std::optional<std::string>& head
         std::string text = header->substr(5, header->size() - 9);
         // The header is GMT; reading and writing it in UTC keeps the device zone and its
         // daylight saving out of the result.
-        if (auto seconds = fnd::DateFormatter("dd MMM yyyy HH:mm:ss", serverLocale, "UTC").parse(text)) {
-            std::string formatted = fnd::DateFormatter(pattern, serverLocale, "UTC").format(*seconds + shiftSeconds);
+        auto seconds = FixedDate::parseHeaderDate(text);
+        if (!seconds)
+            seconds = fnd::DateFormatter("dd MMM yyyy HH:mm:ss", serverLocale, "UTC").parse(text);
+        if (seconds) {
+            std::string formatted = shiftedDate(*seconds, pattern);
             if (!formatted.empty())
                 return formatted;
         }
@@ -44,5 +61,5 @@ std::string NetworkDate::formatDateHeader(const std::optional<std::string>& head
 
 std::string NetworkDate::deviceDate(const std::string& pattern)
 {
-    return fnd::DateFormatter(pattern, serverLocale, "UTC").format(fnd::DateFormatter::wallNow() + shiftSeconds);
+    return shiftedDate(fnd::DateFormatter::wallNow(), pattern);
 }
