@@ -1,0 +1,109 @@
+#pragma once
+
+// The video screen opened from the activity grid as a user opens it, and what the tests read of
+// it: the comments flying over the picture, whether it plays, its likes.
+
+#include "ActivitiesFixture.h"
+
+#include "activities/VDCollectVideoDetailViewController.h"
+#include "activities/VDPlayAVideoViewController.h"
+#include "common/ColorAddition.h"
+
+#include "platform/foundation/Settings.h"
+#include "platform/outside/ShareClient.h"
+#include "platform/ui/Keyboard.h"
+#include "platform/ui/Screen.h"
+#include "player/danmaku/DanmakuLabelView.h"
+#include "player/danmaku/DanmakuRenderer.h"
+
+#include <cstdlib>
+
+using fnd::Value;
+
+namespace video_detail_test {
+
+
+inline Value commentListReply(const std::string& code, const std::string& isHeart, const std::string& goodNum)
+{
+    return { { "errorcode", code }, { "result", Value::array() }, { "total", "0" }, { "isHeart", isHeart },
+             { "goodNum", goodNum } };
+}
+
+// An ok list of `count` comments, one a second from 1 s.
+inline Value commentsReply(int count)
+{
+    Value result = Value::array();
+    for (int i = 1; i <= count; ++i)
+        result.push_back({ { "Id", std::to_string(200 + i) }, { "addTime", "2016-03-03 10:00" },
+                           { "comment", "评论" + std::to_string(i) }, { "nickName", "观众" + std::to_string(i) },
+                           { "userHead", "" }, { "color", "ffffff" }, { "showTime", std::to_string(i) } });
+    return { { "errorcode", "00000:ok" }, { "result", result }, { "total", std::to_string(count) },
+             { "isHeart", "0" }, { "goodNum", "3" } };
+}
+
+class VideoDetailTest : public ActivitiesTest {
+protected:
+    void SetUp() override
+    {
+        ActivitiesTest::SetUp();
+        tapAndSettle("发现");
+        server().clearRequests();
+        outside::ShareClient::shared().reset();
+    }
+    void TearDown() override
+    {
+        ui::Keyboard::reset();
+        ActivitiesTest::TearDown();
+    }
+
+    // The second video of the grid ("阿杰", id 2, type 1), as a user opens it.
+    std::shared_ptr<VDPlayAVideoViewController> openVideo()
+    {
+        tapAndSettle("阿杰");
+        auto screen = std::dynamic_pointer_cast<VDPlayAVideoViewController>(driver.top());
+        EXPECT_TRUE(screen);
+        return screen;
+    }
+    std::shared_ptr<VDPlayAVideoViewController> screen()
+    {
+        return std::dynamic_pointer_cast<VDPlayAVideoViewController>(driver.top());
+    }
+
+    // The bullet comments over the picture now: the scrolling ones are on their way across, so
+    // where they are is where their animation has brought them.
+    std::vector<std::shared_ptr<DanmakuLabelView>> flying()
+    {
+        std::vector<std::shared_ptr<DanmakuLabelView>> labels;
+        auto video = screen();
+        if (!video || !video->player)
+            return labels;
+        auto overlay = video->player->danmakuView();
+        for (auto& view : overlay->subviews()) {
+            auto label = std::dynamic_pointer_cast<DanmakuLabelView>(view);
+            if (label && !label->isHidden() && label->presentation().frame.intersects(overlay->bounds()))
+                labels.push_back(label);
+        }
+        return labels;
+    }
+    std::shared_ptr<DanmakuLabelView> flyingComment(const std::string& text)
+    {
+        for (auto& label : flying())
+            if (label->text() == text)
+                return label;
+        return nullptr;
+    }
+    bool isPlaying(const VDPlayAVideoViewController& screen)
+    {
+        auto media = screen.player ? screen.player->player() : nullptr;
+        return media && media->rate() > 0;
+    }
+    std::string likes() { return screen()->videoInfoCell->likeNumLabel->text(); }
+    // Types into the comment bar and lets the bar rise with the keyboard.
+    void typeComment(const std::string& text)
+    {
+        driver.type("#textView", text);
+        driver.advance(0.3);
+    }
+};
+
+}
