@@ -4,7 +4,6 @@
 
 #include <simdjson.h>
 
-
 namespace fnd {
 
 static_assert(ListIndexSimd::padding >= simdjson::SIMDJSON_PADDING);

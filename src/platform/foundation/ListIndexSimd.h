@@ -10,10 +10,10 @@
 namespace fnd {
 
 // The index of a reply's text made with simdjson, several times faster than ListIndexSax. It
-// gives an index only where it reads the text as ListIndexSax does, the same index; what it
-// cannot decide so (a text simdjson refuses or reads otherwise than nlohmann-json: a byte order
-// mark, an integer beyond 64 bits, a character after a NUL, any error at all; a reply that is no
-// object) it leaves to ListIndexSax.
+// gives an index only where it reads the text as ListIndexSax does, and then the same index; what
+// it cannot decide so it leaves to ListIndexSax: any text simdjson refuses, among them those that
+// nlohmann-json takes (a byte order mark, an integer beyond 64 bits, a NUL, where nlohmann-json
+// stops reading), and a reply that is no object.
 class ListIndexSimd {
 public:
     // What it reads past the end of the text (unchanged): a text with this much room beyond its
