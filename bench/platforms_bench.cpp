@@ -285,6 +285,16 @@ double homeTabShotSeconds(const fnd::Value* banners, const fnd::Value* platforms
     return shot ? seconds : -1;
 }
 
+// A reply's bytes as the HTTP client receives them into a body.
+std::string receivedBody(const fnd::Value& reply)
+{
+    const std::string text = reply.dump();
+    std::string body;
+    body.reserve(text.size() + fnd::ListReply::textSlack);
+    body.append(text);
+    return body;
+}
+
 void BM_HomeTabShotWith100kBannersAndPlatformsPerList(benchmark::State& state)
 {
     // Game platforms are those of any other type: "g" keeps the reply of 300,000 under the 16 MB
@@ -318,9 +328,10 @@ void BM_HomeTabShotWith100kBannersAndPlatformsPerList(benchmark::State& state)
 
         // The same bytes the server sends, made anew so that nothing of them is cached, parsed
         // on a thread of its own as the app parses them on its pool: into memory of that
-        // thread's heap, not into what this thread let go of a parse before.
+        // thread's heap, not into what this thread let go of a parse before. They are held as
+        // the HTTP client holds a body, with the room past the end it keeps for the pass.
         bool parsed = false;
-        std::thread([&, text = platforms.dump()]() mutable {
+        std::thread([&, text = receivedBody(platforms)]() mutable {
             const auto start = std::chrono::steady_clock::now();
             auto reply = fnd::ListReply::parse(std::move(text), "result", "type");
             parse.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());

@@ -2,10 +2,12 @@
 // collection of the header fields and its reading of status, content type and body; the network
 // date read from the "Date" field; the reply envelope; the signed-in user filled from "result",
 // stored in the user defaults' file and read back from it; and the paging of "result" by the list
-// screens (messages, a video's comments with their bullet comments, the news feed's days). The
-// input is two bytes of status, the header fields up to an empty line, then the body. Besides not
-// crashing: a reply is an object or an array, a network date is digits, a stored user reads back
-// as it was, and a list holds what its pages brought.
+// screens (messages, a video's comments with their bullet comments, the news feed's days); and the
+// body read as a list reply, as the home tab reads its lists. The input is two bytes of status,
+// the header fields up to an empty line, then the body. Besides not crashing: a reply is an object
+// or an array, a network date is digits, a stored user reads back as it was, a list holds what its
+// pages brought, and a list reply is what a parse of the whole body gives, whichever of its two
+// passes read it (the fast one, where it decides, finds what the reference one finds).
 
 #include "account/VDUserModel.h"
 #include "activities/VideoComments.h"
@@ -14,6 +16,9 @@
 #include "net/ReplyEnvelope.h"
 #include "news/VDZhuboNewsModel.h"
 #include "personal/VDNewsModel.h"
+#include "platform/foundation/ListIndexSax.h"
+#include "platform/foundation/ListIndexSimd.h"
+#include "platform/foundation/ListReply.h"
 #include "platform/foundation/Settings.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/http/HeaderCollector.h"
@@ -92,6 +97,53 @@ void pageThrough(const fnd::Value& reply, const Make<Item>& make)
     check(!list.hasMore() || list.totalNum() > static_cast<long long>(list.size()));
 }
 
+// The body as a list reply of "result" records sorted by "type": refused as a parse refuses it,
+// in its words, or holding what a parse of the whole body has in each place.
+void readAsListReply(const std::string& body)
+{
+    std::string text = body;
+    const auto fast = fnd::ListIndexSimd::read(text, "result", "type");
+    check(text == body);
+    if (fast) {
+        const auto reference = fnd::ListIndexSax::read(body, "result", "type");
+        check(reference && *reference == *fast);
+    }
+
+    std::string why;
+    const auto reply = fnd::ListReply::parse(body, "result", "type", &why);
+    std::string whyWhole;
+    const fnd::Value whole = fnd::parseJson(body, &whyWhole);
+    if (!reply) {
+        check(whole.is_discarded() ? why == whyWhole : whole.is_primitive() && why.empty());
+        return;
+    }
+    check(whole.is_object() || whole.is_array());
+    const auto list = whole.is_object() ? whole.find("result") : whole.end();
+    const bool hasList = list != whole.end() && list->is_array();
+    check(reply->hasList() == hasList);
+    if (!hasList) {
+        check(reply->size() == 0 && reply->envelope() == whole);
+        return;
+    }
+    size_t index = 0;
+    for (const auto& element : *list) {
+        if (!element.is_object())
+            continue;
+        check(index < reply->size() && reply->record(index) == element);
+        const auto type = element.find("type");
+        const fnd::Value sort = reply->sortValue(index);
+        check(type == element.end() ? sort.is_discarded() : sort == *type);
+        bool plain = false;
+        const std::string_view plainText = reply->plainSortText(index, plain);
+        check(!plain || (type != element.end() && type->is_string() && plainText == type->get_ref<const std::string&>()));
+        ++index;
+    }
+    check(index == reply->size());
+    fnd::Value envelope = whole;
+    envelope.erase("result");
+    check(reply->envelope() == envelope);
+}
+
 }
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
@@ -122,6 +174,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             outcome.contentType = type->second;
     }
     outcome.body = std::string(rest);
+    readAsListReply(outcome.body);
 
     // The token's date: the server's, or the device's when the field does not give one.
     const std::string date = NetworkDate::dateFromHead(head, "yyyyMMdd");

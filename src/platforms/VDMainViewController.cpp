@@ -215,21 +215,29 @@ void VDMainViewController::platformReplied(const std::shared_ptr<const fnd::List
         list->clear();
     // The lists keep the records; a row's model is made when the row is first shown. Only the
     // type is read now, as the model would read it, to put each record in its list: a plain
-    // text as it is, anything else parsed and set as the model sets it.
+    // text as it is, anything else parsed and set as the model sets it. Each list is given its
+    // room once its records are counted, rather than grown (and moved) as they come.
+    std::vector<uint8_t> listOf(kept->size());
+    std::array<size_t, 3> counts {};
     for (size_t i = 0; i < kept->size(); ++i) {
         bool plain = false;
         const std::string_view text = kept->plainSortText(i, plain);
         int list = 0;
         if (plain) {
-            list = VDPlatformModel::listIndexForType(std::string(text));
+            list = VDPlatformModel::listIndexForType(text);
         } else {
             VDPlatformModel typeOnly;
             if (const fnd::Value type = kept->sortValue(i); !type.is_discarded())
                 typeOnly.setValueForKey(type, "type");
             list = VDPlatformModel::listIndexForType(typeOnly.type);
         }
-        platformDataArr[static_cast<size_t>(list)]->pushRecord(kept, i);
+        listOf[i] = static_cast<uint8_t>(list);
+        ++counts[static_cast<size_t>(list)];
     }
+    for (size_t list = 0; list < platformDataArr.size(); ++list)
+        platformDataArr[list]->reserve(counts[list]);
+    for (size_t i = 0; i < kept->size(); ++i)
+        platformDataArr[listOf[i]]->pushRecord(kept, i);
     isPlatformHaveData = true;
     if (!isAdHaveData)
         return;

@@ -16,7 +16,7 @@ XXBasicModel::StringValue* VDPlatformModel::stringPropertyForKey(std::string_vie
     return findProperty<VDPlatformModel>(*this, properties, key);
 }
 
-int VDPlatformModel::listIndexForType(const StringValue& type)
+int VDPlatformModel::listIndexForType(std::optional<std::string_view> type)
 {
     if (type == "mobile")
         return 0;

@@ -3,6 +3,7 @@
 #include "account/XXBasicModel.h"
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -31,7 +32,7 @@ public:
     StringValue* stringPropertyForKey(std::string_view key) override;
 
     // The list a platform belongs to on the home tab: 0 mobile, 1 PC, 2 games.
-    static int listIndexForType(const StringValue& type);
+    static int listIndexForType(std::optional<std::string_view> type);
     // The state's words in a platform row: "审核中", "已开播", "未通过", else nothing.
     static std::string rowLabelForState(const StringValue& state);
     // The detail screen's button for a state: its title, and whether it invites an application

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/foundation/ListIndex.h"
 #include "platform/foundation/Value.h"
 
 #include <cstddef>
@@ -19,6 +20,10 @@ namespace fnd {
 // costs a pass over its text and the records read, not a tree of a hundred thousand objects.
 class ListReply {
 public:
+    // Room that a reply's text should have past its end (its capacity beyond its size): the pass
+    // over it reads that far, and a text without that room is copied once to make it.
+    static constexpr size_t textSlack = 64;
+
     // Reads `text`, keeping the records of the member `listKey` when the reply is an object and
     // that member (its last occurrence, as a parse keeps it) is a list; any other reply is parsed
     // whole. `sortKey` names a member of the records that is read ahead of the rest (see
@@ -43,20 +48,12 @@ public:
     std::string_view plainSortText(size_t index, bool& found) const;
 
 private:
-    struct Span {
-        uint32_t begin = 0;
-        uint32_t end = 0;
-    };
-    struct Record {
-        Span text;
-        Span sort;   // empty: no such member
-    };
-    class Indexer;
+    using Span = ListIndex::Span;
 
     std::string m_text;
     Value m_envelope;
     bool m_hasList = false;
-    std::vector<Record> m_records;
+    std::vector<ListIndex::Record> m_records;
 
     std::string_view slice(Span span) const { return std::string_view(m_text).substr(span.begin, span.end - span.begin); }
 };

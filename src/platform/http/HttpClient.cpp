@@ -33,13 +33,14 @@ struct BodySink {
 };
 
 // Room for the whole body the reply announces (within the limit), so that a reply of megabytes
-// is not copied over and over as it grows.
+// is not copied over and over as it grows; and for what a list reply's pass reads past its end,
+// so that it is not copied once more for that.
 void reserveAnnounced(BodySink& sink)
 {
     curl_off_t length = -1;
     if (!sink.easy || curl_easy_getinfo(sink.easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) != CURLE_OK || length <= 0)
         return;
-    sink.body.reserve(std::min(static_cast<size_t>(length), sink.limit));
+    sink.body.reserve(std::min(static_cast<size_t>(length), sink.limit) + fnd::ListReply::textSlack);
 }
 
 size_t appendBody(char* data, size_t size, size_t count, void* user)
