@@ -25,16 +25,17 @@ std::size_t DanmakuAheadMeasurer::measure(const DanmakuList& list, float from, f
         key = firstAt(key, from + static_cast<float>(s) * step);
         for (std::size_t inStep = 0; key != end && key->time < stepEnd && inStep < perStep; ++key, ++inStep) {
             // A model's text and size never change once it is in a list, so reading them here
-            // races with nothing the main thread does; its measured size is left to the main
+            // races with nothing the main thread does; the width goes to the model's field for
+            // it (see DanmakuBaseModel::widthAhead), its measured size is left to the main
             // thread.
-            const DanmakuBaseModel& model = *list[static_cast<std::size_t>(key - keys)];
+            DanmakuBaseModel& model = *list[static_cast<std::size_t>(key - keys)];
             if (!model.text)
                 continue;
             // One text at a time under the lock, so that close() waits for one layout at most.
             std::lock_guard lock(m_mutex);
             if (!m_measurer)
                 return measured;
-            m_measurer->widthOfText(*model.text, model.textSize);
+            model.keepWidthMeasuredAhead(m_measurer->widthOfText(*model.text, model.textSize));
             ++measured;
         }
     }

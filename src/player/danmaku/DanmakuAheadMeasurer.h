@@ -7,7 +7,8 @@ class DanmakuList;
 class DanmakuTextMeasurer;
 
 // Measures the texts of comments before they are due, on a worker, so that the tick that admits
-// them finds their widths in the measurer instead of laying the texts out on the main thread.
+// them finds their widths on the comments (and the measurer keeps them for repeated texts)
+// instead of laying the texts out on the main thread.
 // The measurer must be safe to use from several threads. Jobs share this object; the overlay
 // closes it when it goes, and from then on nothing touches the measurer.
 class DanmakuAheadMeasurer {
