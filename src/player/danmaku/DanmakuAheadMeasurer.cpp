@@ -24,21 +24,58 @@ std::size_t DanmakuAheadMeasurer::measure(const DanmakuList& list, float from, f
         const float stepEnd = std::min(from + static_cast<float>(s + 1) * step, until);
         key = firstAt(key, from + static_cast<float>(s) * step);
         for (std::size_t inStep = 0; key != end && key->time < stepEnd && inStep < perStep; ++key, ++inStep) {
-            // A model's text and size never change once it is in a list, so reading them here
-            // races with nothing the main thread does; its measured size is left to the main
-            // thread.
-            const DanmakuBaseModel& model = *list[static_cast<std::size_t>(key - keys)];
+            DanmakuBaseModel& model = *list[static_cast<std::size_t>(key - keys)];
             if (!model.text)
                 continue;
-            // One text at a time under the lock, so that close() waits for one layout at most.
-            std::lock_guard lock(m_mutex);
-            if (!m_measurer)
+            if (!measureModel(model))
                 return measured;
-            m_measurer->widthOfText(*model.text, model.textSize);
             ++measured;
         }
     }
     return measured;
+}
+
+std::size_t DanmakuAheadMeasurer::measureAdmission(const DanmakuList& list, const StoppedAdmission& admission) const
+{
+    // The same tests in the same order as DanmakuRenderer::admit, on the list's keys alone.
+    const DanmakuList::Key* keys = list.keys();
+    std::size_t drawn = admission.drawn;
+    std::size_t scrolling = admission.scrolling;
+    std::size_t measured = 0;
+    for (std::size_t i = admission.start; i < list.size(); ++i) {
+        const DanmakuList::Key& key = keys[i];
+        if (admission.time + 1.0f < key.time)
+            break;
+        if (static_cast<double>(drawn) >= admission.maxShowCount && !key.isSelf)
+            break;
+        if (!(key.time >= admission.time))
+            continue;
+        if (key.isScrolling && static_cast<double>(scrolling) > admission.maxLRShowCount && !key.isSelf)
+            continue;
+        ++drawn;
+        if (key.isScrolling)
+            ++scrolling;
+        DanmakuBaseModel& model = *list[i];
+        if (!model.text)
+            continue;
+        if (!measureModel(model))
+            return measured;
+        ++measured;
+    }
+    return measured;
+}
+
+bool DanmakuAheadMeasurer::measureModel(DanmakuBaseModel& model) const
+{
+    // A model's text and size never change once it is in a list, so reading them here races
+    // with nothing the main thread does; the width goes to the model's field for it (see
+    // DanmakuBaseModel::widthAhead), its measured size is left to the main thread. One text at
+    // a time under the lock, so that close() waits for one layout at most.
+    std::lock_guard lock(m_mutex);
+    if (!m_measurer)
+        return false;
+    model.keepWidthMeasuredAhead(m_measurer->widthOfText(*model.text, model.textSize));
+    return true;
 }
 
 void DanmakuAheadMeasurer::close()

@@ -2,11 +2,22 @@
 
 #include "player/danmaku/DanmakuTextMeasurer.h"
 
+#include <cmath>
+
+void DanmakuBaseModel::keepWidthMeasuredAhead(double width)
+{
+    const auto narrowed = static_cast<float>(width);
+    if (static_cast<double>(narrowed) == width)
+        widthAhead.store(narrowed, std::memory_order_relaxed);
+}
+
 void DanmakuBaseModel::measureSizeWithPaintHeight(double paintHeight, const DanmakuTextMeasurer& measurer)
 {
     if (isMeasured)
         return;
-    size = { text ? measurer.widthOfText(*text, textSize) : 0.0, paintHeight };
+    const float ahead = widthAhead.load(std::memory_order_relaxed);
+    const double width = !std::isnan(ahead) ? static_cast<double>(ahead) : text ? measurer.widthOfText(*text, textSize) : 0.0;
+    size = { width, paintHeight };
     isMeasured = true;
 }
 
@@ -14,7 +25,10 @@ bool DanmakuBaseModel::measureSizeQuicklyWithPaintHeight(double paintHeight, con
 {
     if (isMeasured)
         return true;
-    std::optional<double> width = text ? measurer.quickWidthOfText(*text, textSize) : 0.0;
+    const float ahead = widthAhead.load(std::memory_order_relaxed);
+    std::optional<double> width = !std::isnan(ahead) ? static_cast<double>(ahead)
+        : text                                       ? measurer.quickWidthOfText(*text, textSize)
+                                                     : 0.0;
     if (!width)
         return false;
     size = { *width, paintHeight };

@@ -4,6 +4,8 @@
 #include "platform/ui/Geometry.h"
 #include "player/danmaku/DanmakuLabel.h"
 
+#include <atomic>
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -28,6 +30,9 @@ public:
     float textSize = 0;
     float px = 0;               // left edge in the canvas
     float py = 0;               // top edge (its row); negative when no row was found
+    // The text's width as a worker measured it ahead of time, NaN until then: the one field a
+    // worker writes, handed over without a look-up in the measurer's store.
+    std::atomic<float> widthAhead { std::numeric_limits<float>::quiet_NaN() };
     ui::Size size;              // measured label size
     bool isMeasured = false;
     bool isShowing = false;
@@ -35,7 +40,11 @@ public:
     std::unique_ptr<DanmakuLabel> label;   // only while drawn
     DanmakuRetainer* retainer = nullptr;   // the allocator that gave the row; only while drawn
 
-    // Measures once: later calls keep the first size, whatever height they pass.
+    // Keeps a width measured on a worker for the text and size, when a float holds it exactly
+    // (the app's widths are whole Pango units); any thread.
+    void keepWidthMeasuredAhead(double width);
+    // Measures once: later calls keep the first size, whatever height they pass. A width
+    // measured ahead is taken as it is.
     virtual void measureSizeWithPaintHeight(double paintHeight, const DanmakuTextMeasurer& measurer);
     // The same when the width comes cheaply (see DanmakuTextMeasurer::quickWidthOfText); false,
     // and nothing measured, when the text would have to be laid out.

@@ -49,6 +49,8 @@ public:
     // The stopped admission's comments from the one it stopped at, its play time and its id.
     const DanmakuList::Tail* pendingDanmakus() const { return m_pending ? &m_pending->danmakus : nullptr; }
     float pendingTime() const { return m_pending ? m_pending->time : 0.0f; }
+    // The scrolling comments drawn when it stopped, as the admission counts them.
+    std::size_t pendingScrolling() const { return m_pending ? m_pending->scrolling : 0; }
     std::uint64_t pendingId() const { return m_pending ? m_pending->id : 0; }
     void finishAdmission();
     // Only if the stopped admission is still the one of that id.

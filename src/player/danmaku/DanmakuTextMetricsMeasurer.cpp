@@ -4,12 +4,19 @@
 
 #include <functional>
 
-std::size_t DanmakuTextMetricsMeasurer::KeyHash::operator()(const Key& key) const noexcept
+DanmakuTextMetricsMeasurer::DanmakuTextMetricsMeasurer(std::size_t capacity)
+    : m_capacity(capacity)
 {
-    return std::hash<std::string>()(key.text) ^ (std::hash<double>()(key.size) * 31);
+    // Room for a full generation, so that storing a width never has to grow the table.
+    m_widths.reserve(m_capacity);
 }
 
-std::optional<double> DanmakuTextMetricsMeasurer::kept(Key& key) const
+std::size_t DanmakuTextMetricsMeasurer::KeyHash::operator()(const KeyView& key) const noexcept
+{
+    return std::hash<std::string_view>()(key.text) ^ (std::hash<double>()(key.size) * 31);
+}
+
+std::optional<double> DanmakuTextMetricsMeasurer::kept(KeyView key) const
 {
     if (auto found = m_widths.find(key); found != m_widths.end()) {
         ++m_hits;
@@ -18,7 +25,7 @@ std::optional<double> DanmakuTextMetricsMeasurer::kept(Key& key) const
     if (auto found = m_older.find(key); found != m_older.end()) {
         ++m_hits;
         double width = found->second;
-        remember(std::move(key), width);
+        remember(key, width);
         return width;
     }
     return std::nullopt;
@@ -26,7 +33,7 @@ std::optional<double> DanmakuTextMetricsMeasurer::kept(Key& key) const
 
 std::optional<double> DanmakuTextMetricsMeasurer::width(const std::string& text, double fontSize, bool quickOnly) const
 {
-    Key key { text, fontSize };
+    const KeyView key { text, fontSize };
     {
         std::lock_guard lock(m_mutex);
         if (auto width = kept(key))
@@ -39,7 +46,7 @@ std::optional<double> DanmakuTextMetricsMeasurer::width(const std::string& text,
         return std::nullopt;
     std::lock_guard lock(m_mutex);
     ++m_layouts;
-    remember(std::move(key), *width);
+    remember(key, *width);
     return width;
 }
 
@@ -53,13 +60,14 @@ std::optional<double> DanmakuTextMetricsMeasurer::quickWidthOfText(const std::st
     return width(text, fontSize, true);
 }
 
-void DanmakuTextMetricsMeasurer::remember(Key key, double width) const
+void DanmakuTextMetricsMeasurer::remember(KeyView key, double width) const
 {
     if (m_widths.size() >= m_capacity) {
         m_older = std::move(m_widths);
         m_widths = {};
+        m_widths.reserve(m_capacity);
     }
-    m_widths.emplace(std::move(key), width);
+    m_widths.emplace(Key { std::string(key.text), key.size }, width);
 }
 
 std::size_t DanmakuTextMetricsMeasurer::layouts() const

@@ -5,19 +5,17 @@
 #include <cstddef>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 // Measures with the app's text layout. The same comment text comes back again and again ("666",
 // "哈哈哈"), so widths are kept per text and size: a repeated text costs a hash look-up instead
 // of a layout. Safe to use from several threads at once: the overlay measures comments on a
-// worker before they are due, and the tick finds their widths here.
+// worker before they are due.
 class DanmakuTextMetricsMeasurer : public DanmakuTextMeasurer {
 public:
     // At most about twice `capacity` widths are kept.
-    explicit DanmakuTextMetricsMeasurer(std::size_t capacity = 8192)
-        : m_capacity(capacity)
-    {
-    }
+    explicit DanmakuTextMetricsMeasurer(std::size_t capacity = 8192);
 
     double widthOfText(const std::string& text, double fontSize) const override;
     // A width kept here or one that needs no shaping (see ui::TextMetrics::quickSingleLineWidth).
@@ -33,15 +31,33 @@ private:
     struct Key {
         std::string text;
         double size;
-        bool operator==(const Key&) const = default;
     };
+    // A text and size looked up without copying the text.
+    struct KeyView {
+        std::string_view text;
+        double size;
+    };
+    // Keys and views hash and compare alike, so a look-up needs no copy of the text.
     struct KeyHash {
-        std::size_t operator()(const Key& key) const noexcept;
+        using is_transparent = void;
+        std::size_t operator()(const KeyView& key) const noexcept;
+        std::size_t operator()(const Key& key) const noexcept { return (*this)(KeyView { key.text, key.size }); }
     };
+    struct KeyEqual {
+        using is_transparent = void;
+        static KeyView view(const Key& key) { return { key.text, key.size }; }
+        static KeyView view(const KeyView& key) { return key; }
+        template<typename A, typename B>
+        bool operator()(const A& a, const B& b) const noexcept
+        {
+            return view(a).size == view(b).size && view(a).text == view(b).text;
+        }
+    };
+    using Widths = std::unordered_map<Key, double, KeyHash, KeyEqual>;
 
     // Called with the mutex held.
-    void remember(Key key, double width) const;
-    std::optional<double> kept(Key& key) const;
+    void remember(KeyView key, double width) const;
+    std::optional<double> kept(KeyView key) const;
     // The width kept, else measured and kept; with `quickOnly`, measured only where no shaping
     // is needed (nothing otherwise).
     std::optional<double> width(const std::string& text, double fontSize, bool quickOnly) const;
@@ -50,8 +66,8 @@ private:
     mutable std::mutex m_mutex;
     // The widths stored or used lately, and those of the generation before. When the newer is
     // full it becomes the older one, so a width measured ahead is not dropped just before use.
-    mutable std::unordered_map<Key, double, KeyHash> m_widths;
-    mutable std::unordered_map<Key, double, KeyHash> m_older;
+    mutable Widths m_widths;
+    mutable Widths m_older;
     mutable std::size_t m_layouts = 0;
     mutable std::size_t m_hits = 0;
 };

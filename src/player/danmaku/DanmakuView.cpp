@@ -12,7 +12,6 @@
 #include "player/danmaku/DanmakuTextMetricsMeasurer.h"
 #include "player/danmaku/DanmakuViewCanvas.h"
 
-#include <cmath>
 #include <optional>
 
 namespace {
@@ -212,18 +211,18 @@ void DanmakuView::onTimeCount()
 void DanmakuView::measureAhead()
 {
     // An admission the tick stopped: the worker first measures the comments it would still go
-    // through (those of the tick's second), then has the main thread finish it.
+    // through, then has the main thread finish it.
     struct Due {
         std::weak_ptr<const DanmakuList> list;
-        float from = 0;
-        float until = 0;
+        DanmakuAheadMeasurer::StoppedAdmission admission;
         std::uint64_t id = 0;
     };
     std::optional<Due> due;
     if (const DanmakuList::Tail* pending = m_danmakuRenderer->pendingDanmakus()) {
-        const float time = m_danmakuRenderer->pendingTime();
-        const float next = pending->list->keys()[pending->start].time;
-        due = Due { pending->list, next, std::nextafter(time + 1.0f, HUGE_VALF), m_danmakuRenderer->pendingId() };
+        due = Due { pending->list,
+                    { pending->start, m_danmakuRenderer->pendingTime(), m_danmakuRenderer->drawArray().size(),
+                      m_danmakuRenderer->pendingScrolling(), m_configuration->maxShowCount, m_configuration->maxLRShowCount },
+                    m_danmakuRenderer->pendingId() };
     }
     float from = 0, until = 0;
     if (m_danmakus && !m_danmakus->empty()) {
@@ -245,7 +244,7 @@ void DanmakuView::measureAhead()
                   step = m_frameInterval, due, this, alive = std::weak_ptr<int>(m_alive)] {
         if (due) {
             if (auto held = due->list.lock())
-                ahead->measure(*held, due->from, due->until, step, measureAheadPerStep);
+                ahead->measureAdmission(*held, due->admission);
             fnd::RunLoop::main().post(ifAlive(alive, [this, id = due->id] { m_danmakuRenderer->finishAdmission(id); }));
         }
         if (!(until > from))

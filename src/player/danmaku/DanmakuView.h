@@ -35,8 +35,8 @@ class DanmakuTextMeasurer;
 //
 // Laying out a comment's text is the costly part of admitting it, so the texts of the comments
 // of the next few seconds are measured on the global queue ahead of time (the preparation does
-// the first seconds from the play time it starts at); the tick then finds their widths in the
-// measurer. A tick that meets a comment whose text is not measured yet and would have to be laid
+// the first seconds from the play time it starts at); the tick then finds their widths on the
+// comments. A tick that meets a comment whose text is not measured yet and would have to be laid
 // out (after a jump) stops admitting there: the worker measures the texts of the rest of the
 // tick's second first, then the main loop finishes the admission as the tick would have (see
 // DanmakuRenderer::hasPendingAdmission); the next tick or a pause finishes it if it comes first.

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cmath>
 #include <chrono>
 #include <map>
 #include <mutex>
@@ -125,6 +126,8 @@ protected:
     }
 
     std::shared_ptr<Player> player = std::make_shared<Player>();
+    // Comments shown whose width a worker had measured by then, over every play().
+    std::size_t foundAhead = 0;
 
     // Plays the records from the start through the global queue for `seconds`, the main loop
     // running what the workers hand back between two ticks; what each tick admitted.
@@ -136,8 +139,10 @@ protected:
         for (player->playTime = 0.5f; player->playTime <= seconds; player->playTime += 0.5f) {
             view->onTimeCount();
             for (const auto& model : view->renderer().drawArray())
-                if (seen.insert(model.get()).second)
+                if (seen.insert(model.get()).second) {
                     shown.push_back({ model->time, model->size.width, model->py });
+                    foundAhead += !std::isnan(model->widthAhead.load());
+                }
             EXPECT_TRUE(fnd::RunLoop::main().settle(20));
         }
         view.reset();
@@ -161,12 +166,13 @@ TEST_F(MeasureAheadTest, MeasuringAheadChangesNothingThatShows)
     ui::TextMetrics::forgetMeasuredSizes();
     DanmakuTextMetricsMeasurer ahead;
     auto withAhead = play(ahead, 90);
+    const std::size_t foundOnTheComments = foundAhead;
     ui::TextMetrics::forgetMeasuredSizes();
     MainThreadMeasurer onTheTick;
     auto measuredOnTheTick = play(onTheTick, 90);
     ASSERT_GT(withAhead.size(), 100u);
     EXPECT_EQ(withAhead, measuredOnTheTick);
-    EXPECT_GT(ahead.hits(), withAhead.size() / 2) << "the ticks found the widths measured";
+    EXPECT_GT(foundOnTheComments, withAhead.size() / 2) << "the ticks found the widths measured";
 }
 
 // After a jump the tick measures what is due at once; measuring ahead catches up from there.

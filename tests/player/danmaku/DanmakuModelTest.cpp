@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 using namespace danmakutest;
 
 namespace {
@@ -61,6 +63,30 @@ TEST(DanmakuBaseModel, MeasuresOnlyOnce)
     model->measureSizeWithPaintHeight(30, DanmakuFixedWidthMeasurer(99));
     EXPECT_TRUE(model->isMeasured);
     EXPECT_EQ(model->size, (ui::Size { 40, 25 }));
+}
+
+// A width a worker measured ahead is taken as it is, unless a float could not hold it exactly:
+// then the measurer gives it, as it would have without a worker.
+TEST(DanmakuBaseModel, TakesAWidthMeasuredAheadOnlyWhenKeptExactly)
+{
+    auto configuration = playerConfiguration();
+    const DanmakuFixedWidthMeasurer measurer(10);   // 40 for the four characters
+    struct { std::optional<double> ahead; double width; } cases[] = {
+        { std::nullopt, 40 }, { 42.5, 42.5 }, { 113.0 / 1024.0, 113.0 / 1024.0 }, { 0.1, 40 }, { 1e300, 40 },
+    };
+    for (auto tc : cases) {
+        for (bool quickly : { false, true }) {
+            SCOPED_TRACE(testing::Message() << tc.ahead.value_or(-1) << (quickly ? " quickly" : ""));
+            auto model = comment(0, 0, 4, configuration);
+            if (tc.ahead)
+                model->keepWidthMeasuredAhead(*tc.ahead);
+            if (quickly)
+                EXPECT_TRUE(model->measureSizeQuicklyWithPaintHeight(25, measurer));
+            else
+                model->measureSizeWithPaintHeight(25, measurer);
+            EXPECT_EQ(model->size, (ui::Size { tc.width, 25 }));
+        }
+    }
 }
 
 TEST(DanmakuBaseModel, DueAndLateTests)
