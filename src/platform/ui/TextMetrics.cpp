@@ -70,6 +70,12 @@ public:
         int mode;
         int maxLines;
         bool operator==(const Key&) const = default;
+
+        // The key of the size of `shown` (a text as bounded for the box) laid out so.
+        static Key of(std::string_view shown, const Font& font, Size maxSize, LineBreakMode mode, int maxLines)
+        {
+            return { std::string(shown), font.size, font.bold, maxSize.width, maxSize.height, static_cast<int>(mode), maxLines };
+        }
     };
     struct KeyHash {
         size_t operator()(const Key& k) const
@@ -413,14 +419,15 @@ std::string fitWithEllipsis(PangoLayout* layout, const std::string& text, double
 
 }
 
-Size TextMetrics::measure(const std::string& text, const Font& font, Size maxSize, LineBreakMode mode, int maxLines)
+namespace {
+
+// The size of `shown`, a text already bounded for the box: kept, else laid out and kept.
+Size measureShown(std::string_view shown, const Font& font, Size maxSize, LineBreakMode mode, int maxLines)
 {
-    if (text.empty())
+    if (shown.empty())
         return { 0, 0 };
-    std::string storage;
-    const std::string_view shown = bounded(text, font, maxSize, maxLines, mode, storage);
     auto& m = Measurer::forThisThread();
-    Measurer::Key key { std::string(shown), font.size, font.bold, maxSize.width, maxSize.height, static_cast<int>(mode), maxLines };
+    const Measurer::Key key = Measurer::Key::of(shown, font, maxSize, mode, maxLines);
     if (auto hit = m.cached(key))
         return *hit;
     PangoLayout* layout = m.layout(font);
@@ -432,6 +439,16 @@ Size TextMetrics::measure(const std::string& text, const Font& font, Size maxSiz
     return size;
 }
 
+}
+
+Size TextMetrics::measure(const std::string& text, const Font& font, Size maxSize, LineBreakMode mode, int maxLines)
+{
+    if (text.empty())
+        return { 0, 0 };
+    std::string storage;
+    return measureShown(bounded(text, font, maxSize, maxLines, mode, storage), font, maxSize, mode, maxLines);
+}
+
 double TextMetrics::singleLineWidth(const std::string& text, const Font& font)
 {
     // Most short texts need no layout: the advances of their glyphs add up to the width.
@@ -439,7 +456,7 @@ double TextMetrics::singleLineWidth(const std::string& text, const Font& font)
     const std::string_view shown = bounded(text, font, { 0, 0 }, 1, LineBreakMode::Clip, storage);
     if (auto width = Measurer::forThisThread().plainWidths(font).width(shown))
         return *width;
-    return measure(text, font, { 0, 0 }, LineBreakMode::Clip, 1).width;
+    return measureShown(shown, font, { 0, 0 }, LineBreakMode::Clip, 1).width;
 }
 
 std::optional<double> TextMetrics::quickSingleLineWidth(const std::string& text, const Font& font)
@@ -451,9 +468,8 @@ std::optional<double> TextMetrics::quickSingleLineWidth(const std::string& text,
     auto& m = Measurer::forThisThread();
     if (auto width = m.plainWidths(font).width(shown, false))
         return width;
-    // As measure() keeps the sizes it laid out for singleLineWidth().
-    Measurer::Key key { std::string(shown), font.size, font.bold, 0, 0, static_cast<int>(LineBreakMode::Clip), 1 };
-    if (auto hit = m.cached(key))
+    // A width singleLineWidth() laid out before.
+    if (auto hit = m.cached(Measurer::Key::of(shown, font, { 0, 0 }, LineBreakMode::Clip, 1)))
         return hit->width;
     return std::nullopt;
 }
