@@ -2,6 +2,7 @@
 
 #include "player/danmaku/DanmakuBaseModel.h"
 #include "player/danmaku/DanmakuList.h"
+#include "player/danmaku/DanmakuRenderer.h"
 #include "player/danmaku/DanmakuTextMeasurer.h"
 
 #include <algorithm>
@@ -37,20 +38,18 @@ std::size_t DanmakuAheadMeasurer::measure(const DanmakuList& list, float from, f
 
 std::size_t DanmakuAheadMeasurer::measureAdmission(const DanmakuList& list, const StoppedAdmission& admission) const
 {
-    // The same tests in the same order as DanmakuRenderer::admit, on the list's keys alone.
+    // The renderer's admission on the list's keys alone.
     const DanmakuList::Key* keys = list.keys();
     std::size_t drawn = admission.drawn;
     std::size_t scrolling = admission.scrolling;
     std::size_t measured = 0;
     for (std::size_t i = admission.start; i < list.size(); ++i) {
         const DanmakuList::Key& key = keys[i];
-        if (admission.time + 1.0f < key.time)
+        const auto step = DanmakuRenderer::admissionStep(key, admission.time, drawn, scrolling, admission.maxShowCount,
+                                                         admission.maxLRShowCount);
+        if (step == DanmakuRenderer::AdmissionStep::End)
             break;
-        if (static_cast<double>(drawn) >= admission.maxShowCount && !key.isSelf)
-            break;
-        if (!(key.time >= admission.time))
-            continue;
-        if (key.isScrolling && static_cast<double>(scrolling) > admission.maxLRShowCount && !key.isSelf)
+        if (step == DanmakuRenderer::AdmissionStep::Skip)
             continue;
         ++drawn;
         if (key.isScrolling)

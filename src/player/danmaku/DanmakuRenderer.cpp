@@ -136,6 +136,22 @@ void DanmakuRenderer::finishAdmission(std::uint64_t id)
         finishAdmission();
 }
 
+DanmakuRenderer::AdmissionStep DanmakuRenderer::admissionStep(const DanmakuList::Key& key, float t, std::size_t drawn,
+                                                              std::size_t scrolling, double maxShowCount, double maxLRShowCount)
+{
+    if (t + 1.0f < key.time)
+        return AdmissionStep::End;
+    if (static_cast<double>(drawn) >= maxShowCount && !key.isSelf)
+        return AdmissionStep::End;
+    if (!(key.time >= t))
+        return AdmissionStep::Skip;
+    // A scrolling comment over the scrolling limit is skipped whether it shows or not, so a
+    // burst of them is passed over without touching their models either.
+    if (key.isScrolling && static_cast<double>(scrolling) > maxLRShowCount && !key.isSelf)
+        return AdmissionStep::Skip;
+    return AdmissionStep::Consider;
+}
+
 void DanmakuRenderer::admit(DanmakuList::Tail danmakus, float t, std::size_t scrolling, bool mayPutOff)
 {
     // The compact keys answer "more than a second ahead", "own", "past" and "type"
@@ -149,16 +165,10 @@ void DanmakuRenderer::admit(DanmakuList::Tail danmakus, float t, std::size_t scr
     const DanmakuList::Key* keys = list.keys();
     for (std::size_t i = danmakus.start; i < list.size(); ++i) {
         const DanmakuList::Key& key = keys[i];
-        if (t + 1.0f < key.time)
+        const AdmissionStep step = admissionStep(key, t, m_drawArray.size(), scrolling, maxShowCount, maxLRShowCount);
+        if (step == AdmissionStep::End)
             break;
-        if (static_cast<double>(m_drawArray.size()) >= maxShowCount && !key.isSelf)
-            break;
-        if (!(key.time >= t))
-            continue;
-        // A scrolling comment over the scrolling limit is skipped whether it shows or not, so
-        // a burst of them is passed over without touching their models either.
-        bool overScrollingLimit = key.isScrolling && static_cast<double>(scrolling) > maxLRShowCount && !key.isSelf;
-        if (overScrollingLimit)
+        if (step == AdmissionStep::Skip)
             continue;
         const auto& danmaku = list[i];
         if (danmaku->isShowing)

@@ -56,6 +56,13 @@ public:
     // Only if the stopped admission is still the one of that id.
     void finishAdmission(std::uint64_t id);
     void rendererDanmaku(const std::shared_ptr<DanmakuBaseModel>& danmaku);
+    // What a comment's compact key alone says of it to an admission at play time `t` that has
+    // `drawn` comments drawn, `scrolling` of them scrolling: the admission ends there (a second
+    // ahead, or the show limit reached), passes the comment over (past, or over the scrolling
+    // limit), or goes on to the comment itself. Own comments are never held back by the limits.
+    enum class AdmissionStep { End, Skip, Consider };
+    static AdmissionStep admissionStep(const DanmakuList::Key& key, float t, std::size_t drawn, std::size_t scrolling,
+                                       double maxShowCount, double maxLRShowCount);
     // Measures the comment (unless told not to) and sets its label up.
     void rendererDanmakuLabel(DanmakuBaseModel& danmaku, bool measure = true);
     void createLabelForDanmaku(DanmakuBaseModel& danmaku);
