@@ -211,20 +211,26 @@ std::shared_ptr<HttpClient::JsonResult> keptResult(HttpClient::JsonResult result
     });
 }
 
+// The block that hands a read reply (a value, or its error) to the callback for it.
+template<typename Result, typename OnSuccess>
+fnd::RunLoop::Task handOver(std::shared_ptr<Result> result, OnSuccess success, Failure failure)
+{
+    return [success = std::move(success), failure = std::move(failure), result = std::move(result)] {
+        if (auto* read = std::get_if<0>(result.get())) {
+            if (success)
+                success(*read);
+        } else if (failure) {
+            failure(std::get<Error>(*result));
+        }
+    };
+}
+
 std::function<fnd::RunLoop::Task(HttpClient::Outcome&&)> jsonFinish(Success success, Failure failure)
 {
     // The blocks move on to the main loop, so whatever they hold is released there.
     return [success = std::move(success), failure = std::move(failure)](HttpClient::Outcome&& outcome) mutable -> fnd::RunLoop::Task {
         const bool large = outcome.body.size() >= HttpClient::parseInPlaceBelow;
-        auto result = keptResult(HttpClient::readJsonReply(outcome), large);
-        return [success = std::move(success), failure = std::move(failure), result] {
-            if (auto* value = std::get_if<fnd::Value>(result.get())) {
-                if (success)
-                    success(*value);
-            } else if (failure) {
-                failure(std::get<Error>(*result));
-            }
-        };
+        return handOver(keptResult(HttpClient::readJsonReply(outcome), large), std::move(success), std::move(failure));
     };
 }
 
@@ -233,15 +239,8 @@ std::function<fnd::RunLoop::Task(HttpClient::Outcome&&)> listFinish(std::string 
 {
     return [listKey = std::move(listKey), sortKey = std::move(sortKey), success = std::move(success),
             failure = std::move(failure)](HttpClient::Outcome&& outcome) mutable -> fnd::RunLoop::Task {
-        auto result = std::make_shared<HttpClient::ListResult>(HttpClient::readListReply(std::move(outcome), listKey, sortKey));
-        return [success = std::move(success), failure = std::move(failure), result] {
-            if (auto* reply = std::get_if<std::shared_ptr<const fnd::ListReply>>(result.get())) {
-                if (success)
-                    success(*reply);
-            } else if (failure) {
-                failure(std::get<Error>(*result));
-            }
-        };
+        return handOver(std::make_shared<HttpClient::ListResult>(HttpClient::readListReply(std::move(outcome), listKey, sortKey)),
+                        std::move(success), std::move(failure));
     };
 }
 
