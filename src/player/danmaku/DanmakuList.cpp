@@ -80,9 +80,7 @@ constexpr std::size_t freeInBackgroundFrom = 4096;
 template<typename T>
 void freeInBackground(T* object)
 {
-    auto owned = std::make_shared<std::unique_ptr<T>>(object);
-    // The job owns the object, so it is freed even when the queue drops the job at exit.
-    fnd::Dispatch::global().async([owned] { owned->reset(); });
+    fnd::Dispatch::releaseOnGlobal(std::shared_ptr<const T>(object));
 }
 
 // Orders packed (time, position) pairs. Positions are already ascending, so a stable sort on
@@ -177,9 +175,7 @@ std::shared_ptr<const DanmakuList> DanmakuList::prepare(const std::vector<std::s
 
 std::shared_ptr<const DanmakuList> DanmakuList::make(std::vector<std::shared_ptr<DanmakuBaseModel>> models)
 {
-    if (models.size() >= freeInBackgroundFrom)
-        return std::shared_ptr<const DanmakuList>(new DanmakuList(std::move(models)), freeInBackground<const DanmakuList>);
-    return std::make_shared<const DanmakuList>(std::move(models));
+    return share(new DanmakuList(std::move(models)));
 }
 
 std::shared_ptr<const DanmakuList> DanmakuList::make(std::vector<std::shared_ptr<DanmakuBaseModel>> models,
@@ -188,6 +184,11 @@ std::shared_ptr<const DanmakuList> DanmakuList::make(std::vector<std::shared_ptr
     auto* list = new DanmakuList();
     list->m_models = std::move(models);
     list->m_keys = std::move(keys);
+    return share(list);
+}
+
+std::shared_ptr<const DanmakuList> DanmakuList::share(const DanmakuList* list)
+{
     if (list->size() >= freeInBackgroundFrom)
         return std::shared_ptr<const DanmakuList>(list, freeInBackground<const DanmakuList>);
     return std::shared_ptr<const DanmakuList>(list);

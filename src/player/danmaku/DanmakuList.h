@@ -57,6 +57,8 @@ private:
     // The same with the keys already made (one per model, in the models' order).
     static std::shared_ptr<const DanmakuList> make(std::vector<std::shared_ptr<DanmakuBaseModel>> models,
                                                    std::vector<Key> keys);
+    // Owns a list just made; a long one is taken apart on the global queue when let go.
+    static std::shared_ptr<const DanmakuList> share(const DanmakuList* list);
 
     std::vector<std::shared_ptr<DanmakuBaseModel>> m_models;
     std::vector<Key> m_keys;
