@@ -11,13 +11,21 @@ void DanmakuBaseModel::keepWidthMeasuredAhead(double width)
         widthAhead.store(narrowed, std::memory_order_relaxed);
 }
 
+std::optional<double> DanmakuBaseModel::knownWidth() const
+{
+    if (const float ahead = widthAhead.load(std::memory_order_relaxed); !std::isnan(ahead))
+        return static_cast<double>(ahead);
+    if (!text)
+        return 0.0;
+    return std::nullopt;
+}
+
 void DanmakuBaseModel::measureSizeWithPaintHeight(double paintHeight, const DanmakuTextMeasurer& measurer)
 {
     if (isMeasured)
         return;
-    const float ahead = widthAhead.load(std::memory_order_relaxed);
-    const double width = !std::isnan(ahead) ? static_cast<double>(ahead) : text ? measurer.widthOfText(*text, textSize) : 0.0;
-    size = { width, paintHeight };
+    const std::optional<double> known = knownWidth();
+    size = { known ? *known : measurer.widthOfText(*text, textSize), paintHeight };
     isMeasured = true;
 }
 
@@ -25,10 +33,9 @@ bool DanmakuBaseModel::measureSizeQuicklyWithPaintHeight(double paintHeight, con
 {
     if (isMeasured)
         return true;
-    const float ahead = widthAhead.load(std::memory_order_relaxed);
-    std::optional<double> width = !std::isnan(ahead) ? static_cast<double>(ahead)
-        : text                                       ? measurer.quickWidthOfText(*text, textSize)
-                                                     : 0.0;
+    std::optional<double> width = knownWidth();
+    if (!width)
+        width = measurer.quickWidthOfText(*text, textSize);
     if (!width)
         return false;
     size = { *width, paintHeight };

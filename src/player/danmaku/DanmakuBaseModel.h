@@ -7,6 +7,7 @@
 #include <atomic>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 
 class DanmakuRetainer;
@@ -49,6 +50,8 @@ public:
     // The same when the width comes cheaply (see DanmakuTextMeasurer::quickWidthOfText); false,
     // and nothing measured, when the text would have to be laid out.
     bool measureSizeQuicklyWithPaintHeight(double paintHeight, const DanmakuTextMeasurer& measurer);
+    // The width known without measuring: the one measured ahead, or 0 when there is no text.
+    std::optional<double> knownWidth() const;
     // Updates px for the current remaining time.
     virtual void layoutWithScreenWidth(float width);
     // The left edge the comment has when `remain` seconds are left.
