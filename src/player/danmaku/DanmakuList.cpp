@@ -5,9 +5,9 @@
 #include "player/danmaku/DanmakuBaseModel.h"
 #include "player/danmaku/DanmakuFactory.h"
 #include "player/danmaku/DanmakuSource.h"
+#include "player/danmaku/DanmakuTimeSort.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <new>
@@ -32,7 +32,6 @@ DanmakuList::DanmakuList(std::vector<std::shared_ptr<DanmakuBaseModel>> models)
 
 namespace {
 
-// A float's bits turned so that unsigned order is numeric order (times are finite).
 struct alignas(std::max_align_t) Slot {
     std::byte bytes[DanmakuFactory::slotSize];
 };
@@ -83,40 +82,6 @@ void freeInBackground(T* object)
     fnd::Dispatch::releaseOnGlobal(std::shared_ptr<const T>(object));
 }
 
-// Orders packed (time, position) pairs. Positions are already ascending, so a stable sort on
-// the time bits alone is enough: three passes of a radix sort, much cheaper than comparisons
-// for a long list.
-void sortByTime(std::vector<std::uint64_t>& order)
-{
-    if (order.size() < 2048) {
-        std::sort(order.begin(), order.end());
-        return;
-    }
-    constexpr int bits = 11;
-    constexpr std::size_t buckets = std::size_t(1) << bits;
-    std::vector<std::uint64_t> scratch(order.size());
-    std::vector<std::size_t> count(buckets);
-    for (int shift = 32; shift < 64; shift += bits) {
-        std::fill(count.begin(), count.end(), 0);
-        for (std::uint64_t key : order)
-            ++count[(key >> shift) & (buckets - 1)];
-        std::size_t total = 0;
-        for (auto& c : count) {
-            std::size_t n = c;
-            c = total;
-            total += n;
-        }
-        for (std::uint64_t key : order)
-            scratch[count[(key >> shift) & (buckets - 1)]++] = key;
-        order.swap(scratch);
-    }
-}
-
-std::uint32_t orderedBits(float value)
-{
-    auto bits = std::bit_cast<std::uint32_t>(value == 0.0f ? 0.0f : value);
-    return bits & 0x80000000u ? ~bits : bits | 0x80000000u;
-}
 
 }
 
@@ -138,10 +103,10 @@ std::shared_ptr<const DanmakuList> DanmakuList::prepare(const std::vector<std::s
     }
 
     // Sort (time, position) pairs packed in one integer: equal times keep the records' order.
-    std::vector<std::uint64_t> order(fields.size());
+    DanmakuTimeSort::Keys order(fields.size());
     for (std::size_t k = 0; k < fields.size(); ++k)
-        order[k] = (std::uint64_t(orderedBits(fields[k].time)) << 32) | k;
-    sortByTime(order);
+        order[k] = DanmakuTimeSort::key(fields[k].time, static_cast<std::uint32_t>(k));
+    DanmakuTimeSort::sort(order);
 
     // All models live in one block, made in time order: one allocation instead of one per
     // comment, and consecutive comments sit next to each other in memory. Each model's pointer
