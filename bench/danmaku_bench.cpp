@@ -13,13 +13,13 @@
 #include "player/danmaku/DanmakuFactory.h"
 #include "player/danmaku/DanmakuFixedWidthMeasurer.h"
 #include "player/danmaku/DanmakuList.h"
+#include "player/danmaku/DanmakuMemory.h"
 #include "player/danmaku/DanmakuRecordingCanvas.h"
 #include "player/danmaku/DanmakuRenderer.h"
 #include "player/danmaku/DanmakuSource.h"
 #include "player/danmaku/DanmakuTextMetricsMeasurer.h"
 #include "player/danmaku/DanmakuTimeSort.h"
 #include "player/danmaku/DanmakuView.h"
-#include "support/ProcessMemory.h"
 
 #include <benchmark/benchmark.h>
 
@@ -133,12 +133,18 @@ void reportSpread(benchmark::State& state, const char* name, std::vector<double>
     state.counters[std::string(name) + "_p99_us"] = samples[samples.size() * 99 / 100];
 }
 
+// The heap in use and what long lists map on their own.
+long long bytesInUse()
+{
+    return g_inUse.load() + static_cast<long long>(DanmakuMemory::bytesMapped());
+}
+
 // Waits until a dropped list has been freed (long lists are freed on the global queue), so that
 // freeing one round's list does not fall into the next round's time.
 void awaitFreed(long long before)
 {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (g_inUse.load() > before + 65536 && std::chrono::steady_clock::now() < deadline)
+    while (bytesInUse() > before + 65536 && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::microseconds(200));
 }
 
@@ -148,12 +154,14 @@ void BM_Prepare(benchmark::State& state)
     auto configuration = playerConfiguration();
     long long listBytes = 0, peakBytes = 0;
     for (auto _ : state) {
-        long long before = g_inUse.load();
-        g_peak.store(before);
+        long long before = bytesInUse();
+        g_peak.store(g_inUse.load());
         auto list = DanmakuList::prepare(sources, configuration);
         benchmark::DoNotOptimize(list.get());
-        listBytes = g_inUse.load() - before;
-        peakBytes = g_peak.load() - before;
+        listBytes = bytesInUse() - before;
+        // The mapped arrays are all still held at the end but for the sort's, which
+        // are let go inside.
+        peakBytes = g_peak.load() + static_cast<long long>(DanmakuMemory::bytesMapped()) - before;
         // Dropping a list is not part of preparing one; a long list is freed on the global
         // queue, so wait for that before the next round is measured.
         state.PauseTiming();
@@ -254,7 +262,7 @@ void BM_PrepareAgainstFloor(benchmark::State& state)
     auto configuration = playerConfiguration();
     std::vector<Taken> prepares, floors;
     for (auto _ : state) {
-        long long before = g_inUse.load();
+        long long before = bytesInUse();
         auto prepareOnce = [&] {
             std::shared_ptr<const DanmakuList> list;
             prepares.push_back(take([&] { list = DanmakuList::prepare(sources, configuration); }));
@@ -291,13 +299,12 @@ void BM_PrepareTenTimesAsMany(benchmark::State& state)
     double bytesPerComment = 0;
     for (auto _ : state) {
         auto prepareOnce = [&](const std::vector<std::shared_ptr<DanmakuSource>>& sources, std::vector<Taken>& into) {
-            long long before = g_inUse.load();
-            long rssBefore = vt::statusKb("VmRSS:");
+            long long before = bytesInUse();
             std::shared_ptr<const DanmakuList> list;
             into.push_back(take([&] { list = DanmakuList::prepare(sources, configuration); }));
             benchmark::DoNotOptimize(list.get());
             if (&sources == &many)
-                bytesPerComment = static_cast<double>(vt::statusKb("VmRSS:") - rssBefore) * 1024.0 / static_cast<double>(sources.size());
+                bytesPerComment = static_cast<double>(bytesInUse() - before) / static_cast<double>(sources.size());
             list.reset();
             awaitFreed(before);
         };

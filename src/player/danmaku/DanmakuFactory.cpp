@@ -178,7 +178,6 @@ std::shared_ptr<DanmakuBaseModel> DanmakuFactory::createDanmakuWithFields(Fields
 DanmakuBaseModel* DanmakuFactory::placeDanmakuWithFields(void* storage, Fields fields,
                                                          const DanmakuConfiguration& configuration)
 {
-    static_assert(sizeof(Fields) == 32);
     static_assert(sizeof(DanmakuLRModel) <= slotSize && sizeof(DanmakuFTModel) <= slotSize
                   && sizeof(DanmakuFBModel) <= slotSize);
     DanmakuBaseModel* model = nullptr;

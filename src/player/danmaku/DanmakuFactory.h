@@ -46,13 +46,9 @@ public:
     // The text, or its first maxTextCharacters characters (cut at a character boundary).
     static std::shared_ptr<const std::string> boundedText(const std::shared_ptr<const std::string>& text);
 
-    // What a record says, read without building a model, its text already bounded. The list
-    // builder reads every record in the records' order first and then builds the models in time
-    // order, so that neither pass jumps around memory: the texts are looked at while reading,
-    // where they come one after the other, and only handed on when building. Kept to half a
-    // cache line (the colour as its three components), so that building, which reads them in
-    // time order, touches one line per comment and a long list's fields take half the memory.
-    struct alignas(32) Fields {
+    // What a record says, read without building a model, its text already bounded: the list
+    // builder reads a record, keeps its time for sorting and builds its model in one go.
+    struct Fields {
         float time = 0;
         std::uint8_t type = 0;
         bool large = false;

@@ -4,12 +4,14 @@
 #include "platform/foundation/Logger.h"
 #include "player/danmaku/DanmakuBaseModel.h"
 #include "player/danmaku/DanmakuFactory.h"
+#include "player/danmaku/DanmakuMemory.h"
 #include "player/danmaku/DanmakuSource.h"
 #include "player/danmaku/DanmakuTimeSort.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <new>
 
 std::size_t DanmakuList::Tail::size() const
@@ -23,7 +25,7 @@ const std::shared_ptr<DanmakuBaseModel>& DanmakuList::Tail::operator[](std::size
 }
 
 DanmakuList::DanmakuList(std::vector<std::shared_ptr<DanmakuBaseModel>> models)
-    : m_models(std::move(models))
+    : m_models(std::make_move_iterator(models.begin()), std::make_move_iterator(models.end()))
 {
     m_keys.reserve(m_models.size());
     for (const auto& model : m_models)
@@ -32,43 +34,41 @@ DanmakuList::DanmakuList(std::vector<std::shared_ptr<DanmakuBaseModel>> models)
 
 namespace {
 
-struct alignas(std::max_align_t) Slot {
-    std::byte bytes[DanmakuFactory::slotSize];
-};
-
+// The models of one preparation, side by side in the records' order: one allocation instead of
+// one per comment, written from start to end.
 class ModelBlock {
 public:
     explicit ModelBlock(std::size_t capacity)
-        : m_slots(new Slot[capacity])
+        : m_slots(static_cast<std::byte*>(DanmakuMemory::allocate(capacity * DanmakuFactory::slotSize)))
         , m_capacity(capacity)
     {
     }
     ~ModelBlock()
     {
-        for (DanmakuBaseModel* model : m_models)
-            model->~DanmakuBaseModel();
+        for (std::size_t i = 0; i < m_count; ++i)
+            model(i)->~DanmakuBaseModel();
+        DanmakuMemory::release(m_slots, m_capacity * DanmakuFactory::slotSize);
     }
     ModelBlock(const ModelBlock&) = delete;
     ModelBlock& operator=(const ModelBlock&) = delete;
 
-    DanmakuBaseModel* place(DanmakuFactory::Fields fields, const DanmakuConfiguration& configuration)
+    std::size_t count() const { return m_count; }
+    bool place(DanmakuFactory::Fields fields, const DanmakuConfiguration& configuration)
     {
-        if (m_models.empty())
-            m_models.reserve(m_capacity);
-        DanmakuBaseModel* model = DanmakuFactory::placeDanmakuWithFields(&m_slots[m_count], std::move(fields),
-                                                                         configuration);
-        if (model) {
-            m_models.push_back(model);
-            ++m_count;
-        }
-        return model;
+        void* slot = m_slots + m_count * DanmakuFactory::slotSize;
+        if (!DanmakuFactory::placeDanmakuWithFields(slot, std::move(fields), configuration))
+            return false;
+        ++m_count;
+        return true;
     }
-    // The models placed so far, in the order they were placed.
-    const std::vector<DanmakuBaseModel*>& models() const { return m_models; }
+    // Every kind of model starts with its base, so a slot's address is its model's.
+    DanmakuBaseModel* model(std::size_t i) const
+    {
+        return std::launder(reinterpret_cast<DanmakuBaseModel*>(m_slots + i * DanmakuFactory::slotSize));
+    }
 
 private:
-    std::unique_ptr<Slot[]> m_slots;
-    std::vector<DanmakuBaseModel*> m_models;
+    std::byte* m_slots;
     std::size_t m_capacity;
     std::size_t m_count = 0;
 };
@@ -82,59 +82,53 @@ void freeInBackground(T* object)
     fnd::Dispatch::releaseOnGlobal(std::shared_ptr<const T>(object));
 }
 
-
 }
 
 std::shared_ptr<const DanmakuList> DanmakuList::prepare(const std::vector<std::shared_ptr<DanmakuSource>>& sources,
                                                         const DanmakuConfiguration& configuration)
 {
+    // One pass over the records in their order builds each model straight into the next slot of
+    // one block: every record, text and slot is touched once, one after the other. Only the
+    // (time, slot) keys are sorted; the list points into the block in time order. Each model's
+    // pointer shares the block's ownership, so a model outlives the list while anyone holds it.
+    std::shared_ptr<ModelBlock> block;
+    if (sources.size() >= freeInBackgroundFrom)
+        block = std::shared_ptr<ModelBlock>(new ModelBlock(sources.size()), freeInBackground<ModelBlock>);
+    else
+        block = std::make_shared<ModelBlock>(sources.size());
+    // A key's low half is the slot and, in its lowest bit, whether the comment scrolls, so that
+    // the keys of the list come from the sorted keys alone, without reading the models again.
+    // (A list of 2^31 comments would need hundreds of gigabytes before the slots ran out.)
+    DanmakuTimeSort::Keys order;
+    order.reserve(sources.size());
     bool logging = fnd::Logger::enabled();
-    // One pass over the records in their order, texts bounded on the way, so that building in
-    // time order below does not jump around the records and their texts.
-    std::vector<DanmakuFactory::Fields> fields;
-    fields.reserve(sources.size());
     for (const auto& source : sources) {
         if (logging)
             fnd::debugLog("----%@", source ? "DanmakuSource" : "(null)");
         if (!source)
             continue;
-        if (auto read = DanmakuFactory::readSource(*source))
-            fields.push_back(std::move(*read));
+        auto read = DanmakuFactory::readSource(*source);
+        if (!read)
+            continue;
+        const float time = read->time;
+        const bool scrolling = read->type == 0;
+        const auto slot = static_cast<std::uint32_t>(block->count());
+        if (block->place(std::move(*read), configuration))
+            order.push_back(DanmakuTimeSort::key(time, slot << 1 | (scrolling ? 1u : 0u)));
     }
-
-    // Sort (time, position) pairs packed in one integer: equal times keep the records' order.
-    DanmakuTimeSort::Keys order(fields.size());
-    for (std::size_t k = 0; k < fields.size(); ++k)
-        order[k] = DanmakuTimeSort::key(fields[k].time, static_cast<std::uint32_t>(k));
     DanmakuTimeSort::sort(order);
 
-    // All models live in one block, made in time order: one allocation instead of one per
-    // comment, and consecutive comments sit next to each other in memory. Each model's pointer
-    // shares the block's ownership, so a model outlives the list while anyone holds it.
-    std::shared_ptr<ModelBlock> block;
-    if (order.size() >= freeInBackgroundFrom)
-        block = std::shared_ptr<ModelBlock>(new ModelBlock(order.size()), freeInBackground<ModelBlock>);
-    else
-        block = std::make_shared<ModelBlock>(order.size());
-    // The models are built first and shared after: taking a share is an atomic operation, which
-    // would hold up the reads of the fields (in time order, so scattered) that the building has
-    // in flight. The fields of the comments a little further on are fetched ahead. The keys come
-    // from the fields, so that the built models need not be read again.
-    constexpr std::size_t fetchAhead = 16;
-    std::vector<Key> keys;
+    // The shares are taken after the building: taking one is an atomic operation, which would
+    // hold up the reads of the records that the building has in flight.
+    Models models;
+    models.reserve(order.size());
+    Keys keys;
     keys.reserve(order.size());
-    for (std::size_t i = 0; i < order.size(); ++i) {
-        if (i + fetchAhead < order.size())
-            __builtin_prefetch(&fields[static_cast<std::size_t>(order[i + fetchAhead] & 0xFFFFFFFFu)]);
-        auto k = static_cast<std::size_t>(order[i] & 0xFFFFFFFFu);
-        Key key { fields[k].time, false, fields[k].type == 0 };
-        if (block->place(std::move(fields[k]), configuration))
-            keys.push_back(key);
+    for (std::uint64_t key : order) {
+        const std::uint32_t low = DanmakuTimeSort::low(key);
+        keys.push_back({ DanmakuTimeSort::time(key), false, (low & 1u) != 0 });
+        models.emplace_back(block, block->model(low >> 1));
     }
-    std::vector<std::shared_ptr<DanmakuBaseModel>> models;
-    models.reserve(block->models().size());
-    for (DanmakuBaseModel* model : block->models())
-        models.emplace_back(block, model);
     return make(std::move(models), std::move(keys));
 }
 
@@ -143,8 +137,7 @@ std::shared_ptr<const DanmakuList> DanmakuList::make(std::vector<std::shared_ptr
     return share(new DanmakuList(std::move(models)));
 }
 
-std::shared_ptr<const DanmakuList> DanmakuList::make(std::vector<std::shared_ptr<DanmakuBaseModel>> models,
-                                                     std::vector<Key> keys)
+std::shared_ptr<const DanmakuList> DanmakuList::make(Models models, Keys keys)
 {
     auto* list = new DanmakuList();
     list->m_models = std::move(models);
@@ -163,11 +156,16 @@ std::shared_ptr<const DanmakuList> DanmakuList::inserting(const std::shared_ptr<
 {
     auto at = std::upper_bound(m_keys.begin(), m_keys.end(), model->time,
                                [](float time, const Key& key) { return time < key.time; });
-    auto position = static_cast<std::size_t>(at - m_keys.begin());
-    std::vector<std::shared_ptr<DanmakuBaseModel>> models;
+    auto position = at - m_keys.begin();
+    Models models;
     models.reserve(m_models.size() + 1);
-    models.insert(models.end(), m_models.begin(), m_models.begin() + static_cast<std::ptrdiff_t>(position));
+    models.insert(models.end(), m_models.begin(), m_models.begin() + position);
     models.push_back(model);
-    models.insert(models.end(), m_models.begin() + static_cast<std::ptrdiff_t>(position), m_models.end());
-    return make(std::move(models));
+    models.insert(models.end(), m_models.begin() + position, m_models.end());
+    Keys keys;
+    keys.reserve(m_keys.size() + 1);
+    keys.insert(keys.end(), m_keys.begin(), at);
+    keys.push_back({ model->time, model->isSelfID, model->danmakuType == 0 });
+    keys.insert(keys.end(), at, m_keys.end());
+    return make(std::move(models), std::move(keys));
 }

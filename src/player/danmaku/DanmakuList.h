@@ -1,5 +1,7 @@
 #pragma once
 
+#include "player/danmaku/DanmakuAllocator.h"
+
 #include <cstddef>
 #include <memory>
 #include <vector>
@@ -19,6 +21,10 @@ public:
         bool isSelf;
         bool isScrolling;
     };
+
+    // A long list's arrays are mapped as DanmakuMemory maps them.
+    using Models = std::vector<std::shared_ptr<DanmakuBaseModel>, DanmakuAllocator<std::shared_ptr<DanmakuBaseModel>>>;
+    using Keys = std::vector<Key, DanmakuAllocator<Key>>;
 
     // The part of a list from `start` to its end; an empty tail has no list.
     struct Tail {
@@ -48,18 +54,17 @@ public:
     std::size_t size() const { return m_models.size(); }
     bool empty() const { return m_models.empty(); }
     const std::shared_ptr<DanmakuBaseModel>& operator[](std::size_t i) const { return m_models[i]; }
-    const std::vector<std::shared_ptr<DanmakuBaseModel>>& models() const { return m_models; }
+    const Models& models() const { return m_models; }
     const Key* keys() const { return m_keys.data(); }
     // The whole list as a tail.
     static Tail all(std::shared_ptr<const DanmakuList> list) { return { std::move(list), 0 }; }
 
 private:
     // The same with the keys already made (one per model, in the models' order).
-    static std::shared_ptr<const DanmakuList> make(std::vector<std::shared_ptr<DanmakuBaseModel>> models,
-                                                   std::vector<Key> keys);
+    static std::shared_ptr<const DanmakuList> make(Models models, Keys keys);
     // Owns a list just made; a long one is taken apart on the global queue when let go.
     static std::shared_ptr<const DanmakuList> share(const DanmakuList* list);
 
-    std::vector<std::shared_ptr<DanmakuBaseModel>> m_models;
-    std::vector<Key> m_keys;
+    Models m_models;
+    Keys m_keys;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "player/danmaku/DanmakuAllocator.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -8,7 +10,7 @@
 // 32 bits of the caller's own (a position), which the order never looks at. Times are finite.
 class DanmakuTimeSort {
 public:
-    using Keys = std::vector<std::uint64_t>;
+    using Keys = std::vector<std::uint64_t, DanmakuAllocator<std::uint64_t>>;
 
     static std::uint64_t key(float time, std::uint32_t low);
     // The time a key was made from (a negative zero comes back as zero).
