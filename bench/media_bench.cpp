@@ -5,6 +5,7 @@
 #include "platform/media/MediaModule.h"
 #include "platform/media/VideoCodecs.h"
 #include "player/HQMediaPlayer.h"
+#include "platform/ui/TextMetrics.h"
 #include "player/danmaku/DanmakuSource.h"
 #include "support/TestVideo.h"
 
@@ -14,6 +15,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <random>
+#include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -111,9 +114,32 @@ void BM_OpenAndFirstFrame(benchmark::State& state)
 }
 BENCHMARK(BM_OpenAndFirstFrame)->Unit(benchmark::kMillisecond);
 
+// 10^5 comments of which the first 2,000 fall within the 20 s of the video, each text its own
+// (numbered by pass and comment), so that no width measured in one pass serves another.
+std::vector<std::shared_ptr<DanmakuSource>> freshSources(int pass)
+{
+    static const char* pieces[] = { "哈", "好看", "主播", "加油", "厉害", "笑死", "前方", "高能", "awsl", "！" };
+    std::vector<std::shared_ptr<DanmakuSource>> sources;
+    std::mt19937 random(static_cast<unsigned>(5 + pass));
+    const long count = 100000;
+    sources.reserve(count);
+    for (long i = 0; i < count; ++i) {
+        long ms = i < 2000 ? std::uniform_int_distribution<long>(0, 20 * 1000)(random)
+                           : std::uniform_int_distribution<long>(20 * 1000, 1000 * 1000)(random);
+        std::string text;
+        for (int k = std::uniform_int_distribution<int>(1, 4)(random); k > 0; --k)
+            text += pieces[std::uniform_int_distribution<int>(0, 9)(random)];
+        text += std::to_string(pass) + "-" + std::to_string(i);
+        sources.push_back(DanmakuSource::createWithP(std::to_string(ms) + ",0,0,ffffff," + std::to_string(i), std::move(text)));
+    }
+    return sources;
+}
+
 // One progress update of a playing video view whose overlay holds 10^5 prepared comments: the
 // periodic observer's block (slider, labels, the comments' clock), timed alone, and one second
-// of play (that update and the overlay's two ticks) on the virtual clock.
+// of play (that update and the overlay's two ticks) on the virtual clock. The play time stays
+// within the video: at its end the video goes back to its start with a new list of comments and
+// every text width forgotten, so each pass draws comments never measured, as a user sees them.
 void BM_ProgressUpdate(benchmark::State& state)
 {
     auto& loop = fnd::RunLoop::main();
@@ -121,14 +147,8 @@ void BM_ProgressUpdate(benchmark::State& state)
     auto view = HQMediaPlayer::create({ 0, 0, 375, 375 });
     auto overlay = view->danmakuView();
     overlay->setBackgroundForTesting([](DanmakuView::Job job) { job()(); });
-    std::vector<std::shared_ptr<DanmakuSource>> sources;
-    std::mt19937 random(5);
-    const long count = 100000;
-    for (long i = 0; i < count; ++i) {
-        long ms = std::uniform_int_distribution<long>(0, 1000 * 1000)(random);
-        sources.push_back(DanmakuSource::createWithP(std::to_string(ms) + ",0,0,ffffff," + std::to_string(i), "主播加油" + std::to_string(i % 97)));
-    }
-    overlay->prepareDanmakuSources(sources);
+    int pass = 0;
+    overlay->prepareDanmakuSources(freshSources(pass));
     view->setVideoURL("file://" + video720p());
     loop.settle(30);
     const bool wholeSecond = state.range(0) == 1;
@@ -140,14 +160,18 @@ void BM_ProgressUpdate(benchmark::State& state)
             t += 1;
             view->progressUpdate(t);
         }
-        if (view->player()->currentTime() > 18) {
+        if ((wholeSecond ? view->player()->currentTime() : t) > 18) {
             state.PauseTiming();
+            ui::TextMetrics::forgetMeasuredSizes();
+            overlay->prepareDanmakuSources(freshSources(++pass));
             view->player()->seekTo(0);
+            t = 1;
             loop.settle(5);
             state.ResumeTiming();
         }
     }
     state.SetLabel(wholeSecond ? "one second of play" : "observer block alone");
+    state.counters["passes"] = pass + 1;
 }
 BENCHMARK(BM_ProgressUpdate)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 

@@ -31,8 +31,10 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <random>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -257,8 +259,10 @@ BENCHMARK(BM_HomeTabThousandPlatformsPerListScrolled)->Unit(benchmark::kMillisec
 
 // One shot of the home tab as a host first sees it, the launch included: against the bundled
 // replies (the floor) and against replies of 100,000 banners and 100,000 platforms in each of the
-// three lists (300,000 in all). The large replies are parsed, the screen built and drawn once per
-// pass; a fresh app each time, so nothing is reused from a pass before.
+// three lists (300,000 in all). The large replies start with the bundled records, so both passes
+// fetch and decode the same pictures and the comparison is of the lists alone. The large replies
+// are parsed, the screen built and drawn once per pass; a fresh app each time, so nothing is
+// reused from a pass before.
 //
 // Counters: floor_ms and large_ms (median pass), large_over_floor (their ratio; the goal is that
 // the large replies cost about what the normal ones do). parse_ms is a second floor: the pass
@@ -266,17 +270,43 @@ BENCHMARK(BM_HomeTabThousandPlatformsPerListScrolled)->Unit(benchmark::kMillisec
 // show the screen, which checks the text and finds its records (fnd::ListReply) without making
 // values of them; large_over_floor_and_parse is large_ms over the sum of the two. tree_ms is what
 // a parse of the same bytes into a whole value would take, for comparison.
-double homeTabShotSeconds(const fnd::Value* banners, const fnd::Value* platforms, const std::string& picture)
+
+// The records of a bundled reply ("platform/getBanner.json"), their picture addresses still
+// naming the server as "{{host}}".
+fnd::Value bundledRecords(const std::string& file)
+{
+    std::ifstream in(std::string(VARDLY_SOURCE_DIR) + "/devserver/data/" + file);
+    fnd::Value reply = fnd::Value::parse(in, nullptr, false);
+    return reply.is_object() && reply.contains("result") ? reply["result"] : fnd::Value::array();
+}
+
+// A reply whose first records are the bundled ones, pointed at the server of this pass.
+void pointPicturesAt(fnd::Value& reply, const fnd::Value& bundled, const std::string& host)
+{
+    constexpr std::string_view placeholder = "{{host}}";
+    for (std::size_t i = 0; i < bundled.size(); ++i) {
+        std::string url = bundled[i].value("imageUrl", "");
+        if (url.rfind(placeholder, 0) == 0)
+            url = host + url.substr(placeholder.size());
+        reply["result"][i]["imageUrl"] = url;
+    }
+}
+
+double homeTabShotSeconds(fnd::Value* banners, fnd::Value* platforms, const std::string& picture)
 {
     // No picture from a pass before: a first launch has none.
     outside::ImageLoader::shared().clearMemory();
     outside::ImageLoader::shared().clearDisk();
     const auto options = signedInHostApp();
     vt::AppHarness harness(options);
-    if (banners)
+    if (banners) {
+        pointPicturesAt(*banners, bundledRecords("platform/getBanner.json"), harness.server().url());
         harness.server().setReplyJson("platform/getBanner", *banners);
-    if (platforms)
+    }
+    if (platforms) {
+        pointPicturesAt(*platforms, bundledRecords("platform/getPlatform.json"), harness.server().url());
         harness.server().setReplyJson("platform/getPlatform", *platforms);
+    }
     storeSignedInHost(options);
     const auto start = std::chrono::steady_clock::now();
     bool shot = launchToHome(harness) && harness.driver().screenshot(picture);
@@ -301,8 +331,8 @@ void BM_HomeTabShotWith100kBannersAndPlatformsPerList(benchmark::State& state)
     // a reply may have.
     const char* types[] = { "mobile", "pc", "g" };
     auto makeReplies = [&](int count) {
-        fnd::Value banners = fnd::Value::array();
-        fnd::Value platforms = fnd::Value::array();
+        fnd::Value banners = bundledRecords("platform/getBanner.json");
+        fnd::Value platforms = bundledRecords("platform/getPlatform.json");
         for (int i = 0; i < count; ++i) {
             banners.push_back({ { "imageUrl", "" }, { "jumpUrl", "h5/banner1.html" }, { "title", "活动" + std::to_string(i) } });
             for (int list = 0; list < 3; ++list)
@@ -312,7 +342,7 @@ void BM_HomeTabShotWith100kBannersAndPlatformsPerList(benchmark::State& state)
         return std::pair { fnd::Value { { "errorcode", "00000:ok" }, { "result", banners } },
                            fnd::Value { { "errorcode", "00000:ok" }, { "perfected", "1" }, { "result", platforms } } };
     };
-    const auto [banners, platforms] = makeReplies(100000);
+    auto [banners, platforms] = makeReplies(100000);
     const std::string picture = (std::filesystem::temp_directory_path() / "vardly-home-shot.png").string();
     std::vector<double> floor, large, parse, tree;
     for (auto _ : state) {
@@ -335,7 +365,7 @@ void BM_HomeTabShotWith100kBannersAndPlatformsPerList(benchmark::State& state)
             const auto start = std::chrono::steady_clock::now();
             auto reply = fnd::ListReply::parse(std::move(text), "result", "type");
             parse.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-            parsed = reply && reply->size() == 300000;
+            parsed = reply && reply->size() >= 300000;
         }).join();
         std::thread([&, text = platforms.dump()] {
             const auto start = std::chrono::steady_clock::now();

@@ -17,6 +17,7 @@
 #include <memory>
 #include <stdexcept>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -90,8 +91,11 @@ void BM_BareDateThenGet(benchmark::State& state)
 BENCHMARK(BM_BareDateThenGet)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 // The two above, taken in turns within one run so that the machine's drift between runs does
-// not decide the comparison: the time of a signed GET through the request layer (the iteration
-// time), the floor of bare libcurl GETs measured next to it ("floor_us"), and their ratio.
+// not decide the comparison, the signed GET first in one round and the floor first in the next
+// (whichever goes first meets the connections and caches as the other left them): the time of a
+// signed GET through the request layer (the iteration time), the floor of bare libcurl GETs
+// measured next to it, and the median over the rounds of the one over the other ("ratio"), which
+// a few slow rounds on a busy machine do not move as they move a ratio of sums.
 void BM_SignedGetAgainstFloor(benchmark::State& state)
 {
     server();
@@ -99,25 +103,43 @@ void BM_SignedGetAgainstFloor(benchmark::State& state)
     auto& loop = fnd::RunLoop::main();
     std::string url = KelHttpRequest::queryUrl(path, requestToken(path));
     std::string date = NetworkDate::dateServerUrl();
-    double signedTotal = 0, floorTotal = 0;
+    std::vector<double> signedTimes, floorTimes, ratios;
     for (auto _ : state) {
-        auto begin = Clock::now();
-        bool done = false;
-        KelHttpRequest::get(path, {}, [&](const fnd::Value& reply) { done = reply.is_object(); }, {});
-        loop.settle(10);
-        auto middle = Clock::now();
-        if (bareGet(date, state))
-            bareGet(url, state);
-        auto end = Clock::now();
-        if (!done)
-            state.SkipWithError("request failed");
-        double signedTime = std::chrono::duration<double>(middle - begin).count();
-        signedTotal += signedTime;
-        floorTotal += std::chrono::duration<double>(end - middle).count();
+        auto signedGet = [&] {
+            auto begin = Clock::now();
+            bool done = false;
+            KelHttpRequest::get(path, {}, [&](const fnd::Value& reply) { done = reply.is_object(); }, {});
+            loop.settle(10);
+            if (!done)
+                state.SkipWithError("request failed");
+            return std::chrono::duration<double>(Clock::now() - begin).count();
+        };
+        auto floorGet = [&] {
+            auto begin = Clock::now();
+            if (bareGet(date, state))
+                bareGet(url, state);
+            return std::chrono::duration<double>(Clock::now() - begin).count();
+        };
+        double signedTime = 0, floorTime = 0;
+        if (signedTimes.size() % 2 == 0) {
+            signedTime = signedGet();
+            floorTime = floorGet();
+        } else {
+            floorTime = floorGet();
+            signedTime = signedGet();
+        }
+        signedTimes.push_back(signedTime);
+        floorTimes.push_back(floorTime);
+        ratios.push_back(floorTime > 0 ? signedTime / floorTime : 0);
         state.SetIterationTime(signedTime);
     }
-    state.counters["floor_us"] = benchmark::Counter(floorTotal * 1e6 / static_cast<double>(state.iterations()));
-    state.counters["ratio"] = floorTotal > 0 ? signedTotal / floorTotal : 0;
+    auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v.empty() ? 0.0 : v[v.size() / 2];
+    };
+    state.counters["signed_median_us"] = median(signedTimes) * 1e6;
+    state.counters["floor_median_us"] = median(floorTimes) * 1e6;
+    state.counters["ratio"] = median(ratios);
 }
 BENCHMARK(BM_SignedGetAgainstFloor)->Unit(benchmark::kMicrosecond)->UseManualTime();
 

@@ -1,0 +1,174 @@
+// One frame of the video screen while bullet comments fly over the picture: the virtual clock
+// moved on by a sixtieth of a second (the player's progress, the overlay's tick when one is due,
+// the comments' animations, the next picture of the video) and the whole window drawn, as a
+// phone draws it sixty times a second.
+#include "account/VDDefaultsKeys.h"
+#include "account/VDUserModel.h"
+#include "activities/VDPlayAVideoViewController.h"
+#include "app/AppMain.h"
+#include "devserver/DevServer.h"
+
+#include "platform/foundation/UserDefaults.h"
+#include "platform/outside/ImageLoader.h"
+#include "platform/render/Renderer.h"
+#include "platform/testing/AppHarness.h"
+#include "platform/ui/TextMetrics.h"
+#include "player/HQMediaPlayer.h"
+#include "player/danmaku/DanmakuRenderer.h"
+#include "player/danmaku/DanmakuView.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A signed-in host (uid 10086) who has seen the guide pages of this version.
+vt::AppHarness::Options signedInHostApp()
+{
+    vt::AppHarness::Options options;
+    options.launch = [] { AppMain::launch(); };
+    options.shutdown = [] { AppMain::shutdown(); };
+    options.launchNow = false;
+    options.bundleVersion = "2.3.0";
+    return options;
+}
+
+void storeSignedInHost(const vt::AppHarness::Options& options)
+{
+    auto& defaults = fnd::UserDefaults::standard();
+    defaults.setObject("1", VDDefaultsKey::isLogin);
+    defaults.setObject(options.bundleVersion, VDDefaultsKey::isNewDownlod);
+    VDUserModel user;
+    user.uid = "10086";
+    user.archiveToUserDefaults();
+}
+
+// The comments of a busy video: `perSecond` a second over its first minute, 80 % white, the
+// others coloured, each text its own (numbered by `pass`), so no width measured before serves.
+fnd::Value commentListReply(int perSecond, int pass)
+{
+    static const char* pieces[] = { "哈", "好看", "主播", "加油", "厉害", "笑死", "前方", "高能", "awsl", "！", "这是什么神仙操作" };
+    static const char* colors[] = { "ff0000", "00ff00", "fe4b83", "ffff00" };
+    std::mt19937 random(static_cast<unsigned>(11 + pass));
+    fnd::Value result = fnd::Value::array();
+    const int count = perSecond * 60;
+    for (int i = 0; i < count; ++i) {
+        std::string text;
+        for (int k = std::uniform_int_distribution<int>(1, 5)(random); k > 0; --k)
+            text += pieces[std::uniform_int_distribution<int>(0, 10)(random)];
+        text += std::to_string(pass) + "-" + std::to_string(i);
+        const int roll = std::uniform_int_distribution<int>(0, 9)(random);
+        const double showTime = std::uniform_real_distribution<double>(0, 60)(random);
+        result.push_back({ { "Id", std::to_string(1000 + i) }, { "addTime", "2016-03-03 10:00" }, { "comment", text },
+                           { "nickName", "观众" }, { "userHead", "" }, { "color", roll < 8 ? "ffffff" : colors[roll - 8] },
+                           { "showTime", std::to_string(showTime) } });
+    }
+    return { { "errorcode", "00000:ok" }, { "result", result }, { "total", std::to_string(count) }, { "isHeart", "0" },
+             { "goodNum", "3" } };
+}
+
+// The app on the video screen of the activity grid's second video ("阿杰"), its comments loaded
+// and the video playing; null when it could not be reached.
+std::shared_ptr<VDPlayAVideoViewController> openVideo(vt::AppHarness& harness)
+{
+    harness.launch();
+    auto& driver = harness.driver();
+    driver.settle();
+    driver.advance(3.5);
+    driver.settle();
+    driver.tap("发现");
+    driver.settle();
+    driver.advance(0.6);
+    driver.settle();
+    driver.tap("阿杰");
+    driver.settle();
+    driver.advance(0.6);
+    driver.settle();
+    return std::dynamic_pointer_cast<VDPlayAVideoViewController>(driver.top());
+}
+
+std::size_t commentsDrawn(const VDPlayAVideoViewController& screen)
+{
+    return screen.player && screen.player->danmakuView() ? screen.player->danmakuView()->renderer().drawArray().size() : 0;
+}
+
+// Each iteration is one frame: the clock moved on by 1/60 s and the window drawn at the phone's
+// scale. A pass plays the video from its start for ten seconds (or to a second before its end)
+// with a fresh app and comments no one has measured; the median and the slowest frames show
+// beside the mean, "drawn" the comments on the picture (mean over the frames).
+void BM_VideoScreenFrameWithComments(benchmark::State& state)
+{
+    const int perSecond = static_cast<int>(state.range(0));
+    const double frame = 1.0 / 60;
+    const auto options = signedInHostApp();
+    std::unique_ptr<vt::AppHarness> harness;
+    std::shared_ptr<VDPlayAVideoViewController> screen;
+    int pass = 0;
+    double passEnd = 0;
+    render::Renderer renderer;
+    std::vector<double> millis;
+    double drawn = 0;
+    auto startPass = [&] {
+        screen.reset();
+        if (harness)
+            harness->shutdown();
+        harness.reset();
+        ui::TextMetrics::forgetMeasuredSizes();
+        outside::ImageLoader::shared().clearMemory();
+        harness = std::make_unique<vt::AppHarness>(options);
+        harness->server().setReplyJson("activity/commentList", commentListReply(perSecond, pass++));
+        storeSignedInHost(options);
+        screen = openVideo(*harness);
+        if (!screen || !screen->player)
+            return false;
+        // The comments fill their rows over the first second.
+        harness->driver().advance(1.0);
+        harness->driver().settle();
+        const double total = screen->player->totalTime();
+        passEnd = std::min(screen->player->currentPlayTime() + 10.0, total > 2 ? total - 1 : 0);
+        return true;
+    };
+    if (!startPass()) {
+        state.SkipWithError("the video screen was not reached");
+        return;
+    }
+    for (auto _ : state) {
+        auto begin = std::chrono::steady_clock::now();
+        harness->driver().advance(frame);
+        auto picture = renderer.imageOfWindow(*harness->driver().window());
+        auto end = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(picture.get());
+        millis.push_back(std::chrono::duration<double, std::milli>(end - begin).count());
+        drawn += static_cast<double>(commentsDrawn(*screen));
+        if (screen->player->currentPlayTime() >= passEnd) {
+            state.PauseTiming();
+            const bool started = startPass();
+            state.ResumeTiming();
+            if (!started) {
+                state.SkipWithError("the video screen was not reached");
+                break;
+            }
+        }
+    }
+    if (millis.empty())
+        return;
+    std::sort(millis.begin(), millis.end());
+    state.counters["median_ms"] = millis[millis.size() / 2];
+    state.counters["p95_ms"] = millis[millis.size() * 95 / 100];
+    state.counters["p99_ms"] = millis[millis.size() * 99 / 100];
+    state.counters["drawn"] = drawn / static_cast<double>(millis.size());
+    state.counters["passes"] = pass;
+    screen.reset();
+    harness->shutdown();
+}
+BENCHMARK(BM_VideoScreenFrameWithComments)->Arg(10)->Arg(100)->Iterations(600)->Unit(benchmark::kMillisecond);
+
+}
+
+BENCHMARK_MAIN();
