@@ -173,7 +173,7 @@ void BM_ProgressUpdate(benchmark::State& state)
     state.SetLabel(wholeSecond ? "one second of play" : "observer block alone");
     state.counters["passes"] = pass + 1;
 }
-BENCHMARK(BM_ProgressUpdate)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ProgressUpdate)->Arg(0)->Arg(1)->Iterations(60)->Unit(benchmark::kMicrosecond);
 
 }
 
