@@ -1,10 +1,16 @@
 // Feeds arbitrary balances and typed or pasted amounts to the withdrawal's amount rules. The
 // input is the balance as the server would write it, a newline, then the amount text. Besides
-// not crashing: a server amount read into cents reads back the same, and "确定" lets an amount
-// through only when it is at least 50 yuan, at most 10000 and within the balance, in cents.
+// not crashing: a server amount read into cents reads back the same and agrees with the
+// number's decimal value to the cent, and "确定" lets an amount through only when it is at least
+// 50 yuan, at most 10000 and within the balance, in cents.
 
 #include "wallet/WalletMoney.h"
 #include "wallet/WithdrawalAmount.h"
+
+#include "platform/foundation/DecimalNumber.h"
+#include "platform/foundation/Value.h"
+
+#include <cmath>
 
 #include <cstddef>
 #include <cstdint>
@@ -43,6 +49,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (wallet) {
         auto again = WalletMoney::centsFromServerText(WalletMoney::textFromCents(*wallet));
         check(again == wallet);
+        // The exact cents and the double of the same number differ by less than a cent (cut
+        // toward zero), and never in sign.
+        const double value = fnd::DecimalNumber::leading(walletText).value();
+        const double cents = static_cast<double>(*wallet);
+        check(std::fabs(value * 100 - cents) < 1.0 + std::fabs(value) * 1e-12);
+        check(!(*wallet > 0 && value <= 0) && !(*wallet < 0 && value >= 0));
+    }
+    // A number from a reply is written in decimal and reads back as the same double.
+    const double seen = fnd::DecimalNumber::leading(walletText).value();
+    if (std::isfinite(seen)) {
+        const std::string written = fnd::describe(fnd::Value(seen));
+        check(written.find_first_of("eE") == std::string::npos);
+        check(fnd::DecimalNumber::leading(written).value() == (seen == 0 ? 0.0 : seen));
     }
     (void)WalletMoney::centsOfLeadingNumber(typed);
     const int64_t walletCents = wallet.value_or(0);

@@ -2,6 +2,7 @@
 
 #include "net/ReplyEnvelope.h"
 
+#include "platform/foundation/DecimalNumber.h"
 #include "platform/foundation/Logger.h"
 #include "platform/ui/Utf16.h"
 
@@ -61,7 +62,7 @@ VideoComments VideoComments::fromReply(const fnd::Value& reply)
 std::string VideoComments::listedCommentAttributes(const fnd::Value& element)
 {
     const std::string showTime = fnd::describeMember(element, "showTime");
-    const float seconds = std::strtof(showTime.c_str(), nullptr);
+    const float seconds = fnd::DecimalNumber::leading(showTime).floatValue();
     const long milliseconds = truncated(seconds * 1000.0f);
     return std::to_string(milliseconds) + ",0,0," + fnd::describeMember(element, "color") + ","
         + fnd::describeMember(element, "Id");

@@ -4,6 +4,7 @@
 
 #include "net/NetworkDate.h"
 #include "platform/foundation/DateFormatter.h"
+#include "platform/foundation/DecimalNumber.h"
 #include "platform/foundation/Logger.h"
 #include "platform/media/VideoFrames.h"
 #include "platform/outside/SystemSound.h"
@@ -110,7 +111,7 @@ std::string KelTools::fileSizeWithInterge(int64_t bytes)
     // A value that rounds up to 1024 of a unit shows in the next one ("1.0M", not "1024K").
     auto shown = [&](const char* format, int64_t unit) {
         std::snprintf(text, sizeof text, format, static_cast<double>(bytes) / static_cast<double>(unit));
-        return std::strtod(text, nullptr) < 1024;
+        return fnd::DecimalNumber::leading(text).value() < 1024;
     };
     if (bytes < mega && shown("%.0fK", kilo))
         return text;

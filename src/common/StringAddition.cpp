@@ -1,5 +1,6 @@
 #include "common/StringAddition.h"
 
+#include "platform/foundation/DecimalNumber.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/TextMetrics.h"
 
@@ -7,10 +8,7 @@
 #include <unicode/translit.h>
 #include <unicode/unistr.h>
 
-#include <cctype>
 #include <limits>
-#include <locale>
-#include <sstream>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -208,54 +206,10 @@ bool stringIsEnglishLetter(const std::string& text)
 
 long long stringIntegerValue(const std::string& text)
 {
-    size_t i = text.find_first_not_of(" \t\n\r\f\v");
-    if (i == std::string::npos)
-        return 0;
-    bool negative = false;
-    if (text[i] == '+' || text[i] == '-')
-        negative = text[i++] == '-';
-    long long value = 0;
-    constexpr long long limit = std::numeric_limits<long long>::max();
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-        int digit = text[i] - '0';
-        // Past the range the value stays at its edge.
-        if (value > (limit - digit) / 10)
-            return negative ? std::numeric_limits<long long>::min() : limit;
-        value = value * 10 + digit;
-    }
-    return negative ? -value : value;
+    return fnd::DecimalNumber::leading(text).integerValue();
 }
 
 double stringDoubleValue(const std::string& text)
 {
-    size_t start = text.find_first_not_of(" \t\n\r\f\v");
-    if (start == std::string::npos)
-        return 0;
-    // Only a plain decimal number is read: no hexadecimal, no "inf" or "nan" spelled out.
-    size_t i = start;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
-        ++i;
-    size_t digits = 0;
-    for (; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i)
-        ++digits;
-    if (i < text.size() && text[i] == '.')
-        for (++i; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i)
-            ++digits;
-    if (digits == 0)
-        return 0;
-    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
-        size_t j = i + 1;
-        if (j < text.size() && (text[j] == '+' || text[j] == '-'))
-            ++j;
-        if (j < text.size() && std::isdigit(static_cast<unsigned char>(text[j]))) {
-            while (j < text.size() && std::isdigit(static_cast<unsigned char>(text[j])))
-                ++j;
-            i = j;
-        }
-    }
-    std::istringstream stream(text.substr(start, i - start));
-    stream.imbue(std::locale::classic());
-    double value = 0;
-    stream >> value;
-    return stream.fail() ? 0 : value;
+    return fnd::DecimalNumber::leading(text).value();
 }

@@ -1,5 +1,7 @@
 #include "net/ReplyEnvelope.h"
 
+#include "platform/foundation/DecimalNumber.h"
+
 #include <cmath>
 #include <cstdlib>
 
@@ -55,7 +57,7 @@ long long ReplyEnvelope::integerMember(const fnd::Value& reply, const std::strin
     }
     if (it->is_string()) {
         // Leading numeric part, as the phone's integerValue reads it.
-        return std::strtoll(it->get_ref<const std::string&>().c_str(), nullptr, 10);
+        return fnd::DecimalNumber::leading(it->get_ref<const std::string&>()).integerValue();
     }
     return 0;
 }

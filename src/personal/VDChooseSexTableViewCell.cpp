@@ -50,7 +50,7 @@ void VDChooseSexTableViewCell::awakeFromNib()
 void VDChooseSexTableViewCell::setType(const std::string& type)
 {
     m_type = type;
-    const bool man = type == "0";
+    const bool man = isMan(type);
     leftImageView->setImage(ui::Image::named(man ? "未点击" : "点击"));
     rightImageView->setImage(ui::Image::named(man ? "点击" : "未点击"));
 }

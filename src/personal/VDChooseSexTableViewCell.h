@@ -22,6 +22,8 @@ public:
     // The chosen sex code; the pictures follow it.
     const std::string& type() const { return m_type; }
     void setType(const std::string& type);
+    // The code of the choice the pictures show: "0" for the man, "1" for anything else.
+    std::string shownType() const { return isMan(m_type) ? "0" : "1"; }
 
     std::shared_ptr<ui::Label> titleLabel;
     std::shared_ptr<ui::ImageView> leftImageView;
@@ -33,6 +35,8 @@ public:
 
 private:
     std::string m_type;
+
+    static bool isMan(const std::string& type) { return type == "0"; }
 
     void leftButtonClick(ui::Control&);
     void rightButtonClick(ui::Control&);

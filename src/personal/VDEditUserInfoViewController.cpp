@@ -183,8 +183,9 @@ void VDEditUserInfoViewController::commitButtonClick(ui::Control&)
     }
     commitButton->setEnabled(false);
     std::weak_ptr<VDEditUserInfoViewController> weak = self<VDEditUserInfoViewController>();
-    // The sex goes as a number whatever the stored code looks like ("" or "x" is 0).
-    const std::string sex = std::to_string(stringIntegerValue(chooseSexCell->type()));
+    // What goes is the choice the host sees, whatever the stored code looks like ("" shows the
+    // woman, so it goes as 1).
+    const std::string sex = chooseSexCell->shownType();
     VDProfileRequests::saveProfile(nickNameCell->textField->text(), sex,
         [weak](VDProfileRequests::Result result) {
             auto screen = weak.lock();

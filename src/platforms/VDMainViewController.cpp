@@ -14,6 +14,7 @@
 #include "platforms/VDPlatformInfoViewController.h"
 
 #include "platform/foundation/Bundle.h"
+#include "platform/foundation/DecimalNumber.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/outside/ImageLoader.h"
@@ -534,12 +535,12 @@ void VDMainViewController::didSelectedRow(const fnd::Notification& note)
 {
     const std::string tag = fnd::describeMember(note.userInfo, "tag");
     const std::string row = fnd::describeMember(note.userInfo, "row");
-    const int list = std::atoi(tag.c_str());
-    const int index = std::atoi(row.c_str());
-    if (list < 0 || list >= static_cast<int>(platformDataArr.size()))
+    const int64_t list = fnd::DecimalNumber::leading(tag).integerValue();
+    const int64_t index = fnd::DecimalNumber::leading(row).integerValue();
+    if (list < 0 || list >= static_cast<int64_t>(platformDataArr.size()))
         return;
     const auto& platforms = *platformDataArr[static_cast<size_t>(list)];
-    if (index < 0 || index >= static_cast<int>(platforms.size()))
+    if (index < 0 || index >= static_cast<int64_t>(platforms.size()))
         return;
     const auto& platform = platforms[static_cast<size_t>(index)];
     auto detail = std::make_shared<VDPlatformInfoViewController>();

@@ -134,6 +134,9 @@ void VDPlatformInfoViewController::creatUI()
     } else {
         applyButton->setBackgroundColor(ui::Color::lightGray());
     }
+    // Only "0" leads to the form; a state the app does not know keeps the inviting look but is
+    // shown faded, so that it promises nothing the tap would not do.
+    applyButton->setEnabled(!look.invitesApplication || state == PlatformState::NotApplied);
     applyButton->addTarget(self<VDPlatformInfoViewController>(), &VDPlatformInfoViewController::applyButtonClick,
                            ui::ControlEvent::TouchUpInside);
     view()->addSubview(applyButton);

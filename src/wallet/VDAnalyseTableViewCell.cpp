@@ -2,6 +2,7 @@
 
 #include "common/ColorAddition.h"
 
+#include "platform/foundation/DecimalNumber.h"
 #include "platform/ui/Screen.h"
 
 #include <charconv>
@@ -93,8 +94,7 @@ void VDAnalyseTableViewCell::layoutSubviews()
 void VDAnalyseTableViewCell::setCount(const std::string& count)
 {
     m_count = count;
-    int shown = 0;
-    std::from_chars(count.data(), count.data() + count.size(), shown);
+    const int64_t shown = fnd::DecimalNumber::leading(count).integerValue();
     for (int i = 0; i < legendRows; ++i) {
         images[i]->setHidden(i >= shown);
         labels[i]->setHidden(i >= shown);

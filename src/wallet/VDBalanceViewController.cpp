@@ -12,6 +12,7 @@
 #include "wallet/WalletUser.h"
 
 #include "platform/foundation/DateFormatter.h"
+#include "platform/foundation/DecimalNumber.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/outside/ProgressHUD.h"
 #include "platform/ui/NavigationController.h"
@@ -40,9 +41,7 @@ std::string dateText(const char* pattern, double secondsSince1970)
 
 int number(const std::string& text)
 {
-    int value = 0;
-    std::from_chars(text.data(), text.data() + text.size(), value);
-    return value;
+    return static_cast<int>(fnd::DecimalNumber::leading(text).integerValue());
 }
 
 }

@@ -129,10 +129,13 @@ void VDBankCardsViewController::didSelectRow(ui::TableView&, const ui::IndexPath
     }
     if (!isChooseCard)
         return;
+    const auto& card = *dataArr[indexPath.section];
+    const auto id = card.usableId();
+    if (!id)
+        return;
     if (auto form = takeMoneyVC.lock()) {
-        const auto& card = *dataArr[indexPath.section];
         form->setBankName(card.bankName.value_or(""));
-        form->setCardId(card.Id.value_or(""));
+        form->setCardId(*id);
         form->setCardNum(card.cardNumber.value_or(""));
     }
     navigation->popViewController(true);
@@ -185,15 +188,15 @@ void VDBankCardsViewController::closeRowOf(const std::shared_ptr<VDBankCardModel
 void VDBankCardsViewController::removeBind(const std::shared_ptr<VDBankCardModel>& card)
 {
     // Without its id the server can not tell which card is meant: nothing is asked.
-    const std::string id = card->Id.value_or("");
-    if (id.empty()) {
+    const auto id = card->usableId();
+    if (!id) {
         removeFailed(card);
         return;
     }
     outside::ProgressHUD::hideHUDForView(*view(), false);
     auto me = self<VDBankCardsViewController>();
     KelHttpRequest::get(
-        accountQuery("bank/removeBind", { { "uId", WalletUser::uid() }, { "Id", id } }), fnd::Value(),
+        accountQuery("bank/removeBind", { { "uId", WalletUser::uid() }, { "Id", *id } }), fnd::Value(),
         [me, card](const fnd::Value& reply) { me->removeReplied(card, reply); },
         [me, card](const http::Error&) { me->removeFailed(card); });
 }
@@ -210,6 +213,10 @@ void VDBankCardsViewController::removeReplied(const std::shared_ptr<VDBankCardMo
     std::erase_if(dataArr, [&](const auto& other) { return other->Id && other->Id == card->Id; });
     if (tableView)
         tableView->reloadData();
+    // A card no longer bound is no destination of the form that opened the list.
+    auto form = takeMoneyVC.lock();
+    if (auto id = card->usableId(); form && id)
+        form->cardUnbound(*id);
 }
 
 void VDBankCardsViewController::removeFailed(const std::shared_ptr<VDBankCardModel>& card)

@@ -6,10 +6,10 @@
 #include "common/VDNoDataTableViewCell.h"
 #include "common/VDNoNetworkView.h"
 #include "wallet/VDIncomeDetailTableViewCell.h"
-#include "wallet/WalletMoney.h"
 #include "wallet/WalletRequest.h"
 #include "wallet/WalletUser.h"
 
+#include "platform/foundation/DecimalNumber.h"
 #include "platform/outside/ImageLoader.h"
 #include "platform/outside/ProgressHUD.h"
 #include "platform/ui/Image.h"
@@ -29,9 +29,9 @@ void VDIncomeDetailViewController::viewWillDisappear(bool animated)
 
 std::string VDIncomeDetailViewController::signedAmount(const std::string& totalMoney)
 {
-    // An amount the server already signed keeps its one sign.
-    auto cents = WalletMoney::centsFromServerText(totalMoney);
-    if (!cents || *cents <= 0 || totalMoney.find('+') != std::string::npos)
+    // An amount the server already signed keeps its one sign. The sign follows the whole value,
+    // not its cents: 0.0000001 is income too, and so is an amount too large for the wallet.
+    if (!(fnd::DecimalNumber::leading(totalMoney).value() > 0) || totalMoney.find('+') != std::string::npos)
         return totalMoney;
     return "+" + totalMoney;
 }

@@ -89,6 +89,19 @@ void VDTakeMoneyViewController::setCardNum(const std::string& number)
     cardCell->setNeedsLayout();
 }
 
+void VDTakeMoneyViewController::cardUnbound(const std::string& id)
+{
+    if (!m_bankName || m_bankName == "支付宝" || m_cardId != id)
+        return;
+    loadViewIfNeeded();
+    m_bankName.reset();
+    m_cardId = "0";
+    m_cardNum.clear();
+    cardCell->setType("");
+    cardCell->cardNumLabel->setText("");
+    cardCell->setNeedsLayout();
+}
+
 std::shared_ptr<ui::TableViewCell> VDTakeMoneyViewController::cellForRow(ui::TableView& table, const ui::IndexPath& indexPath)
 {
     if (indexPath.section == 0)

@@ -32,6 +32,8 @@ public:
     void setBankName(const std::string& name);
     void setCardId(const std::string& id);
     void setCardNum(const std::string& number);
+    // The bank card with this id was unbound: when it is the destination, none is chosen any more.
+    void cardUnbound(const std::string& id);
     const std::optional<std::string>& bankName() const { return m_bankName; }
     const std::string& cardId() const { return m_cardId; }
     const std::string& cardNum() const { return m_cardNum; }

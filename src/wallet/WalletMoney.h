@@ -12,15 +12,16 @@ public:
     // Amounts beyond this many yuan digits are not money this app handles.
     static constexpr int maxIntegerDigits = 13;
 
-    // An amount sent by the server: an optional sign, digits, an optional point and digits;
-    // blanks around it are allowed. Digits beyond the cents are cut (49.996 is 49.99, never 50).
-    // nullopt for anything else.
+    // An amount sent by the server: the decimal value of the number the text starts with
+    // ("1234.5元" is 123450, "1e3" is 100000), as fnd::DecimalNumber reads it. Digits beyond the
+    // cents are cut (49.996 is 49.99, never 50). nullopt when the text does not start with a
+    // number, or the number is beyond the amounts handled.
     static std::optional<int64_t> centsFromServerText(std::string_view text);
     // An amount the host typed: digits, optionally a point and one or two more digits; no sign,
-    // no blank, nothing else. nullopt when the text is not such an amount.
+    // no blank, no exponent, nothing else. nullopt when the text is not such an amount.
     static std::optional<int64_t> centsFromTypedText(std::string_view text);
-    // The value of the numeric start of a text ("12.3abc" is 1230, "abc" is 0), cut to cents and
-    // capped at the largest amount handled; what the amount filter compares while typing.
+    // The decimal value of the text's start as the amount filter compares it while typing: 0 for
+    // no number, and beyond the amounts handled the largest (or lowest) amount.
     static int64_t centsOfLeadingNumber(std::string_view text);
     // Yuan only, the cents cut off.
     static int64_t yuan(int64_t cents) { return cents / 100; }

@@ -124,6 +124,41 @@ TEST_F(MyselfTest, TheBalanceHandedOnIsTheOneShownCutToCents)
     EXPECT_EQ(field->text(), "5") << "no more than the balance can be typed";
 }
 
+TEST_F(MyselfTest, ABalanceWrittenAsAnyNumberShowsItsValueDownToTheWithdrawal)
+{
+    struct Case {
+        fnd::Value wallet;
+        const char* shown;
+    };
+    const Case cases[] = {
+        { 200000.0, "200000.00" },
+        { 1e5, "100000.00" },
+        { "1e3", "1000.00" },
+        { "1.5E2", "150.00" },
+        { "1234.5元", "1234.50" },
+    };
+    openPersonalTab();
+    for (const auto& c : cases) {
+        memberChange({ { "noReadNum", 0 }, { "wallet", c.wallet } });
+        refresh();
+        EXPECT_EQ(balance(), c.shown) << c.wallet.dump();
+        tapThrough(c.shown);
+        ASSERT_EQ(driver.topClass(), "VDBalanceViewController") << c.wallet.dump();
+        EXPECT_TRUE(driver.sees(c.shown)) << c.wallet.dump();
+        tapThrough("提现（到支付宝或银行卡）");
+        ASSERT_EQ(driver.topClass(), "VDTakeMoneyViewController") << c.wallet.dump();
+        EXPECT_TRUE(driver.sees(std::string(c.shown) + "元")) << c.wallet.dump();
+        auto field = driver.findAs<ui::TextField>("#moneyTF");
+        ASSERT_TRUE(field);
+        EXPECT_TRUE(field->isEnabled()) << c.wallet.dump();
+        EXPECT_FALSE(driver.sees("余额不足，无法提现")) << c.wallet.dump();
+        personalStack()->popToRootViewController(false);
+        driver.settle();
+        driver.advance(0.6);
+        driver.settle();
+    }
+}
+
 TEST_F(MyselfTest, ALargeUnreadCountStaysOnTheScreen)
 {
     const double width = ui::Screen::main().bounds().width();

@@ -3,6 +3,7 @@
 #include "PersonalFixture.h"
 
 #include "common/ColorAddition.h"
+#include "personal/VDChooseSexTableViewCell.h"
 #include "personal/VDEditUserInfoViewController.h"
 #include "personal/VDHeadImageViewController.h"
 #include "personal/VDSettingUserBasicInfoViewController.h"
@@ -390,24 +391,34 @@ TEST_F(EditProfileTest, ASaveGoesOnceAndItsReturnClosesOnlyTheEditor)
     EXPECT_EQ(driver.topClass(), "VDMyselfViewController");
 }
 
-TEST_F(EditProfileTest, TheSexGoesAsANumberWhateverIsStored)
+TEST_F(EditProfileTest, TheSexSavedIsTheOneShownWhateverIsStored)
 {
     struct Case {
         const char* stored;
+        bool womanShown;
         const char* sent;
     };
-    const Case cases[] = { { "", "0" }, { "x", "0" }, { "1", "1" }, { "0", "0" } };
+    // Any code but "0" shows the woman chosen; the host saves what the row shows.
+    const Case cases[] = {
+        { "", true, "1" }, { "x", true, "1" }, { "2", true, "1" }, { "01", true, "1" }, { "1", true, "1" }, { "0", false, "0" },
+    };
     goBack();
     for (const auto& c : cases) {
         AppDelegate::shared()->userModel->sex = c.stored;
         server().clearRequests();
         tapThrough("#headImgButton");
         ASSERT_EQ(driver.topClass(), "VDEditUserInfoViewController") << c.stored;
+        auto row = driver.findAs<VDChooseSexTableViewCell>("VDChooseSexTableViewCell");
+        ASSERT_TRUE(row && row->leftImageView->image() && row->rightImageView->image()) << c.stored;
+        EXPECT_EQ(row->leftImageView->image()->name(), c.womanShown ? "点击" : "未点击") << c.stored;
+        EXPECT_EQ(row->rightImageView->image()->name(), c.womanShown ? "未点击" : "点击") << c.stored;
         retype("nickNameTF", std::string("名字") + c.stored);
         commit();
         auto saves = server().requestsTo("user/modifymemberinfo");
         ASSERT_EQ(saves.size(), 1u) << c.stored;
         EXPECT_EQ(saves[0].params.at("sex"), c.sent) << c.stored;
+        EXPECT_EQ(AppDelegate::shared()->userModel->sex, c.sent) << c.stored;
+        EXPECT_EQ(VDUserModel::restoreFromUserDefaults()->sex, c.sent) << c.stored;
         driver.advance(1);
         driver.settle();
         driver.advance(0.5);

@@ -34,9 +34,13 @@ TEST_F(PlatformDetailTest, ShowsThePlatformAndItsStateButton)
         const char* state;
         const char* title;
         bool accent;
+        // A state the app does not know invites nothing it can do: shown, but not pressable.
+        bool enabled;
     };
     const Case cases[] = {
-        { "0", "立即申请", true }, { "-1", "审核未通过", false }, { "1", "审核中", false }, { "2", "已开播", false }, { "7", "立即申请", true },
+        { "0", "立即申请", true, true }, { "-1", "审核未通过", false, true }, { "1", "审核中", false, true },
+        { "2", "已开播", false, true }, { "7", "立即申请", true, false }, { "3", "立即申请", true, false },
+        { "", "立即申请", true, false },
     };
     for (const auto& c : cases) {
         server().clearRequests();
@@ -54,6 +58,7 @@ TEST_F(PlatformDetailTest, ShowsThePlatformAndItsStateButton)
         EXPECT_EQ(button->currentTitle(), c.title) << c.state;
         EXPECT_EQ(button->backgroundColor(), c.accent ? colorWithHexString("f14b83") : ui::Color::lightGray()) << c.state;
         EXPECT_EQ(button->frame(), ui::Rect(0, 667 - 44, 375, 44));
+        EXPECT_EQ(button->isEnabled(), c.enabled) << c.state;
         if (!c.accent) {
             driver.tap(button);
             driver.advance(0.5);

@@ -216,6 +216,38 @@ TEST_F(BalanceTest, AMonthWithoutIncomeSaysSoInsteadOfAnEmptyPie)
     EXPECT_TRUE(analysis()->noDataLabel->isHidden());
 }
 
+TEST_F(BalanceTest, TotalsAndBalancesWrittenAsAnyNumberCountWithTheirValue)
+{
+    struct Case {
+        fnd::Value totals;   // the records' "totalMoney", as the server wrote them
+        std::string wallet;
+        std::vector<int> shares;
+        std::vector<std::string> legend;
+        const char* balance;
+    };
+    const Case cases[] = {
+        { { 300000.0 }, "200000.00", { 100 }, { "A:300000" }, "200000.00" },
+        { { 100000.0, 300000.0 }, "1e3", { 25, 75 }, { "A:100000", "B:300000" }, "1000.00" },
+        { { "1e2", "3E2" }, "1.5E2", { 25, 75 }, { "A:1e2", "B:3E2" }, "150.00" },
+        { { "100元", 300 }, "1234.5元", { 25, 75 }, { "A:100元", "B:300" }, "1234.50" },
+        { { "abc" }, "abc", { 0 }, { "A:abc" }, "0.00" },
+    };
+    for (const auto& c : cases) {
+        fnd::Value result = fnd::Value::array();
+        const char* names[] = { "A", "B" };
+        for (size_t i = 0; i < c.totals.size(); ++i)
+            result.push_back({ { "platName", names[i] }, { "totalMoney", c.totals[i] } });
+        server().setReplyJson("Platform/IncomeAnalysis", { { "errorcode", "00000:ok" }, { "result", result } });
+        openBalance(c.wallet);
+        EXPECT_TRUE(driver.sees(c.balance)) << c.wallet;
+        EXPECT_EQ(shares(), c.shares) << c.totals.dump();
+        EXPECT_EQ(legend(), c.legend) << c.totals.dump();
+        const bool income = c.shares != std::vector<int> { 0 };
+        EXPECT_EQ(analysis()->mainView->isHidden(), !income) << c.totals.dump();
+        EXPECT_EQ(driver.sees("该月份暂无收入"), !income) << c.totals.dump();
+    }
+}
+
 TEST_F(BalanceTest, SliceLabelsReadUprightAndASliceOfNothingHasNone)
 {
     struct Case {

@@ -160,6 +160,29 @@ TEST_F(IncomeDetailTest, EveryAmountCarriesOneSign)
     EXPECT_EQ(amounts, (std::vector<std::string> { "+7", "+7", "-7", "0", "+0.5" }));
 }
 
+TEST_F(IncomeDetailTest, AmountsWrittenAsAnyNumberShowInDecimalWithTheSignOfTheirValue)
+{
+    struct Case {
+        fnd::Value amount;
+        const char* shown;
+    };
+    const Case cases[] = {
+        { 200000.0, "+200000" }, { 1e21, "+1000000000000000000000" }, { -0.0, "0" }, { 1e-7, "+0.0000001" },
+        { -3.5, "-3.5" }, { "1e3", "+1e3" }, { "12.5元", "+12.5元" },
+    };
+    fnd::Value result = fnd::Value::array();
+    for (const auto& c : cases)
+        result.push_back({ { "platName", "平台" }, { "totalMoney", c.amount }, { "addTime", "2026-11-01" }, { "iconUrl", "" } });
+    server().setReplyJson("bank/moneyDetail",
+                          { { "errorcode", "00000:ok" }, { "result", result }, { "total", std::size(cases) } });
+    openDetail();
+    auto rows = driver.findAll("VDIncomeDetailTableViewCell");
+    ASSERT_EQ(rows.size(), std::size(cases));
+    for (size_t i = 0; i < rows.size(); ++i)
+        EXPECT_EQ(std::dynamic_pointer_cast<VDIncomeDetailTableViewCell>(rows[i])->numberLabel->text(), cases[i].shown)
+            << cases[i].amount.dump();
+}
+
 TEST_F(IncomeDetailTest, AFirstLoadThatFailedLeavesAListToPullDown)
 {
     for (const char* code : { "10003", "broken" }) {

@@ -169,6 +169,80 @@ TEST_F(TakeMoneyTest, TheDestinationComesFromTheCardListOrAlipay)
     EXPECT_FALSE(cardCell()->chooseCardNum->isHidden());
 }
 
+TEST_F(TakeMoneyTest, ACardWithoutAnIdCanNotBeChosen)
+{
+    // The server tells a card by its id, and "bId" 0 means Alipay: sent without an id, or with 0,
+    // the withdrawal would go elsewhere.
+    server().setReplyJson("bank/getBankCard", fnd::Value::parse(R"({"errorcode":"00000:ok","result":[
+        {"bankName":"中国工商银行","cardNumber":"6222021234567890111"},
+        {"Id":"","bankName":"中国建设银行","cardNumber":"6222021234567890222"},
+        {"Id":0,"bankName":"中国银行","cardNumber":"6222021234567890333"},
+        {"Id":"4","bankName":"中国农业银行","cardNumber":"6228481234567890444"}]})"));
+    openForm("1200.00");
+    tapAndSettle("#cardCell");
+    driver.tapActionSheetButton("银行卡");
+    settle();
+    ASSERT_EQ(driver.topClass(), "VDBankCardsViewController");
+    for (const char* end : { "111", "222", "333" }) {
+        driver.tap("**** **** **** **** " + std::string(end));
+        settle();
+        EXPECT_EQ(driver.topClass(), "VDBankCardsViewController") << end;
+        EXPECT_FALSE(form->bankName()) << end;
+        EXPECT_EQ(form->cardId(), "0") << end;
+    }
+    driver.tap("**** **** **** **** 444");
+    settle();
+    EXPECT_EQ(driver.top(), form);
+    EXPECT_EQ(form->cardId(), "4");
+}
+
+TEST_F(TakeMoneyTest, UnbindingTheChosenCardClearsTheChoice)
+{
+    openForm("1200.00");
+    auto chooseCard = [&](const std::string& end) {
+        tapAndSettle("#cardCell");
+        driver.tapActionSheetButton("银行卡");
+        settle();
+        ASSERT_EQ(driver.topClass(), "VDBankCardsViewController");
+        if (!end.empty()) {
+            driver.tap("**** **** **** **** " + end);
+            settle();
+        }
+    };
+    auto unbind = [&](const std::string& end) {
+        driver.swipe(vt::Direction::Left, "**** **** **** **** " + end);
+        settle();
+        tapAndSettle("#deleteButton");
+        driver.tapAlertButton("解绑");
+        settle();
+    };
+
+    // Another card goes: the choice stays.
+    chooseCard("123");
+    ASSERT_EQ(form->cardId(), "1");
+    chooseCard("");
+    unbind("890");
+    driver.back();
+    settle();
+    ASSERT_EQ(driver.top(), form);
+    EXPECT_EQ(form->cardId(), "1");
+    EXPECT_EQ(cardCell()->cardNumLabel->text(), "尾号123银行卡");
+
+    // The chosen card goes: nothing is chosen any more.
+    chooseCard("");
+    unbind("123");
+    driver.back();
+    settle();
+    ASSERT_EQ(driver.top(), form);
+    EXPECT_FALSE(form->bankName());
+    EXPECT_EQ(form->cardId(), "0");
+    EXPECT_FALSE(driver.sees("尾号123银行卡"));
+    EXPECT_FALSE(driver.sees("中国工商银行"));
+    EXPECT_FALSE(cardCell()->chooseCardNum->isHidden());
+    typeAmount("300");
+    EXPECT_EQ(confirmAlert(), "提示 / 请选择提现方式");
+}
+
 class TakeMoneyPasswordTest : public TakeMoneyTest {
 protected:
     void SetUp() override

@@ -14,8 +14,11 @@ TEST(WalletMoney, ServerAmountsAreReadIntoCents)
         { "1234.56", 123456 }, { "1234.5", 123450 }, { "1234", 123400 }, { "0.80", 80 }, { "-3", -300 },
         { "-1000.00", -100000 }, { "49.996", 4999 }, { " 50 ", 5000 }, { ".5", 50 }, { "7.", 700 },
         { "+2", 200 }, { "0007.07", 707 }, { "9999999999999.99", 999999999999999 },
-        { "", std::nullopt }, { "abc", std::nullopt }, { "1e3", std::nullopt }, { "1.2.3", std::nullopt },
-        { "-", std::nullopt }, { ".", std::nullopt }, { "12 3", std::nullopt }, { "10000000000000", std::nullopt },
+        // The number the text starts with, as its decimal value reads it; what follows is left.
+        { "1e3", 100000 }, { "1.5E2", 15000 }, { "2e+05", 20000000 }, { "1234.5元", 123450 }, { "1.2.3", 120 },
+        { "12 3", 1200 }, { "-1e-3", 0 }, { "1e-999999999999", 0 },
+        { "", std::nullopt }, { "abc", std::nullopt }, { "元12", std::nullopt }, { "-", std::nullopt }, { ".", std::nullopt },
+        { "10000000000000", std::nullopt }, { "1e13", std::nullopt }, { "1e999999999999", std::nullopt },
     };
     for (const auto& [text, cents] : cases)
         EXPECT_EQ(WalletMoney::centsFromServerText(text), cents) << text;

@@ -16,8 +16,16 @@ std::string describe(const Value& value)
     case Value::value_t::number_unsigned:
         return std::to_string(value.get<uint64_t>());
     case Value::value_t::number_float: {
-        char buffer[64];
-        auto result = std::to_chars(buffer, buffer + sizeof buffer, value.get<double>());
+        // The shortest digits that read back as the same double, always written out in decimal
+        // ("200000", never "2e+05"): every reader of the text takes it as a plain number.
+        const double number = value.get<double>();
+        if (number == 0)
+            return "0";   // -0.0 as well: no amount shows a minus sign before nothing
+        // The longest such text is that of the smallest double, 4.9e-324: 326 characters.
+        char buffer[400];
+        auto result = std::to_chars(buffer, buffer + sizeof buffer, number, std::chars_format::fixed);
+        if (result.ec != std::errc())
+            return value.dump();
         return std::string(buffer, result.ptr);
     }
     case Value::value_t::boolean:

@@ -12,8 +12,8 @@ namespace fnd {
 using Value = nlohmann::json;
 
 // The text a value gives when formatted with "%@": strings as they are, integers without
-// decimals, reals in their shortest form, booleans as 1/0, null as "<null>". Server values are
-// compared as this text.
+// decimals, reals in their shortest form written out in decimal ("200000", "0.0000001", never
+// an exponent), booleans as 1/0, null as "<null>". Server values are compared as this text.
 std::string describe(const Value& value);
 
 // Every JSON text from outside (replies, settings, archives, fixtures) is read within these

@@ -6,30 +6,14 @@
 #include "player/danmaku/DanmakuLRModel.h"
 #include "player/danmaku/DanmakuSource.h"
 
+#include "platform/foundation/DecimalNumber.h"
+
 #include <charconv>
 #include <cmath>
 #include <limits>
 #include <new>
 
 namespace {
-
-bool isSpace(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-}
-
-bool isDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
-
-size_t skipSpace(std::string_view s)
-{
-    size_t i = 0;
-    while (i < s.size() && isSpace(s[i]))
-        ++i;
-    return i;
-}
 
 // The text's first UTF-16 units, as the colour rule counts characters in them. Malformed bytes
 // count as one replacement character each.
@@ -261,103 +245,11 @@ std::int32_t DanmakuFactory::intWithChar(std::int8_t c)
 
 std::int64_t DanmakuFactory::integerPrefix(std::string_view field)
 {
-    size_t i = skipSpace(field);
-    bool negative = false;
-    if (i < field.size() && (field[i] == '+' || field[i] == '-')) {
-        negative = field[i] == '-';
-        ++i;
-    }
-    // Accumulate as a negative number so that the lowest value fits.
-    constexpr std::int64_t lowest = std::numeric_limits<std::int64_t>::min();
-    std::int64_t value = 0;
-    bool saturated = false;
-    for (; i < field.size() && isDigit(field[i]); ++i) {
-        int digit = field[i] - '0';
-        if (saturated)
-            continue;
-        if (value < (lowest + digit) / 10) {
-            saturated = true;
-            continue;
-        }
-        value = value * 10 - digit;
-    }
-    if (saturated)
-        return negative ? lowest : std::numeric_limits<std::int64_t>::max();
-    if (negative)
-        return value;
-    return value == lowest ? std::numeric_limits<std::int64_t>::max() : -value;
+    return fnd::DecimalNumber::leading(field).integerValue();
 }
 
 float DanmakuFactory::floatPrefix(std::string_view field)
 {
-    size_t i = skipSpace(field);
-    bool negative = false;
-    if (i < field.size() && (field[i] == '+' || field[i] == '-')) {
-        negative = field[i] == '-';
-        ++i;
-    }
-    size_t begin = i;
-    size_t integerDigits = 0, fractionDigits = 0;
-    // The decimal position of the first significant digit, to tell overflow from underflow.
-    long long firstSignificant = 0;
-    bool seenSignificant = false;
-    while (i < field.size() && isDigit(field[i])) {
-        if (!seenSignificant && field[i] != '0') {
-            seenSignificant = true;
-            firstSignificant = 0;
-        }
-        if (seenSignificant)
-            ++firstSignificant;
-        ++integerDigits;
-        ++i;
-    }
-    size_t end = i;
-    if (i < field.size() && field[i] == '.') {
-        size_t j = i + 1;
-        long long position = 0;
-        while (j < field.size() && isDigit(field[j])) {
-            --position;
-            if (!seenSignificant && field[j] != '0') {
-                seenSignificant = true;
-                firstSignificant = position + 1;
-            }
-            ++fractionDigits;
-            ++j;
-        }
-        if (integerDigits + fractionDigits > 0)
-            end = j;
-    }
-    if (integerDigits + fractionDigits == 0)
-        return 0;
-    long long exponent = 0;
-    if (end < field.size() && (field[end] == 'e' || field[end] == 'E')) {
-        size_t j = end + 1;
-        bool negativeExponent = false;
-        if (j < field.size() && (field[j] == '+' || field[j] == '-')) {
-            negativeExponent = field[j] == '-';
-            ++j;
-        }
-        if (j < field.size() && isDigit(field[j])) {
-            for (; j < field.size() && isDigit(field[j]); ++j) {
-                if (exponent < 1'000'000'000)
-                    exponent = exponent * 10 + (field[j] - '0');
-            }
-            if (negativeExponent)
-                exponent = -exponent;
-            end = j;
-        }
-    }
-
-    double value = 0;
-    auto [ptr, error] = std::from_chars(field.data() + begin, field.data() + end, value, std::chars_format::general);
-    (void)ptr;
-    if (error == std::errc::result_out_of_range)
-        value = seenSignificant && firstSignificant + exponent > 0 ? std::numeric_limits<double>::infinity() : 0.0;
-    else if (error != std::errc())
-        value = 0;
     // Beyond the float range the value is an infinity, which the caller rejects as a time.
-    float result = std::fabs(value) > static_cast<double>(std::numeric_limits<float>::max())
-        ? std::numeric_limits<float>::infinity()
-        : static_cast<float>(value);
-    return negative ? -result : result;
+    return fnd::DecimalNumber::leading(field).floatValue();
 }
