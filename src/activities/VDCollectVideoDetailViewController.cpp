@@ -91,6 +91,11 @@ void VDCollectVideoDetailViewController::viewWillAppear(bool animated)
     XXBasicViewController::viewWillAppear(animated);
     if (auto navigation = navigationController())
         navigation->setNavigationBarHidden(false, true);
+    // Back from an entry that went up: the participants count it, as the result page says.
+    if (m_entryAdded) {
+        m_entryAdded = false;
+        loadActivityDetailData();
+    }
 }
 
 // ---- loading ----
@@ -462,6 +467,7 @@ void VDCollectVideoDetailViewController::uploadVideo(const std::string& videoPat
 
 void VDCollectVideoDetailViewController::uploadEnded(bool success)
 {
+    m_entryAdded = success;
     auto page = std::make_shared<VDUploadVideoStateViewController>();
     page->isSuccess = success ? "1" : "0";
     page->activityScreen = self<VDCollectVideoDetailViewController>();

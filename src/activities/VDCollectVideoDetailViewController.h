@@ -95,4 +95,6 @@ private:
     std::string m_shownActivityID;
     // Loads sent so far; only the latest one's answer is applied.
     uint64_t m_loads = 0;
+    // An entry went up since the activity was last loaded: it is loaded again on return.
+    bool m_entryAdded = false;
 };

@@ -6,10 +6,8 @@
 #include "activities/VDVideoListCollectionViewCell.h"
 #include "app/AppDelegate.h"
 #include "common/ColorAddition.h"
-#include "common/KelTools.h"
 #include "common/VDNoNetworkView.h"
 #include "net/KelHttpRequest.h"
-#include "net/ReplyEnvelope.h"
 
 #include "platform/outside/ImageLoader.h"
 #include "platform/outside/ProgressHUD.h"
@@ -45,16 +43,6 @@ void placeInSight(ui::View& offline, const ui::ScrollView& list)
     offline.setFrame(frame);
 }
 
-}
-
-VDDiscoverViewController::~VDDiscoverViewController()
-{
-    for (outside::RefreshControl* control : { static_cast<outside::RefreshControl*>(headA.get()),
-             static_cast<outside::RefreshControl*>(footA.get()), static_cast<outside::RefreshControl*>(headC.get()),
-             static_cast<outside::RefreshControl*>(footC.get()) }) {
-        if (control)
-            control->free();
-    }
 }
 
 void VDDiscoverViewController::viewDidLoad()
@@ -145,18 +133,14 @@ void VDDiscoverViewController::creatCollectionView()
     collectionView->registerCell("videoCollectionCell", [](const std::string&) { return VDVideoListCollectionViewCell::fromNib(); });
     bgScroll->addSubview(collectionView);
 
-    headC = outside::RefreshHeader::header();
-    footC = outside::RefreshFooter::footer();
-    for (outside::RefreshControl* control : { static_cast<outside::RefreshControl*>(headC.get()), static_cast<outside::RefreshControl*>(footC.get()) }) {
-        control->setScrollView(collectionView);
-        control->delegate = me;
-    }
+    // The grid shows a page as soon as it arrives.
+    videoControls.attach(collectionView, me, 0);
     headC->beginRefreshing();
 }
 
 int VDDiscoverViewController::numberOfItems(ui::CollectionView&, int)
 {
-    return static_cast<int>(videos.items.size());
+    return static_cast<int>(videos.size());
 }
 
 std::shared_ptr<ui::CollectionViewCell> VDDiscoverViewController::cellForItem(ui::CollectionView& grid, const ui::IndexPath& indexPath)
@@ -208,61 +192,51 @@ void VDDiscoverViewController::didSelectItem(ui::CollectionView&, const ui::Inde
     navigation->pushViewController(player, true);
 }
 
-void VDDiscoverViewController::loadVideoListData()
+void VDDiscoverViewController::loadVideoListData(const VideoPaging::Request& request)
 {
     if (AppDelegate::isOffline()) {
-        videos.wentOffline(footC && footC->isRefreshing());
-        if (headC) {
-            headC->endRefreshing();
-            footC->endRefreshing();
-        }
+        videos.notSent(request);
+        videoControls.endRefreshing();
         auto offline = VDNoNetworkView::shareNoNetWorkView();
         offline->showIn(collectionView, self<VDDiscoverViewController>(), &VDDiscoverViewController::reloadDataButtonClick,
             videoPane);
         placeInSight(*offline, *collectionView);
         return;
     }
-    if (videos.items.empty())
-        videos.pageNum = 0;
     std::weak_ptr<VDDiscoverViewController> weak = self<VDDiscoverViewController>();
-    const auto request = videos.request();
     KelHttpRequest::get(
         pagePath("activity/allvideoList", request.page), fnd::Value(),
         [weak, request](const fnd::Value& reply) {
-            if (auto screen = weak.lock(); screen && screen->videos.isCurrent(request))
-                screen->videoListReplied(request, reply);
+            if (auto screen = weak.lock())
+                screen->videoListReplied(request, reply, false);
         },
         [weak, request](const http::Error&) {
-            if (auto screen = weak.lock(); screen && screen->videos.isCurrent(request))
-                screen->videoListFailed();
+            if (auto screen = weak.lock())
+                screen->videoListReplied(request, fnd::Value(), true);
         });
 }
 
-void VDDiscoverViewController::videoListReplied(const VideoPaging::Request& request, const fnd::Value& reply)
+void VDDiscoverViewController::videoListReplied(const VideoPaging::Request& request, const fnd::Value& reply, bool failed)
 {
-    const std::string code = ReplyEnvelope::errorcode(reply);
-    if (code == ErrorCode::Ok) {
-        videos.applyOkReply(request, reply);
-        collectionView->reloadData();
-    } else {
-        if (footC->isRefreshing())
-            videos.rollBack();
-        if (code == ErrorCode::NothingStored)
-            outside::ProgressHUD::showInfo("暂无数据");
-        else
-            outside::ProgressHUD::showFailure("加载失败");
+    const auto outcome = videos.take(request, reply, [](const fnd::Value& element) {
+        auto video = std::make_shared<VDCollectionVideoInfoModel>();
+        video->setValuesForKeysWithDictionary(element);
+        return video;
+    });
+    switch (outcome) {
+    case VideoPaging::Outcome::Stale:
+        return;
+    case VideoPaging::Outcome::Filled:
+        videoControls.showPage(self<VDDiscoverViewController>(), videos);
+        return;
+    case VideoPaging::Outcome::NothingStored:
+        outside::ProgressHUD::showInfo("暂无数据");
+        break;
+    case VideoPaging::Outcome::Refused:
+        outside::ProgressHUD::showFailure(failed ? "未知错误" : "加载失败");
+        break;
     }
-    headC->endRefreshing();
-    footC->endRefreshing();
-}
-
-void VDDiscoverViewController::videoListFailed()
-{
-    if (footC->isRefreshing())
-        videos.rollBack();
-    outside::ProgressHUD::showFailure("未知错误");
-    headC->endRefreshing();
-    footC->endRefreshing();
+    videoControls.endAndReload();
 }
 
 // --- the activity list ---
@@ -283,18 +257,13 @@ void VDDiscoverViewController::creatTableView()
     tableViewA->delegate = me;
     bgScroll->addSubview(tableViewA);
 
-    headA = outside::RefreshHeader::header();
-    footA = outside::RefreshFooter::footer();
-    for (outside::RefreshControl* control : { static_cast<outside::RefreshControl*>(headA.get()), static_cast<outside::RefreshControl*>(footA.get()) }) {
-        control->setScrollView(tableViewA);
-        control->delegate = me;
-    }
+    activityControls.attach(tableViewA, me, 0.5);
     headA->beginRefreshing();
 }
 
 int VDDiscoverViewController::numberOfRows(ui::TableView& table, int)
 {
-    return table.tag() == 1 ? static_cast<int>(activities.items.size()) : 0;
+    return table.tag() == 1 ? static_cast<int>(activities.size()) : 0;
 }
 
 std::shared_ptr<ui::TableViewCell> VDDiscoverViewController::cellForRow(ui::TableView& table, const ui::IndexPath& indexPath)
@@ -349,65 +318,59 @@ void VDDiscoverViewController::lookButtonClick(ui::Control& sender)
         navigation->pushViewController(detail, true);
 }
 
-void VDDiscoverViewController::loadActivityListData()
+void VDDiscoverViewController::loadActivityListData(const ActivityPaging::Request& request)
 {
     if (AppDelegate::isOffline()) {
-        activities.wentOffline(footA && footA->isRefreshing());
-        if (headA) {
-            headA->endRefreshing();
-            footA->endRefreshing();
-        }
+        activities.notSent(request);
+        activityControls.endRefreshing();
         auto offline = VDNoNetworkView::shareNoNetWorkView();
         offline->showIn(tableViewA, self<VDDiscoverViewController>(), &VDDiscoverViewController::reloadDataButtonClick,
             activityPane);
         placeInSight(*offline, *tableViewA);
         return;
     }
-    if (activities.items.empty())
+    if (activities.empty())
         outside::ProgressHUD::showHUDAddedTo(tableViewA, true);
     std::weak_ptr<VDDiscoverViewController> weak = self<VDDiscoverViewController>();
-    const auto request = activities.request();
     KelHttpRequest::get(
         pagePath("activity/ActivityList", request.page), fnd::Value(),
         [weak, request](const fnd::Value& reply) {
-            if (auto screen = weak.lock(); screen && screen->activities.isCurrent(request))
-                screen->activityListReplied(request, reply);
+            if (auto screen = weak.lock())
+                screen->activityListReplied(request, reply, false);
         },
         [weak, request](const http::Error&) {
-            if (auto screen = weak.lock(); screen && screen->activities.isCurrent(request))
-                screen->activityListFailed();
+            if (auto screen = weak.lock())
+                screen->activityListReplied(request, fnd::Value(), true);
         });
 }
 
-void VDDiscoverViewController::activityListReplied(const ActivityPaging::Request& request, const fnd::Value& reply)
+void VDDiscoverViewController::activityListReplied(const ActivityPaging::Request& request, const fnd::Value& reply,
+    bool failed)
 {
+    const auto outcome = activities.take(request, reply, [](const fnd::Value& element) {
+        auto activity = std::make_shared<VDCollectVideoActivityModel>();
+        activity->setValuesForKeysWithDictionary(element);
+        return activity;
+    });
+    if (outcome == ActivityPaging::Outcome::Stale)
+        return;
     outside::ProgressHUD::hideHUDForView(*tableViewA, true);
-    const std::string code = ReplyEnvelope::errorcode(reply);
-    if (code == ErrorCode::Ok) {
-        // Replaced and reloaded in one go: the table never reads a list that has changed
+    switch (outcome) {
+    case ActivityPaging::Outcome::Stale:
+        return;
+    case ActivityPaging::Outcome::Filled:
+        // The rows change only as the table reloads: it never reads a list that has changed
         // under it.
-        activities.applyOkReply(request, reply);
-        tableViewA->reloadData();
-    } else {
-        if (code == ErrorCode::NothingStored)
-            outside::ProgressHUD::showInfo("暂无数据");
-        else
-            outside::ProgressHUD::showFailure("加载失败");
-        if (footA->isRefreshing())
-            activities.rollBack();
+        activityControls.showPage(self<VDDiscoverViewController>(), activities);
+        return;
+    case ActivityPaging::Outcome::NothingStored:
+        outside::ProgressHUD::showInfo("暂无数据");
+        break;
+    case ActivityPaging::Outcome::Refused:
+        outside::ProgressHUD::showFailure(failed ? "未知错误" : "加载失败");
+        break;
     }
-    headA->endRefreshing();
-    footA->endRefreshing();
-}
-
-void VDDiscoverViewController::activityListFailed()
-{
-    outside::ProgressHUD::hideHUDForView(*tableViewA, true);
-    if (footA->isRefreshing())
-        activities.rollBack();
-    headA->endRefreshing();
-    footA->endRefreshing();
-    outside::ProgressHUD::showFailure("未知错误");
+    activityControls.endAndReload();
 }
 
 // --- both ---
@@ -415,25 +378,15 @@ void VDDiscoverViewController::activityListFailed()
 void VDDiscoverViewController::refreshViewBeginRefreshing(outside::RefreshControl& control)
 {
     if (&control == headA.get()) {
-        activities.restart();
-        loadActivityListData();
+        loadActivityListData(activities.reload());
     } else if (&control == footA.get()) {
-        if (activities.advance()) {
-            loadActivityListData();
-        } else {
-            footA->endRefreshing();
-            KelTools::showMessageInBottom("已全部加载");
-        }
+        if (auto next = activityControls.pullUp(activities))
+            loadActivityListData(*next);
     } else if (&control == headC.get()) {
-        videos.restart();
-        loadVideoListData();
+        loadVideoListData(videos.reload());
     } else if (&control == footC.get()) {
-        if (videos.advance()) {
-            loadVideoListData();
-        } else {
-            footC->endRefreshing();
-            KelTools::showMessageInBottom("已全部加载");
-        }
+        if (auto next = videoControls.pullUp(videos))
+            loadVideoListData(*next);
     }
 }
 
@@ -441,12 +394,9 @@ void VDDiscoverViewController::reloadDataButtonClick(ui::Control& sender)
 {
     if (AppDelegate::isOffline())
         return;
-    if (sender.tag() != videoPane) {
-        activities.restart();
-        loadActivityListData();
-    } else {
-        videos.restart();
-        loadVideoListData();
-    }
+    if (sender.tag() != videoPane)
+        loadActivityListData(activities.reload());
+    else
+        loadVideoListData(videos.reload());
     VDNoNetworkView::shareNoNetWorkView()->removeFromSuperview();
 }

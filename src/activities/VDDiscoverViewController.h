@@ -2,10 +2,10 @@
 
 #include "activities/VDCollectVideoActivityModel.h"
 #include "activities/VDCollectionVideoInfoModel.h"
-#include "activities/ListPaging.h"
+#include "common/PagedControls.h"
+#include "common/PagedList.h"
 #include "common/XXBasicViewController.h"
 
-#include "platform/foundation/Timer.h"
 #include "platform/outside/RefreshFooter.h"
 #include "platform/outside/RefreshHeader.h"
 #include "platform/ui/Button.h"
@@ -27,7 +27,6 @@ class VDDiscoverViewController : public XXBasicViewController,
                                  public outside::RefreshDelegate {
 public:
     const char* className() const override { return "VDDiscoverViewController"; }
-    ~VDDiscoverViewController() override;
 
     void viewDidLoad() override;
 
@@ -36,15 +35,18 @@ public:
 
     std::shared_ptr<ui::ScrollView> bgScroll;
     std::shared_ptr<ui::TableView> tableViewA;   // null until the activity pane is first chosen
-    using ActivityPaging = ListPaging<VDCollectVideoActivityModel>;
-    ActivityPaging activities;
-    std::shared_ptr<outside::RefreshHeader> headA;
-    std::shared_ptr<outside::RefreshFooter> footA;
+    // Both lists keep what they show on "10008", and ask for a page that answered so again.
+    using ActivityPaging = PagedList<std::shared_ptr<VDCollectVideoActivityModel>>;
+    ActivityPaging activities { { .keepRowsOnNothingStored = true, .askAgainAfterNothingStored = true } };
+    PagedControls activityControls;
+    std::shared_ptr<outside::RefreshHeader>& headA = activityControls.head;
+    std::shared_ptr<outside::RefreshFooter>& footA = activityControls.foot;
     std::shared_ptr<ui::CollectionView> collectionView;
-    using VideoPaging = ListPaging<VDCollectionVideoInfoModel>;
-    VideoPaging videos;
-    std::shared_ptr<outside::RefreshHeader> headC;
-    std::shared_ptr<outside::RefreshFooter> footC;
+    using VideoPaging = PagedList<std::shared_ptr<VDCollectionVideoInfoModel>>;
+    VideoPaging videos { { .keepRowsOnNothingStored = true, .askAgainAfterNothingStored = true } };
+    PagedControls videoControls;
+    std::shared_ptr<outside::RefreshHeader>& headC = videoControls.head;
+    std::shared_ptr<outside::RefreshFooter>& footC = videoControls.foot;
     std::shared_ptr<ui::Button> navButt1;
     std::shared_ptr<ui::Button> navButt2;
     std::shared_ptr<ui::Label> navLine;
@@ -70,12 +72,10 @@ public:
 private:
     void creatCollectionView();
     void creatTableView();
-    void loadVideoListData();
-    void loadActivityListData();
-    void videoListReplied(const VideoPaging::Request& request, const fnd::Value& reply);
-    void videoListFailed();
-    void activityListReplied(const ActivityPaging::Request& request, const fnd::Value& reply);
-    void activityListFailed();
+    void loadVideoListData(const VideoPaging::Request& request);
+    void loadActivityListData(const ActivityPaging::Request& request);
+    void videoListReplied(const VideoPaging::Request& request, const fnd::Value& reply, bool failed);
+    void activityListReplied(const ActivityPaging::Request& request, const fnd::Value& reply, bool failed);
     void reloadDataButtonClick(ui::Control& sender);
     void lookButtonClick(ui::Control& sender);
 };

@@ -4,54 +4,28 @@
 #include "activities/VDPlayAVideoViewController.h"
 #include "activities/VDShowAVideoTableViewCell.h"
 #include "app/AppDelegate.h"
-#include "common/KelTools.h"
 #include "common/VDNoNetworkView.h"
 #include "net/KelHttpRequest.h"
-#include "net/ReplyEnvelope.h"
 
-#include "platform/foundation/RunLoop.h"
 #include "platform/outside/ImageLoader.h"
 #include "platform/outside/ProgressHUD.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 
-VDShowAllVideosViewController::~VDShowAllVideosViewController()
-{
-    if (m_endRefreshTimer)
-        m_endRefreshTimer->invalidate();
-    if (head)
-        head->free();
-    if (foot)
-        foot->free();
-}
-
 void VDShowAllVideosViewController::viewDidLoad()
 {
     XXBasicViewController::viewDidLoad();
     setTitle("已报名");
-    const ui::Rect screen = ui::Screen::main().bounds();
-    tableView = std::make_shared<ui::TableView>(ui::Rect(0, 64, screen.width(), screen.height() - 64), ui::TableViewStyle::Plain);
-    tableView->setAccessibilityIdentifier("tableView");
+    creatPagedTable(self<VDShowAllVideosViewController>(), ui::TableViewStyle::Plain);
     tableView->rowHeight = 270;
     tableView->separatorStyle = ui::TableViewCellSeparatorStyle::None;
-    auto me = self<VDShowAllVideosViewController>();
-    tableView->dataSource = me;
-    tableView->delegate = me;
-    view()->addSubview(tableView);
-
-    head = outside::RefreshHeader::header();
-    foot = outside::RefreshFooter::footer();
-    head->setScrollView(tableView);
-    head->delegate = me;
-    foot->setScrollView(tableView);
-    foot->delegate = me;
     head->beginRefreshing();
 }
 
 int VDShowAllVideosViewController::numberOfSections(ui::TableView&)
 {
-    return static_cast<int>(entries.items.size());
+    return static_cast<int>(entries.size());
 }
 
 int VDShowAllVideosViewController::numberOfRows(ui::TableView&, int)
@@ -93,7 +67,7 @@ double VDShowAllVideosViewController::heightForHeader(ui::TableView&, int)
 
 double VDShowAllVideosViewController::heightForFooter(ui::TableView&, int section)
 {
-    return section + 1 == static_cast<int>(entries.items.size()) ? 5 : 0.1;
+    return section + 1 == static_cast<int>(entries.size()) ? 5 : 0.1;
 }
 
 void VDShowAllVideosViewController::playVideoButtonClick(ui::Control& sender)
@@ -110,86 +84,63 @@ void VDShowAllVideosViewController::playVideoButtonClick(ui::Control& sender)
 void VDShowAllVideosViewController::refreshViewBeginRefreshing(outside::RefreshControl& control)
 {
     if (&control == head.get()) {
-        entries.restart();
-        loadActivityListData();
-    } else if (&control == foot.get()) {
-        if (entries.advance()) {
-            loadActivityListData();
-        } else {
-            foot->endRefreshing();
-            KelTools::showMessageInBottom("已全部加载");
-        }
+        loadActivityListData(entries.reload());
+        return;
     }
+    if (auto next = pullUp(entries))
+        loadActivityListData(*next);
 }
 
-void VDShowAllVideosViewController::loadActivityListData()
+void VDShowAllVideosViewController::loadActivityListData(const Paging::Request& request)
 {
     if (AppDelegate::isOffline()) {
-        entries.wentOffline(foot && foot->isRefreshing());
-        if (foot)
-            endRefreshing();
+        entries.notSent(request);
+        endRefreshing();
         VDNoNetworkView::shareNoNetWorkView()->showIn(view(), self<VDShowAllVideosViewController>(),
             &VDShowAllVideosViewController::reloadDataButtonClick);
         return;
     }
     std::weak_ptr<VDShowAllVideosViewController> weak = self<VDShowAllVideosViewController>();
-    const auto request = entries.request();
     KelHttpRequest::get(
         accountQuery("activity/VideoList", { { "actId", activityID }, { "num", std::to_string(request.page) } }),
         fnd::Value(),
         [weak, request](const fnd::Value& reply) {
-            if (auto screen = weak.lock(); screen && screen->entries.isCurrent(request))
-                screen->replied(request, reply);
+            if (auto screen = weak.lock())
+                screen->replied(request, reply, false);
         },
         [weak, request](const http::Error&) {
-            if (auto screen = weak.lock(); screen && screen->entries.isCurrent(request))
-                screen->failed();
-        });
-}
-
-void VDShowAllVideosViewController::replied(const Paging::Request& request, const fnd::Value& reply)
-{
-    const std::string code = ReplyEnvelope::errorcode(reply);
-    if (code == ErrorCode::Ok) {
-        entries.applyOkReply(request, reply);
-        tableView->reloadData();
-        std::weak_ptr<VDShowAllVideosViewController> weak = self<VDShowAllVideosViewController>();
-        if (m_endRefreshTimer)
-            m_endRefreshTimer->invalidate();
-        m_endRefreshTimer = fnd::RunLoop::main().after(0.5, [weak] {
             if (auto screen = weak.lock())
-                screen->endRefreshing();
+                screen->replied(request, fnd::Value(), true);
         });
-    } else if (code == ErrorCode::NothingStored) {
-        endRefreshing();
-        tableView->reloadData();
-    } else {
-        outside::ProgressHUD::showFailure("加载失败");
-        if (foot->isRefreshing())
-            entries.rollBack();
-        endRefreshing();
+}
+
+void VDShowAllVideosViewController::replied(const Paging::Request& request, const fnd::Value& reply, bool failed)
+{
+    const auto outcome = entries.take(request, reply, [](const fnd::Value& element) {
+        auto entry = std::make_shared<VDCollectionVideoInfoModel>();
+        entry->setValuesForKeysWithDictionary(element);
+        return entry;
+    });
+    switch (outcome) {
+    case Paging::Outcome::Stale:
+        return;
+    case Paging::Outcome::Filled:
+        showPage(self<VDShowAllVideosViewController>(), entries, [] {});
+        return;
+    case Paging::Outcome::NothingStored:
+        endAndReload();
+        return;
+    case Paging::Outcome::Refused:
+        outside::ProgressHUD::showFailure(failed ? "网络异常" : "加载失败");
+        endAndReload();
+        return;
     }
-}
-
-void VDShowAllVideosViewController::failed()
-{
-    if (foot->isRefreshing())
-        entries.rollBack();
-    endRefreshing();
-    outside::ProgressHUD::showFailure("网络异常");
-}
-
-void VDShowAllVideosViewController::endRefreshing()
-{
-    head->endRefreshing();
-    foot->endRefreshing();
 }
 
 void VDShowAllVideosViewController::reloadDataButtonClick(ui::Control&)
 {
     if (AppDelegate::isOffline())
         return;
-    entries.restart();
-    loadActivityListData();
+    loadActivityListData(entries.reload());
     VDNoNetworkView::shareNoNetWorkView()->removeFromSuperview();
 }

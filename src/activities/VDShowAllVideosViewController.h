@@ -1,12 +1,10 @@
 #pragma once
 
 #include "activities/VDCollectionVideoInfoModel.h"
-#include "activities/ListPaging.h"
+#include "common/PagedList.h"
+#include "common/PagedTable.h"
 #include "common/XXBasicViewController.h"
 
-#include "platform/foundation/Timer.h"
-#include "platform/outside/RefreshFooter.h"
-#include "platform/outside/RefreshHeader.h"
 #include "platform/ui/TableView.h"
 
 #include <memory>
@@ -17,20 +15,18 @@
 class VDShowAllVideosViewController : public XXBasicViewController,
                                       public ui::TableViewDataSource,
                                       public ui::TableViewDelegate,
-                                      public outside::RefreshDelegate {
+                                      public outside::RefreshDelegate,
+                                      public PagedTable {
 public:
     const char* className() const override { return "VDShowAllVideosViewController"; }
-    ~VDShowAllVideosViewController() override;
 
     // Set by the screen that opens this one.
     std::string activityID;
     std::string activityTitle;
 
-    std::shared_ptr<ui::TableView> tableView;
-    using Paging = ListPaging<VDCollectionVideoInfoModel>;
-    Paging entries;
-    std::shared_ptr<outside::RefreshHeader> head;
-    std::shared_ptr<outside::RefreshFooter> foot;
+    // The entries in reply order. "10008" leaves the cards shown as they are.
+    using Paging = PagedList<std::shared_ptr<VDCollectionVideoInfoModel>>;
+    Paging entries { { .keepRowsOnNothingStored = true } };
 
     void viewDidLoad() override;
 
@@ -44,13 +40,8 @@ public:
     void refreshViewBeginRefreshing(outside::RefreshControl& control) override;
 
 private:
-    void loadActivityListData();
-    void replied(const Paging::Request& request, const fnd::Value& reply);
-    void failed();
-    void endRefreshing();
+    void loadActivityListData(const Paging::Request& request);
+    void replied(const Paging::Request& request, const fnd::Value& reply, bool failed);
     void reloadDataButtonClick(ui::Control& sender);
     void playVideoButtonClick(ui::Control& sender);
-
-    // The ok reply's controls stop half a second after the rows show.
-    std::shared_ptr<fnd::Timer> m_endRefreshTimer;
 };

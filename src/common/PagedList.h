@@ -10,11 +10,16 @@
 #include <vector>
 
 // The rows of a list the server hands out page by page ("num" counts from 0), and what each
-// reply does to them. Page 0 replaces the rows, a later page appends; the page number moves
-// only when a page arrived, so a failed page is asked for again by the next pull-up. A later
-// page that fails or answers "10008" never wipes what is shown: "10008" there only marks the
-// end. A reply to a request older than the latest reload is dropped, so a slow next page can
-// not land behind a fresh first page.
+// reply does to them; every paged list of the app keeps its rows here. Page 0 replaces the
+// rows, a later page appends; the page number moves only when a page arrived, so a failed page
+// is asked for again by the next pull-up. A later page that fails or answers "10008" never
+// wipes what is shown: "10008" there marks the end (or, where the list says so, leaves the page
+// to be asked for again). A reply to a request older than the latest reload is dropped, so a
+// slow next page can not land behind a fresh first page.
+//
+// A first page that failed is remembered (`failed`) until a reload is answered, so that an
+// empty list can say that it could not be loaded instead of saying there is nothing; while
+// nothing has arrived, a pull-up asks for the first page again.
 //
 // A page that arrived waits until the table shows it (`apply`): until then the rows are the
 // ones on screen, so a tap or a swipe meets the row the host sees. While a request is out or a
@@ -37,15 +42,30 @@ public:
     };
     using Make = std::function<Item(const fnd::Value& element)>;
 
-    // `keepOnNothingStored`: a "10008" to a reload leaves the rows shown as they are.
-    explicit PagedList(bool keepOnNothingStored = false)
-        : m_keepOnNothingStored(keepOnNothingStored)
+    // How a list takes "10008" (nothing stored).
+    struct Rules {
+        // To a reload: the rows shown stay as they are (otherwise the list is emptied).
+        bool keepRowsOnNothingStored = false;
+        // To a later page: the end is not marked, and the next pull-up asks for that page again.
+        bool askAgainAfterNothingStored = false;
+    };
+
+    PagedList() = default;
+    explicit PagedList(Rules rules)
+        : m_rules(rules)
     {
     }
 
     const std::vector<Item>& items() const { return m_items; }
     std::vector<Item>& items() { return m_items; }
     size_t size() const { return m_items.size(); }
+    // The row at `index`, or an empty item (a null pointer) outside the rows.
+    Item at(long long index) const
+    {
+        if (index < 0 || index >= static_cast<long long>(m_items.size()))
+            return Item();
+        return m_items[static_cast<size_t>(index)];
+    }
     bool empty() const { return m_items.empty(); }
     // The last page shown.
     int pageNum() const { return m_pageNum; }
@@ -54,8 +74,15 @@ public:
 
     // A request is out or a page waits to be shown.
     bool busy() const { return m_waiting.has_value() || m_pending.has_value(); }
-    // Whether a pull-up has more to ask for.
-    bool hasMore() const { return !m_atEnd && m_totalNum > static_cast<long long>(m_items.size()); }
+    // The latest reload was refused or failed, and no reload has been answered since.
+    bool failed() const { return m_failed; }
+    // Whether a pull-up has more to ask for: the next page, or the first one when it never came.
+    bool hasMore() const
+    {
+        if (m_failed && m_items.empty())
+            return true;
+        return !m_atEnd && m_totalNum > static_cast<long long>(m_items.size());
+    }
 
     // A request for page 0; it makes every request still out, and a page still waiting, stale.
     Request reload()
@@ -71,7 +98,7 @@ public:
     {
         if (busy())
             return std::nullopt;
-        m_waiting = Request { m_pageNum + 1, m_generation };
+        m_waiting = Request { m_failed && m_items.empty() ? 0 : m_pageNum + 1, m_generation };
         return m_waiting;
     }
     // The same page again (a retry after the network came back).
@@ -96,16 +123,23 @@ public:
             m_waiting.reset();
         const std::string code = ReplyEnvelope::errorcode(reply);
         if (code == ErrorCode::NothingStored) {
-            if (request.page == 0 && !m_keepOnNothingStored) {
-                m_items.clear();
-                m_totalNum = 0;
-                m_pageNum = 0;
+            if (request.page == 0) {
+                m_failed = false;
+                if (!m_rules.keepRowsOnNothingStored) {
+                    m_items.clear();
+                    m_totalNum = 0;
+                    m_pageNum = 0;
+                }
             }
-            m_atEnd = true;
+            if (!m_rules.askAgainAfterNothingStored)
+                m_atEnd = true;
             return Outcome::NothingStored;
         }
-        if (code != ErrorCode::Ok)
+        if (code != ErrorCode::Ok) {
+            if (request.page == 0)
+                m_failed = true;
             return Outcome::Refused;
+        }
 
         Page page;
         page.number = request.page;
@@ -143,6 +177,7 @@ public:
         if (page.number == 0) {
             m_items.clear();
             m_atEnd = false;
+            m_failed = false;
         }
         m_pageNum = page.number;
         m_totalNum = page.totalNum;
@@ -165,7 +200,8 @@ private:
     long long m_totalNum = 0;
     bool m_atEnd = false;
     unsigned m_generation = 0;
-    bool m_keepOnNothingStored = false;
+    bool m_failed = false;
+    Rules m_rules;
     std::optional<Request> m_waiting;
     std::optional<Page> m_pending;
 };

@@ -1,58 +1,33 @@
 #include "common/PagedTable.h"
 
-#include "common/KelTools.h"
+#include "common/VDNoDataTableViewCell.h"
 
-#include "platform/foundation/RunLoop.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Screen.h"
 
-PagedTable::~PagedTable()
-{
-    if (head)
-        head->free();
-    if (foot)
-        foot->free();
-}
+#include <string>
 
-void PagedTable::makeTable(ui::View& parent)
+void PagedTable::makeTable(ui::View& parent, ui::TableViewStyle style)
 {
     const ui::Rect screen = ui::Screen::main().bounds();
-    tableView = std::make_shared<ui::TableView>(ui::Rect(0, 64, screen.width(), screen.height() - 64),
-                                                ui::TableViewStyle::Grouped);
+    tableView = std::make_shared<ui::TableView>(ui::Rect(0, 64, screen.width(), screen.height() - 64), style);
     tableView->setAccessibilityIdentifier("tableView");
     parent.addSubview(tableView);
-    head = outside::RefreshHeader::header();
-    head->setScrollView(tableView);
-    foot = outside::RefreshFooter::footer();
-    foot->setScrollView(tableView);
 }
 
-void PagedTable::endRefreshing()
+std::shared_ptr<VDNoDataTableViewCell> PagedTable::noDataCell(ui::TableView& table, bool failed, const char* emptyText,
+    const char* emptyImage, const char* failureText)
 {
-    if (head)
-        head->endRefreshing();
-    if (foot)
-        foot->endRefreshing();
-}
-
-bool PagedTable::footerMayLoad(bool hasMore)
-{
-    if (hasMore)
-        return true;
-    if (foot)
-        foot->endRefreshing();
-    KelTools::showMessageInBottom("已全部加载");
-    return false;
-}
-
-void PagedTable::reloadTableLater(const std::shared_ptr<const void>& owner, std::function<bool()> apply)
-{
-    std::weak_ptr<const void> alive = owner;
-    fnd::RunLoop::main().after(reloadDelay, [this, alive, apply = std::move(apply)] {
-        // The table and the list belong to the owner: while it lives, so do they.
-        if (!alive.lock() || !apply())
-            return;
-        endRefreshing();
-        if (tableView)
-            tableView->reloadData();
-    });
+    auto cell = std::dynamic_pointer_cast<VDNoDataTableViewCell>(table.dequeueReusableCell("VDNoDataTableViewCell"));
+    if (!cell)
+        cell = VDNoDataTableViewCell::fromNib();
+    if (failed) {
+        // The header's own words for a pull-down say how to try again.
+        cell->contentLabel->setText(std::string(failureText) + "\n下拉可以刷新");
+        cell->topImageView->setImage(ui::Image::named("showFailure"));
+    } else {
+        cell->contentLabel->setText(emptyText);
+        cell->topImageView->setImage(ui::Image::named(emptyImage));
+    }
+    return cell;
 }

@@ -1,64 +1,41 @@
 #pragma once
 
+#include "common/PagedControls.h"
 #include "common/PagedList.h"
 
-#include "platform/outside/RefreshFooter.h"
-#include "platform/outside/RefreshHeader.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/View.h"
 
 #include <functional>
 #include <memory>
-#include <optional>
 
-// What a screen with a list loaded page by page shares: its table, made at the first reply, with
-// a pull-down header and a pull-up footer that have the screen as delegate; both controls end
-// together, and leave the table when the screen goes. Screens take it as a second base next to
-// their screen class.
-class PagedTable {
+class VDNoDataTableViewCell;
+
+// What a screen with one table loaded page by page shares: the table under the navigation bar,
+// with a pull-down header and a pull-up footer that have the screen as delegate (the paged
+// controls), and the row an empty list shows. Screens take it as a second base next to their
+// screen class.
+class PagedTable : public PagedControls {
 public:
     // Seconds between a page's arrival and the table showing it.
     static constexpr double reloadDelay = 0.5;
 
+    std::shared_ptr<ui::TableView> tableView;
+
 protected:
     PagedTable() = default;
-    ~PagedTable();
-    PagedTable(const PagedTable&) = delete;
-    PagedTable& operator=(const PagedTable&) = delete;
 
-    std::shared_ptr<ui::TableView> tableView;
-    std::shared_ptr<outside::RefreshHeader> head;
-    std::shared_ptr<outside::RefreshFooter> foot;
-
-    // The grouped table under the navigation bar (0, 64, W, H - 64), "#tableView", with `screen`
-    // as its data source and delegate and as the delegate of the header and footer attached to it.
+    // The table under the navigation bar (0, 64, W, H - 64), "#tableView", with `screen` as its
+    // data source and delegate and as the delegate of the header and footer attached to it.
     template<class Screen>
-    void creatPagedTable(const std::shared_ptr<Screen>& screen)
+    void creatPagedTable(const std::shared_ptr<Screen>& screen, ui::TableViewStyle style = ui::TableViewStyle::Grouped)
     {
-        makeTable(*screen->view());
+        makeTable(*screen->view(), style);
         tableView->dataSource = screen;
         tableView->delegate = screen;
-        head->delegate = screen;
-        foot->delegate = screen;
+        attach(tableView, screen, reloadDelay);
     }
 
-    // Both controls stop refreshing (when the table exists).
-    void endRefreshing();
-    // A pull-up: the request for the next page, or none. While the list is being loaded the
-    // footer just stops (the rows are about to change); with every item shown it stops with
-    // "已全部加载".
-    template<class Item>
-    std::optional<typename PagedList<Item>::Request> pullUp(PagedList<Item>& list)
-    {
-        if (list.busy()) {
-            if (foot)
-                foot->endRefreshing();
-            return std::nullopt;
-        }
-        if (!footerMayLoad(list.hasMore()))
-            return std::nullopt;
-        return list.nextPage();
-    }
     // A page that arrived shows: at once when it makes the table (`creat` builds it), else
     // `reloadDelay` later, while `owner` (the screen) lives, when the controls end and the table
     // reloads with it. Either way the rows change only as the table reloads.
@@ -70,12 +47,21 @@ protected:
             creat();
             return;
         }
-        reloadTableLater(owner, [&list] { return list.apply(); });
+        PagedControls::showPage(owner, list);
+    }
+
+    // The one row of an empty list: `emptyText` under `emptyImage` when the server has nothing
+    // stored; when the list could not be loaded, `failureText` and how to try again, so that a
+    // failure never reads as an empty list.
+    template<class Item>
+    static std::shared_ptr<VDNoDataTableViewCell> emptyListCell(ui::TableView& table, const PagedList<Item>& list,
+        const char* emptyText, const char* emptyImage, const char* failureText)
+    {
+        return noDataCell(table, list.failed(), emptyText, emptyImage, failureText);
     }
 
 private:
-    bool footerMayLoad(bool hasMore);
-    // `apply` false: a reload started meanwhile dropped the page, and the controls are now its own.
-    void reloadTableLater(const std::shared_ptr<const void>& owner, std::function<bool()> apply);
-    void makeTable(ui::View& parent);
+    void makeTable(ui::View& parent, ui::TableViewStyle style);
+    static std::shared_ptr<VDNoDataTableViewCell> noDataCell(ui::TableView& table, bool failed, const char* emptyText,
+        const char* emptyImage, const char* failureText);
 };

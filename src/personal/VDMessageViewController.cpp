@@ -100,8 +100,7 @@ void VDMessageViewController::pageReplied(Request request, const fnd::Value& rep
             if (!screen.tableView)
                 screen.creatTableView();
             else
-                screen.endRefreshing();
-            screen.tableView->reloadData();
+                screen.endAndReload();
         });
         return;
     case Outcome::Refused:
@@ -113,18 +112,19 @@ void VDMessageViewController::pageReplied(Request request, const fnd::Value& rep
             if (!screen.head)
                 screen.showNoNetworkView(&VDMessageViewController::reloadDataButtonClick);
             else
-                screen.endRefreshing();
+                screen.endAndReload();
         });
         return;
     }
     outside::ProgressHUD::hideHUDForView(*view(), false);
     if (!tableView) {
-        // A first load that the server refused still leaves a list to pull down again.
+        // A first load that the server refused still leaves a list to pull down again, which
+        // says that it failed until then.
         creatTableView();
-        KelTools::showMessageInBottom("加载失败");
+        KelTools::showMessageInBottom(failureText);
         return;
     }
-    endRefreshing();
+    endAndReload();
 }
 
 void VDMessageViewController::creatTableView()
@@ -175,14 +175,8 @@ double VDMessageViewController::heightForHeader(ui::TableView&, int)
 std::shared_ptr<ui::TableViewCell> VDMessageViewController::cellForRow(ui::TableView& table,
                                                                        const ui::IndexPath& indexPath)
 {
-    if (dataArr.empty()) {
-        auto cell = std::dynamic_pointer_cast<VDNoDataTableViewCell>(table.dequeueReusableCell("VDNoDataTableViewCell"));
-        if (!cell)
-            cell = VDNoDataTableViewCell::fromNib();
-        cell->contentLabel->setText(emptyText);
-        cell->topImageView->setImage(ui::Image::named("nonews"));
-        return cell;
-    }
+    if (dataArr.empty())
+        return emptyListCell(table, dataArr, emptyText, "nonews", failureText);
     auto cell = std::dynamic_pointer_cast<VDNewsListTableViewCell>(table.dequeueReusableCell("newsListCell"));
     if (!cell)
         cell = VDNewsListTableViewCell::fromNib();

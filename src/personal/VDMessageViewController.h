@@ -22,6 +22,7 @@ public:
     const char* className() const override { return "VDMessageViewController"; }
 
     static constexpr const char* emptyText = "您现在还没有可读消息哦~";
+    static constexpr const char* failureText = "加载失败";
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
@@ -43,7 +44,7 @@ public:
 private:
     // The messages in list order, with the page numbers and the server's total. "10008" to a
     // pull-down keeps the messages shown.
-    PagedList<std::shared_ptr<VDNewsModel>> dataArr { true };
+    PagedList<std::shared_ptr<VDNewsModel>> dataArr { { .keepRowsOnNothingStored = true } };
 
     using Request = PagedList<std::shared_ptr<VDNewsModel>>::Request;
     void loadNewsData(Request request);

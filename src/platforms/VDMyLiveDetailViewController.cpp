@@ -67,16 +67,13 @@ void VDMyLiveDetailViewController::incomeReplied(Records::Request request, const
         showPage(self<VDMyLiveDetailViewController>(), dataArr, [this] { creatUI(); });
         return;
     case Records::Outcome::NothingStored:
-        if (!tableView) {
+        if (!tableView)
             creatUI();
-            return;
-        }
-        endRefreshing();
-        tableView->reloadData();
+        else
+            endAndReload();
         return;
     case Records::Outcome::Refused:
-        outside::ProgressHUD::showFailure("获取失败");
-        endRefreshing();
+        recordsRefused();
         return;
     }
 }
@@ -85,8 +82,15 @@ void VDMyLiveDetailViewController::incomeFailed(Records::Request request)
 {
     if (dataArr.take(request, fnd::Value(), {}) == Records::Outcome::Stale)
         return;
-    endRefreshing();
+    recordsRefused();
+}
+
+void VDMyLiveDetailViewController::recordsRefused()
+{
     outside::ProgressHUD::showFailure("获取失败");
+    // The records shown stay; an empty list now says that it could not be loaded (until a
+    // pull-down loads), not that there is nothing. Before the first answer there is no list.
+    endAndReload();
 }
 
 void VDMyLiveDetailViewController::reloadDataButtonClick(ui::Control&)
@@ -127,12 +131,8 @@ int VDMyLiveDetailViewController::numberOfRows(ui::TableView&, int)
 std::shared_ptr<ui::TableViewCell> VDMyLiveDetailViewController::cellForRow(ui::TableView& table,
                                                                              const ui::IndexPath& indexPath)
 {
-    if (dataArr.empty()) {
-        auto cell = VDNoDataTableViewCell::fromNib();
-        cell->contentLabel->setText("亲，此平台暂无数据记录哦~");
-        cell->topImageView->setImage(ui::Image::named("noplatform"));
-        return cell;
-    }
+    if (dataArr.empty())
+        return emptyListCell(table, dataArr, "亲，此平台暂无数据记录哦~", "noplatform", "获取失败");
     auto cell = std::dynamic_pointer_cast<VDLiveDetailTableViewCell>(table.dequeueReusableCell("livedetailCell"));
     if (!cell) {
         cell = VDLiveDetailTableViewCell::fromNib();

@@ -50,4 +50,5 @@ private:
     void reloadDataButtonClick(ui::Control& sender);
     void incomeReplied(Records::Request request, const fnd::Value& reply);
     void incomeFailed(Records::Request request);
+    void recordsRefused();
 };

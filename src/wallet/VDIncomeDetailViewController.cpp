@@ -63,32 +63,26 @@ void VDIncomeDetailViewController::pageReplied(const Request& request, const fnd
     case PagedList<std::shared_ptr<VDIncomeAndOutModel>>::Outcome::Stale:
         return;
     case PagedList<std::shared_ptr<VDIncomeAndOutModel>>::Outcome::Refused:
-        // A refusal or a failed request (no reply): the records shown stay. A first load that
-        // failed still leaves a list to pull down again.
+        // A refusal or a failed request (no reply): the records shown stay, and an empty list
+        // says that it could not be loaded until a pull-down loads it.
         if (!tableView) {
             creatUI();
             KelTools::showMessageInBottom("加载失败");
             return;
         }
         outside::ProgressHUD::showFailure("获取失败");
-        endRefreshing();
+        endAndReload();
         return;
     case PagedList<std::shared_ptr<VDIncomeAndOutModel>>::Outcome::NothingStored:
-        endRefreshing();
-        showRecords();
+        if (!tableView)
+            creatUI();
+        else
+            endAndReload();
         return;
     case PagedList<std::shared_ptr<VDIncomeAndOutModel>>::Outcome::Filled:
         showPage(self<VDIncomeDetailViewController>(), pages, [this] { creatUI(); });
         return;
     }
-}
-
-void VDIncomeDetailViewController::showRecords()
-{
-    if (tableView)
-        tableView->reloadData();
-    else
-        creatUI();
 }
 
 void VDIncomeDetailViewController::reloadDataButtonClick(ui::Control&)
@@ -123,13 +117,8 @@ double VDIncomeDetailViewController::heightForRow(ui::TableView&, const ui::Inde
 
 std::shared_ptr<ui::TableViewCell> VDIncomeDetailViewController::cellForRow(ui::TableView& table, const ui::IndexPath& indexPath)
 {
-    if (pages.empty()) {
-        auto empty = VDNoDataTableViewCell::fromNib();
-        empty->contentLabel->setText("亲，您还没有已开播的平台哦~");
-        empty->topImageView->setImage(ui::Image::named("noincome"));
-        empty->selectionStyle = ui::TableViewCellSelectionStyle::None;
-        return empty;
-    }
+    if (pages.empty())
+        return emptyListCell(table, pages, "亲，您还没有已开播的平台哦~", "noincome", "获取失败");
     auto cell = std::dynamic_pointer_cast<VDIncomeDetailTableViewCell>(table.dequeueReusableCell("incomeDetailCell"));
     if (!cell)
         cell = VDIncomeDetailTableViewCell::fromNib();

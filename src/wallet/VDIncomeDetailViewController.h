@@ -44,5 +44,4 @@ private:
     void pageReplied(const Request& request, const fnd::Value& reply);
     void reloadDataButtonClick(ui::Control& sender);
     void creatUI();
-    void showRecords();
 };

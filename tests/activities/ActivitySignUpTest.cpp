@@ -10,6 +10,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/ImagePicker.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
 
 #include <fstream>
 #include <iterator>
@@ -216,6 +217,43 @@ TEST_F(ActivitySignUpTest, SuccessRaisesThePersonalBadgeAndGoesBackWithoutANewCh
     driver.advance(0.5);
     EXPECT_EQ(driver.topClass(), "VDCollectVideoDetailViewController");
     EXPECT_TRUE(ui::ActionSheet::visibleSheets().empty());
+}
+
+TEST_F(ActivitySignUpTest, BackFromASuccessfulEntryTheActivityCountsIt)
+{
+    setActivity({ { "joinCount", "0" }, { "joinPerson", fnd::Value::array() } });
+    openActivity();
+    signUpWith(video("ok.mp4", 10, 10));
+    ASSERT_EQ(driver.topClass(), "VDUploadVideoStateViewController");
+    EXPECT_TRUE(driver.sees("参赛视频可在活动详情的参与人数中查看"));
+    // The server has the entry now.
+    setActivity({ { "joinCount", "1" } });
+
+    driver.tap("#doneButton");
+    driver.advance(0.5);
+    driver.settle();
+    ASSERT_EQ(driver.topClass(), "VDCollectVideoDetailViewController");
+    EXPECT_EQ(detail()->model->joinCount, "1");
+    EXPECT_EQ(driver.findAs<ui::Label>("#numberLabel")->text(), "1");
+    driver.tap("#numberLabel");
+    driver.settle();
+    driver.advance(0.5);
+    EXPECT_TRUE(driver.alerts().empty()) << "the entry is there to be seen";
+    EXPECT_EQ(driver.topClass(), "VDShowAllVideosViewController");
+}
+
+TEST_F(ActivitySignUpTest, BackFromAFailedEntryTheActivityIsNotAskedForAgain)
+{
+    openActivity();
+    server().setReply("upload/UploadActivyVideo", { 500, "text/plain", "down", 0 });
+    signUpWith(video("down.mp4", 10, 10));
+    ASSERT_EQ(driver.topClass(), "VDUploadVideoStateViewController");
+    const auto loads = server().requestsTo("activity/ActivityInfo").size();
+    driver.back();
+    driver.advance(0.5);
+    driver.settle();
+    ASSERT_EQ(driver.topClass(), "VDCollectVideoDetailViewController");
+    EXPECT_EQ(server().requestsTo("activity/ActivityInfo").size(), loads);
 }
 
 TEST_F(ActivitySignUpTest, RefusedOrFailedUploadsOfferANewAttempt)

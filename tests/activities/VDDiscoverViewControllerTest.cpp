@@ -55,8 +55,8 @@ TEST_F(DiscoverTest, GridShowsEveryVideoOfTheFirstPage)
     EXPECT_EQ(pagesAsked("activity/allvideoList"), std::vector<std::string> { "0" });
     for (const char* text : { "动态", "活动", "小薇主播", "阿杰", "唱一首《小幸运》", "街舞表演" })
         EXPECT_TRUE(driver.sees(text)) << text;
-    EXPECT_EQ(discover()->videos.items.size(), 3u);
-    EXPECT_EQ(discover()->videos.totalNum, 3);
+    EXPECT_EQ(discover()->videos.size(), 3u);
+    EXPECT_EQ(discover()->videos.totalNum(), 3);
     // The pull-down strip has gone back above the grid.
     auto grid = discover()->collectionView;
     EXPECT_DOUBLE_EQ(grid->contentInset().top, 0);
@@ -122,28 +122,28 @@ TEST_F(DiscoverTest, PagesAppendAndAFailedPageIsAskedForAgain)
     server().setReplyJson("activity/allvideoList", { { "errorcode", "10002" } });
     pullUp("#collectionView");
     EXPECT_EQ(hudMessage(), "failure: 加载失败");
-    EXPECT_EQ(discover()->videos.pageNum, 0);
+    EXPECT_EQ(discover()->videos.pageNum(), 0);
 
     // Page 1 fails on the way: the same.
     server().setReply("activity/allvideoList", { 500, "text/plain", "down" });
     pullUp("#collectionView");
     EXPECT_EQ(hudMessage(), "failure: 未知错误");
-    EXPECT_EQ(discover()->videos.pageNum, 0);
+    EXPECT_EQ(discover()->videos.pageNum(), 0);
 
     // "Nothing stored" for a further page is refused too.
     server().setReplyJson("activity/allvideoList", { { "errorcode", "10008" } });
     pullUp("#collectionView");
     EXPECT_EQ(hudMessage(), "info: 暂无数据");
-    EXPECT_EQ(discover()->videos.pageNum, 0);
+    EXPECT_EQ(discover()->videos.pageNum(), 0);
 
     server().setReplyJson("activity/allvideoList", videoListReply(4, 4, 9));
     pullUp("#collectionView");
     server().setReplyJson("activity/allvideoList", videoListReply(8, 1, 9));
     pullUp("#collectionView");
     EXPECT_EQ(pagesAsked("activity/allvideoList"), (std::vector<std::string> { "0", "0", "1", "1", "1", "1", "2" }));
-    ASSERT_EQ(discover()->videos.items.size(), 9u);
+    ASSERT_EQ(discover()->videos.size(), 9u);
     for (int i = 0; i < 9; ++i)
-        EXPECT_EQ(discover()->videos.items[i]->Id, std::to_string(i));
+        EXPECT_EQ(discover()->videos.items()[i]->Id, std::to_string(i));
 
     pullUp("#collectionView");
     EXPECT_TRUE(toastShows("已全部加载"));
@@ -173,7 +173,10 @@ TEST_F(DiscoverTest, AResultOfTheWrongKindEmptiesTheFirstPage)
     server().setReplyJson("activity/allvideoList", { { "errorcode", "00000:ok" }, { "result", "none" }, { "total", "5" } });
     pullDown("#collectionView");
     EXPECT_EQ(discover()->collectionView->numberOfItemsInSection(0), 0);
-    EXPECT_EQ(discover()->videos.totalNum, 3);   // the last list's total stays
+    // A first page that brought nothing ends the list: nothing more is asked for.
+    pullUp("#collectionView");
+    EXPECT_TRUE(toastShows("已全部加载"));
+    EXPECT_EQ(pagesAsked("activity/allvideoList"), (std::vector<std::string> { "0", "0" }));
 }
 
 namespace {
@@ -317,12 +320,12 @@ TEST_F(DiscoverTest, ActivityPagesAndErrors)
     server().setReplyJson("activity/ActivityList", { { "errorcode", "10004" } });
     pullUp("#tableViewA");
     EXPECT_EQ(hudMessage(), "failure: 加载失败");
-    EXPECT_EQ(discover()->activities.pageNum, 0);
+    EXPECT_EQ(discover()->activities.pageNum(), 0);
 
     server().setReply("activity/ActivityList", { 500, "text/plain", "down" });
     pullUp("#tableViewA");
     EXPECT_EQ(hudMessage(), "failure: 未知错误");
-    EXPECT_EQ(discover()->activities.pageNum, 0);
+    EXPECT_EQ(discover()->activities.pageNum(), 0);
 
     server().setReplyJson("activity/ActivityList", { { "errorcode", "00000:ok" }, { "total", "3" },
         { "result", Value::array({ { { "Id", "3" }, { "title", "活动三" } } }) } });
@@ -365,9 +368,9 @@ TEST_F(DiscoverTest, ANextPageThatArrivesAfterAPullDownIsDropped)
     EXPECT_EQ(std::vector<std::string>(asked.begin(), asked.begin() + 2), (std::vector<std::string> { "0", "0" }));
     std::sort(asked.begin() + 2, asked.end());
     EXPECT_EQ(std::vector<std::string>(asked.begin() + 2, asked.end()), (std::vector<std::string> { "0", "1" }));
-    ASSERT_EQ(discover()->videos.items.size(), 2u);
-    EXPECT_EQ(discover()->videos.items[0]->Id, "20");
-    EXPECT_EQ(discover()->videos.pageNum, 0);
+    ASSERT_EQ(discover()->videos.size(), 2u);
+    EXPECT_EQ(discover()->videos.items()[0]->Id, "20");
+    EXPECT_EQ(discover()->videos.pageNum(), 0);
     EXPECT_FALSE(discover()->footC->isRefreshing());
     EXPECT_FALSE(discover()->headC->isRefreshing());
 }
@@ -378,7 +381,7 @@ TEST_F(DiscoverTest, AfterAPullUpOfflineTheNextPullUpAsksForTheNextPage)
     pullDown("#collectionView");
     server().setReplyJson("activity/allvideoList", videoListReply(4, 4, 12));
     pullUp("#collectionView");
-    ASSERT_EQ(discover()->videos.items.size(), 8u);
+    ASSERT_EQ(discover()->videos.size(), 8u);
 
     vt::AppHarness::setNetwork("none");
     driver.settle();
@@ -392,14 +395,14 @@ TEST_F(DiscoverTest, AfterAPullUpOfflineTheNextPullUpAsksForTheNextPage)
     tapAndSettle("主播圈");
     tapAndSettle("发现");
     EXPECT_FALSE(noNetworkShows());
-    ASSERT_EQ(discover()->videos.items.size(), 8u);
+    ASSERT_EQ(discover()->videos.size(), 8u);
 
     server().setReplyJson("activity/allvideoList", videoListReply(8, 4, 12));
     pullUp("#collectionView");
     EXPECT_EQ(pagesAsked("activity/allvideoList").back(), "2");
-    ASSERT_EQ(discover()->videos.items.size(), 12u);
+    ASSERT_EQ(discover()->videos.size(), 12u);
     for (int i = 0; i < 12; ++i)
-        EXPECT_EQ(discover()->videos.items[i]->Id, std::to_string(i)) << "no video twice, none left out";
+        EXPECT_EQ(discover()->videos.items()[i]->Id, std::to_string(i)) << "no video twice, none left out";
 }
 
 TEST_F(DiscoverTest, TheReloadAfterAPullUpOfflineStartsOverAtTheFirstPage)
@@ -419,7 +422,7 @@ TEST_F(DiscoverTest, TheReloadAfterAPullUpOfflineStartsOverAtTheFirstPage)
     tapAndSettle("#reloadButton");
     EXPECT_FALSE(noNetworkShows());
     EXPECT_EQ(pagesAsked("activity/allvideoList").back(), "0");
-    ASSERT_EQ(discover()->videos.items.size(), 4u);
+    ASSERT_EQ(discover()->videos.size(), 4u);
 }
 
 TEST_F(DiscoverTest, ActivitiesAfterAPullUpOfflineGoOnAtTheNextPage)
@@ -434,7 +437,7 @@ TEST_F(DiscoverTest, ActivitiesAfterAPullUpOfflineGoOnAtTheNextPage)
     showActivities();
     server().setReplyJson("activity/ActivityList", page(2, 2));
     pullUp("#tableViewA");
-    ASSERT_EQ(discover()->activities.items.size(), 4u);
+    ASSERT_EQ(discover()->activities.size(), 4u);
 
     vt::AppHarness::setNetwork("none");
     driver.settle();

@@ -87,52 +87,56 @@ TEST_F(EntriesTest, ThePlayControlOpensTheVideo)
     EXPECT_EQ(player->videoInfo->Id, "1");
 }
 
-TEST_F(EntriesPagesTest, RefusedPagesAreAskedForAgainAndNothingStoredMovesOn)
+TEST_F(EntriesPagesTest, RefusedPagesAreAskedForAgainAndNothingStoredEndsTheList)
 {
     ASSERT_EQ(entries()->tableView->numberOfSections(), 2);
 
     server().setReplyJson("activity/VideoList", { { "errorcode", "10002" } });
     pullUp("#tableView");
     EXPECT_EQ(hudMessage(), "failure: 加载失败");
-    EXPECT_EQ(entries()->entries.pageNum, 0);
+    EXPECT_EQ(entries()->entries.pageNum(), 0);
 
     server().setReply("activity/VideoList", { 500, "text/plain", "down" });
     pullUp("#tableView");
     EXPECT_EQ(hudMessage(), "failure: 网络异常");
-    EXPECT_EQ(entries()->entries.pageNum, 0);
+    EXPECT_EQ(entries()->entries.pageNum(), 0);
 
     server().setReplyJson("activity/VideoList", videoListReply(2, 2, 5));
     pullUp("#tableView");
     EXPECT_EQ(entries()->tableView->numberOfSections(), 4);
 
-    // "Nothing stored" ends the controls and keeps the page it asked for.
+    // "Nothing stored" ends the controls and the list: the page is not asked for again, and no
+    // page past it either.
     server().setReplyJson("activity/VideoList", { { "errorcode", "10008" } });
     pullUp("#tableView");
-    EXPECT_EQ(entries()->entries.pageNum, 2);
+    EXPECT_EQ(entries()->entries.pageNum(), 1);
     EXPECT_FALSE(entries()->foot->isRefreshing());
     EXPECT_EQ(hudMessage(), "");
+    EXPECT_EQ(entries()->tableView->numberOfSections(), 4);
+    pullUp("#tableView");
+    EXPECT_TRUE(toastShows("已全部加载"));
 
     EXPECT_EQ(pagesAsked("activity/VideoList"), (std::vector<std::string> { "0", "1", "1", "1", "2" }));
 
-    // The ok reply's controls stop half a second after the rows show.
+    // The ok reply's rows show, and its controls stop, half a second after it arrived.
     server().setReplyJson("activity/VideoList", videoListReply(0, 1, 1));
     driver.pullToRefresh(entries()->tableView);
     driver.settle();
-    EXPECT_EQ(entries()->tableView->numberOfSections(), 1);
+    EXPECT_EQ(entries()->tableView->numberOfSections(), 4);
     EXPECT_TRUE(entries()->head->isRefreshing());
     driver.advance(0.5);
     EXPECT_FALSE(entries()->head->isRefreshing());
+    EXPECT_EQ(entries()->tableView->numberOfSections(), 1);
 }
 
 TEST_F(EntriesPagesTest, OfflineWhilePullingUpShowsTheNoNetworkView)
 {
     vt::AppHarness::setNetwork("none");
     driver.settle();
-    entries()->entries.pageNum = 0;
     pullUp("#tableView");
     auto noNetwork = VDNoNetworkView::shareNoNetWorkView();
     EXPECT_TRUE(noNetwork->superview() && vt::Driver::isVisible(*noNetwork));
-    EXPECT_EQ(entries()->entries.pageNum, 0);
+    EXPECT_EQ(entries()->entries.pageNum(), 0);
     EXPECT_FALSE(entries()->foot->isRefreshing());
     EXPECT_EQ(server().requestsTo("activity/VideoList").size(), 1u);
 

@@ -36,7 +36,7 @@ protected:
     {
         auto screen = std::make_shared<VDSubmitApplyInfoViewController>();
         screen->platformID = "1";
-        screen->platformName = "花椒直播";
+        screen->platformName = "桔灯直播";
         return screen;
     }
 };

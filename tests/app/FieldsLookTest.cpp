@@ -56,7 +56,7 @@ TEST_F(ContactRowTest, TheContactLogoStandsApartFromItsTitle)
 {
     auto form = std::make_shared<VDSubmitApplyInfoViewController>();
     form->platformID = "1";
-    form->platformName = "花椒直播";
+    form->platformName = "桔灯直播";
     open(form);
     auto row = driver.findAs<VDATextFieldTableViewCell>("VDATextFieldTableViewCell");
     ASSERT_TRUE(row);

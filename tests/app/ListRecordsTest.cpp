@@ -54,17 +54,17 @@ TEST_F(ListRecordsTest, ElementsThatAreNotObjectsAreSkippedInEveryList)
         std::vector<std::string> tabs = {};   // the tabs to look through for the rows
     };
     const Case cases[] = {
-        { "home platform lists", "platform/getPlatform", platform("1", "花椒直播"), platform("2", "映客直播"),
+        { "home platform lists", "platform/getPlatform", platform("1", "桔灯直播"), platform("2", "鹿鸣直播"),
           [&] {
               auto home = showHome();
               driver.pullToRefresh(home->tableView());
               settle();
           },
           "VDPlatformTableViewCell", nullptr, nullptr, { "#tabTitle0", "#tabTitle1", "#tabTitle2" } },
-        { "choose-platform", "platform/getPlatform", platform("1", "花椒直播"), platform("2", "映客直播"),
+        { "choose-platform", "platform/getPlatform", platform("1", "桔灯直播"), platform("2", "鹿鸣直播"),
           [&] { open(std::make_shared<VDChoosePlatformViewController>()); }, "VDPlatformTableViewCell", nullptr, nullptr,
           { "#tab手机", "#tab电脑", "#tab游戏" } },
-        { "my live", "platform/MyLive", platform("1", "花椒直播"), platform("2", "映客直播"),
+        { "my live", "platform/MyLive", platform("1", "桔灯直播"), platform("2", "鹿鸣直播"),
           [&] { open(std::make_shared<VDMyLiveViewController>()); }, "VDPlatformTableViewCell", "手机直播", nullptr },
         { "live records", "platform/myLiveIncome",
           { { "liveName", "2016年3月" }, { "totalMoney", "4250.50" }, { "liveDay", "22" } },

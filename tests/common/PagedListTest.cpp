@@ -181,9 +181,71 @@ TEST_F(PagedListTest, ARequestNeverSentOrFailedLeavesTheWayFree)
     EXPECT_EQ(next().page, 1);
 }
 
+TEST_F(PagedListTest, AFirstPageThatFailedIsRememberedUntilAReloadIsAnswered)
+{
+    for (const char* code : { "10003", "" }) {
+        List fresh;
+        EXPECT_FALSE(fresh.failed());
+        EXPECT_EQ(fresh.take(fresh.reload(), *code ? reply(code) : fnd::Value(), make), List::Outcome::Refused);
+        EXPECT_TRUE(fresh.failed()) << code;
+        EXPECT_TRUE(fresh.empty()) << code;
+        // A pull-up asks for the first page again rather than for a second one.
+        EXPECT_TRUE(fresh.hasMore()) << code;
+        auto retry = fresh.nextPage();
+        ASSERT_TRUE(retry) << code;
+        EXPECT_EQ(retry->page, 0) << code;
+        ASSERT_EQ(fresh.take(*retry, reply("00000:ok", names({ "a", "b" }), 4), make), List::Outcome::Filled);
+        EXPECT_TRUE(fresh.failed()) << code << ": until the page shows";
+        fresh.apply();
+        EXPECT_FALSE(fresh.failed()) << code;
+        EXPECT_EQ(fresh.items(), (std::vector<std::string> { "a", "b" })) << code;
+    }
+
+    // Nothing stored is an answer: the list is empty, not failed.
+    EXPECT_EQ(show(list.reload(), reply("10003")), List::Outcome::Refused);
+    EXPECT_EQ(show(list.reload(), reply("10008")), List::Outcome::NothingStored);
+    EXPECT_FALSE(list.failed());
+    EXPECT_FALSE(list.hasMore());
+
+    // A reload that fails over rows shown keeps them, and the next pull-up goes on after them.
+    firstPage();
+    EXPECT_EQ(show(list.reload(), reply("10003")), List::Outcome::Refused);
+    EXPECT_TRUE(list.failed());
+    EXPECT_EQ(list.items(), (std::vector<std::string> { "a", "b" }));
+    EXPECT_EQ(next().page, 1);
+    // A later page that fails is no failed list.
+    List later;
+    later.take(later.reload(), reply("00000:ok", names({ "a" }), 4), make);
+    later.apply();
+    auto page = later.nextPage();
+    ASSERT_TRUE(page);
+    later.take(*page, reply("10003"), make);
+    EXPECT_FALSE(later.failed());
+}
+
+TEST(PagedListRules, NothingStoredToALaterPageCanLeaveItToBeAskedForAgain)
+{
+    List again({ .keepRowsOnNothingStored = true, .askAgainAfterNothingStored = true });
+    ASSERT_EQ(again.take(again.reload(), reply("00000:ok", names({ "a", "b" }), 4), make), List::Outcome::Filled);
+    again.apply();
+    auto page = again.nextPage();
+    ASSERT_TRUE(page);
+    EXPECT_EQ(again.take(*page, reply("10008"), make), List::Outcome::NothingStored);
+    EXPECT_EQ(again.items(), (std::vector<std::string> { "a", "b" }));
+    EXPECT_TRUE(again.hasMore());
+    auto retry = again.nextPage();
+    ASSERT_TRUE(retry);
+    EXPECT_EQ(retry->page, 1);
+    again.notSent(*retry);
+    // To a reload, too: the rows stay and the list goes on.
+    EXPECT_EQ(again.take(again.reload(), reply("10008"), make), List::Outcome::NothingStored);
+    EXPECT_EQ(again.items(), (std::vector<std::string> { "a", "b" }));
+    EXPECT_TRUE(again.hasMore());
+}
+
 TEST(PagedListKeeping, NothingStoredToAReloadKeepsTheRowsWhenAsked)
 {
-    List kept(true);
+    List kept({ .keepRowsOnNothingStored = true });
     ASSERT_EQ(kept.take(kept.reload(), reply("00000:ok", names({ "a", "b" }), 4), make), List::Outcome::Filled);
     kept.apply();
     EXPECT_EQ(kept.take(kept.reload(), reply("10008"), make), List::Outcome::NothingStored);

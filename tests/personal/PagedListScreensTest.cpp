@@ -1,6 +1,6 @@
 // The three lists loaded page by page (live records, messages, income detail) share their paging:
 // each race is played on each of them, the server's replies held and let go in the order that
-// breaks it.
+// breaks it; and each says when it could not be loaded rather than that it is empty.
 
 #include "PersonalFixture.h"
 
@@ -21,6 +21,12 @@ struct PagedScreen {
     std::function<fnd::Value(int n)> record;
     // The names of the records the screen holds, in order.
     std::function<std::vector<std::string>(ui::ViewController&)> held;
+    // What the empty list says when nothing is stored, and when it could not be loaded.
+    const char* emptyText;
+    const char* failureText;
+    // A first load that failed leaves a list to pull down (the live records show none before
+    // their first answer).
+    bool listAfterAFailedFirstLoad = true;
 };
 
 const PagedScreen screens[] = {
@@ -39,7 +45,8 @@ const PagedScreen screens[] = {
           for (auto& record : dynamic_cast<VDMyLiveDetailViewController&>(screen).records().items())
               names.push_back(record->liveName.value_or(""));
           return names;
-      } },
+      },
+      "亲，此平台暂无数据记录哦~", "获取失败\n下拉可以刷新", false },
     { "messages", "user/messageList", [] { return std::static_pointer_cast<ui::ViewController>(std::make_shared<VDMessageViewController>()); },
       [](int n) {
           return fnd::Value { { "id", n }, { "title", "记录" + std::to_string(n) }, { "content", "x" },
@@ -50,7 +57,8 @@ const PagedScreen screens[] = {
           for (auto& news : dynamic_cast<VDMessageViewController&>(screen).messages())
               names.push_back(news->title.value_or(""));
           return names;
-      } },
+      },
+      "您现在还没有可读消息哦~", "加载失败\n下拉可以刷新" },
     { "income detail", "bank/moneyDetail", [] { return std::static_pointer_cast<ui::ViewController>(std::make_shared<VDIncomeDetailViewController>()); },
       [](int n) {
           return fnd::Value { { "platName", "记录" + std::to_string(n) }, { "totalMoney", "1.00" }, { "addTime", "2026-11-01" },
@@ -61,7 +69,8 @@ const PagedScreen screens[] = {
           for (auto& record : dynamic_cast<VDIncomeDetailViewController&>(screen).records())
               names.push_back(record->platName.value_or(""));
           return names;
-      } },
+      },
+      "亲，您还没有已开播的平台哦~", "获取失败\n下拉可以刷新" },
 };
 
 void PrintTo(const PagedScreen& screen, std::ostream* out)
@@ -168,6 +177,70 @@ TEST_P(PagedListScreensTest, APageJoinsTheListWhenTheTableShowsIt)
     driver.settle();
     EXPECT_EQ(held(*screen), names(201, 3));
     EXPECT_EQ(rowsShown(), 3);
+}
+
+TEST_P(PagedListScreensTest, AFirstLoadThatWasRefusedSaysSoUntilAPullDownLoads)
+{
+    if (!GetParam().listAfterAFailedFirstLoad)
+        GTEST_SKIP() << "no list before the first answer";
+    server().setReplyJson(GetParam().path, { { "errorcode", "10003" }, { "result", fnd::Value::array() } });
+    auto screen = openScreen();
+    // Long after any message about it has gone, the list still says that it failed.
+    driver.advance(5);
+    driver.settle();
+    ASSERT_TRUE(table());
+    EXPECT_TRUE(driver.sees(GetParam().failureText));
+    EXPECT_FALSE(driver.sees(GetParam().emptyText)) << "a failure is not an empty list";
+
+    // A pull-down refused again: still a failure.
+    pullDownNow();
+    driver.advance(5);
+    driver.settle();
+    EXPECT_TRUE(driver.sees(GetParam().failureText));
+
+    // A pull-up asks for the first page, which never came.
+    replyPage(1, 12);
+    pullUp(table());
+    EXPECT_EQ(pagesAsked().back(), "0");
+    EXPECT_EQ(held(*screen), names(1, 10));
+    EXPECT_FALSE(driver.sees(GetParam().failureText));
+
+    // Refused once records show: they stay, and no failure covers them.
+    server().setReplyJson(GetParam().path, { { "errorcode", "10003" }, { "result", fnd::Value::array() } });
+    pullDownNow();
+    driver.advance(5);
+    driver.settle();
+    EXPECT_EQ(held(*screen), names(1, 10)) << "a failed pull-down keeps the records";
+    EXPECT_FALSE(driver.sees(GetParam().failureText));
+}
+
+TEST_P(PagedListScreensTest, AnEmptyListThatFailsToReloadSaysSoUntilAPullDownLoads)
+{
+    server().setReplyJson(GetParam().path, { { "errorcode", "10008" }, { "result", fnd::Value::array() } });
+    openScreen();
+    ASSERT_TRUE(driver.sees(GetParam().emptyText));
+
+    // Refused, or no answer at all: the list says it failed, not that it is empty.
+    const std::function<void()> failures[] = {
+        [&] { server().setReplyJson(GetParam().path, { { "errorcode", "10003" }, { "result", fnd::Value::array() } }); },
+        [&] { server().setReply(GetParam().path, { 500, "text/plain", "down" }); },
+    };
+    for (const auto& fail : failures) {
+        fail();
+        pullDownNow();
+        driver.advance(5);
+        driver.settle();
+        EXPECT_TRUE(driver.sees(GetParam().failureText));
+        EXPECT_FALSE(driver.sees(GetParam().emptyText));
+    }
+
+    // Nothing stored is an answer again: the empty list.
+    server().setReplyJson(GetParam().path, { { "errorcode", "10008" }, { "result", fnd::Value::array() } });
+    pullDownNow();
+    driver.advance(0.6);
+    driver.settle();
+    EXPECT_TRUE(driver.sees(GetParam().emptyText));
+    EXPECT_FALSE(driver.sees(GetParam().failureText));
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, PagedListScreensTest, ::testing::ValuesIn(screens),

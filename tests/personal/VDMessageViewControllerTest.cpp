@@ -170,7 +170,7 @@ TEST_F(MessageTest, OpeningAMessageMarksItRead)
     tapThrough("申请审核通过");
     ASSERT_EQ(driver.topClass(), "VDNewsDetailViewController");
     EXPECT_EQ(driver.top()->title(), "消息详情");
-    EXPECT_TRUE(driver.sees("      恭喜您，YY直播的主播申请已通过审核。"));
+    EXPECT_TRUE(driver.sees("      恭喜您，青穗直播的主播申请已通过审核。"));
     auto reads = server().requestsTo("user/messageInfo");
     ASSERT_EQ(reads.size(), 1u);
     EXPECT_EQ(reads[0].params.at("uId"), "10086");

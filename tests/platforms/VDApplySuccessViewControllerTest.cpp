@@ -127,7 +127,7 @@ TEST_F(SuccessTest, EachShareTargetPostsItsTitleTextAndLink)
         EXPECT_FALSE(posted->sheet);
         EXPECT_EQ(posted->services, std::vector<std::string> { c.service });
         EXPECT_EQ(posted->text, "海量平台任你选，今天你Vardly?");
-        EXPECT_EQ(posted->data.title, "我在VardlyAPP申请了花椒直播——海量平台随心选，月薪过万成网红");
+        EXPECT_EQ(posted->data.title, "我在VardlyAPP申请了桔灯直播——海量平台随心选，月薪过万成网红");
         if (!c.link.empty())
             EXPECT_EQ(posted->data.links.at(c.service), c.link);
         else

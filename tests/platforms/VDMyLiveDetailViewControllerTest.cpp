@@ -17,7 +17,7 @@ protected:
         for (int n = first; n < first + count; ++n) {
             records.push_back({ { "liveName", "第" + std::to_string(n) + "期" }, { "liveDay", "3" },
                 { "liveTime", "9小时" }, { "floorMoney", "100.00" }, { "addMoney", "20.00" },
-                { "totalMoney", std::to_string(n) + ".00" }, { "platName", "YY直播" } });
+                { "totalMoney", std::to_string(n) + ".00" }, { "platName", "青穗直播" } });
         }
         return records;
     }

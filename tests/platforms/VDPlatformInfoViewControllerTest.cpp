@@ -49,7 +49,7 @@ TEST_F(PlatformDetailTest, ShowsThePlatformAndItsStateButton)
         auto requests = server().requestsTo("platform/getPlatformInfo");
         ASSERT_EQ(requests.size(), 1u);
         EXPECT_EQ(requests[0].params.at("platId"), "1");
-        EXPECT_TRUE(driver.sees("花椒直播"));
+        EXPECT_TRUE(driver.sees("桔灯直播"));
         EXPECT_TRUE(driver.sees("        手机直播平台，颜值、才艺、户外皆可播。"));
         EXPECT_TRUE(driver.sees("直播范围：颜值、才艺、户外"));
         EXPECT_TRUE(driver.sees("开播基本需求：年满18周岁，有稳定的网络和手机"));

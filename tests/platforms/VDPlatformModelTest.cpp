@@ -10,11 +10,11 @@ TEST(VDPlatformModelTest, FillsFromAReplyElementAndIgnoresUnknownMembers)
 {
     VDPlatformModel platform;
     EXPECT_TRUE(platform.setValuesForKeysWithDictionary(fnd::Value::parse(
-        R"({"platformId": 7, "plataName": "花椒直播", "type": "mobile", "state": 2, "imageUrl": "http://x/1.png",
+        R"({"platformId": 7, "plataName": "桔灯直播", "type": "mobile", "state": 2, "imageUrl": "http://x/1.png",
             "need": "n", "introduce": "i", "range": "r", "extra": "ignored"})")));
     EXPECT_EQ(platform.platformId, "7");
     EXPECT_EQ(platform.state, "2");
-    EXPECT_EQ(platform.plataName, "花椒直播");
+    EXPECT_EQ(platform.plataName, "桔灯直播");
     EXPECT_EQ(platform.range, "r");
     EXPECT_EQ(platform.stringPropertyForKey("extra"), nullptr);
 }

@@ -23,7 +23,7 @@ TEST_F(ApplicationFormTest, ShowsTheStoredRecordAndItsPhotos)
 {
     EXPECT_EQ(form()->title(), "申请资料");
     EXPECT_EQ(form()->platformID, "1");
-    EXPECT_EQ(form()->platformName, "花椒直播");
+    EXPECT_EQ(form()->platformName, "桔灯直播");
     auto load = server().requestsTo("user/getApplyInfo");
     ASSERT_EQ(load.size(), 1u);
     EXPECT_EQ(load[0].params.at("uId"), "10086");
@@ -232,7 +232,7 @@ TEST_F(ApplicationFormTest, AnUnchangedRecordOnlyApplies)
     EXPECT_EQ(apply[0].params.at("platId"), "1");
     auto success = std::dynamic_pointer_cast<VDApplySuccessViewController>(driver.top());
     ASSERT_TRUE(success);
-    EXPECT_EQ(success->platformName, "花椒直播");
+    EXPECT_EQ(success->platformName, "桔灯直播");
     EXPECT_EQ(personalTab()->badgeValue(), "1");
 }
 

@@ -143,7 +143,7 @@ TEST_F(BalanceTest, TheBalanceAndTheLastMonthsPie)
     EXPECT_EQ(onlyRequest("Platform/IncomeAnalysis"),
               (std::map<std::string, std::string> { { "uId", "10086" }, { "year", "2026" }, { "month", "11" } }));
     EXPECT_EQ(shares(), (std::vector<int> { 71, 20, 9 }));
-    EXPECT_EQ(legend(), (std::vector<std::string> { "YY直播:4250.50", "斗鱼直播:1200.00", "花椒直播:560.00" }));
+    EXPECT_EQ(legend(), (std::vector<std::string> { "青穗直播:4250.50", "栖云直播:1200.00", "桔灯直播:560.00" }));
     EXPECT_TRUE(analysis()->noDataLabel->isHidden());
 
     // The slices are drawn: the picture of the pie shows the first colour right of twelve o'clock
@@ -173,7 +173,7 @@ TEST_F(BalanceTest, PiesForOneTwoThreeAndFivePlatforms)
         std::vector<std::string> legend;
     };
     const Case cases[] = {
-        { { { "YY直播", "120.50" } }, { 100 }, { "YY直播:120.50" } },
+        { { { "青穗直播", "120.50" } }, { 100 }, { "青穗直播:120.50" } },
         { { { "A", "30" }, { "B", "70" } }, { 30, 70 }, { "A:30", "B:70" } },
         { { { "A", "10" }, { "B", "10" }, { "C", "10" } }, { 34, 33, 33 }, { "A:10", "B:10", "C:10" } },
         { { { "A", "0.9" }, { "B", "9.1" } }, { 9, 91 }, { "A:0.9", "B:9.1" } },
@@ -302,7 +302,7 @@ TEST_F(BalanceTest, AMonthThatDidNotLoadShowsNoOtherMonthsFigures)
         EXPECT_TRUE(driver.sees("10月")) << c.what;
         EXPECT_TRUE(legend().empty()) << c.what << ": November's figures under October";
         EXPECT_TRUE(analysis()->mainView->isHidden()) << c.what;
-        EXPECT_FALSE(driver.sees("YY直播:4250.50")) << c.what;
+        EXPECT_FALSE(driver.sees("青穗直播:4250.50")) << c.what;
         EXPECT_TRUE(driver.sees(c.says)) << c.what;
     }
 }

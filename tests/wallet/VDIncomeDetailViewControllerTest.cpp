@@ -62,7 +62,7 @@ TEST_F(IncomeDetailTest, RecordsShowInTheServersOrderWithTheirSigns)
     for (auto& row : rows)
         amounts.push_back(std::dynamic_pointer_cast<VDIncomeDetailTableViewCell>(row)->numberLabel->text());
     EXPECT_EQ(amounts, (std::vector<std::string> { "+4250.50", "-1000.00", "+1200.00" }));
-    EXPECT_TRUE(driver.sees("YY直播"));
+    EXPECT_TRUE(driver.sees("青穗直播"));
     EXPECT_TRUE(driver.sees("2016-02-20"));
     EXPECT_EQ(rows[0]->height(), 80);
 }

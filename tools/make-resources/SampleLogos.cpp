@@ -39,12 +39,12 @@ Canvas sampleLogo(const SampleLogo& logo)
 void writeSampleLogos(PictureWriter& out)
 {
     const SampleLogo logos[] = {
-        { "platform1", "花椒", 0xe63c3c },
-        { "platform2", "映客", 0x3cb478 },
-        { "platform3", "一直播", 0x466edc, false },
-        { "platform4", "YY", 0xf09628 },
-        { "platform5", "斗鱼", 0x9650c8 },
-        { "platform6", "虎牙", 0x28aabe },
+        { "platform1", "桔灯", 0xe63c3c },
+        { "platform2", "鹿鸣", 0x3cb478 },
+        { "platform3", "萤直播", 0x466edc, false },
+        { "platform4", "青穗", 0xf09628 },
+        { "platform5", "栖云", 0x9650c8 },
+        { "platform6", "澜星", 0x28aabe },
     };
     for (const auto& logo : logos)
         out.png(logo.file, sampleLogo(logo));
