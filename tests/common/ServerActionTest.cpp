@@ -6,6 +6,7 @@
 
 #include "account/VDChangePswViewController.h"
 #include "account/VDChooseLoginOrRegisterViewController.h"
+#include "account/VDLoginViewController.h"
 #include "common/ServerAction.h"
 #include "platforms/VDMainViewController.h"
 #include "platforms/VDPlatformInfoViewController.h"
@@ -246,6 +247,58 @@ TEST_F(OneActionAtATimeTest, TheCoverTakesTheTabBarTooAndLiftsWithTheReply)
     EXPECT_FALSE(driver.hud().shown);
     driver.tap("主播申请");
     EXPECT_EQ(tabBar()->selectedIndex(), 0);
+}
+
+
+// Signed out: the registration and the reset of a forgotten password, each held at the server.
+class SignedOutActionTest : public AccountFlowTest {
+protected:
+    void requestCodeFor(const std::string& phone)
+    {
+        retype("phoneTF", phone);
+        driver.tap("#getCodeButton");
+        driver.settle();
+    }
+};
+
+TEST_F(SignedOutActionTest, TheRegistrationGoesOutOnceAndItsUserIsKept)
+{
+    tapAndSettle("注册");
+    ASSERT_EQ(driver.topClass(), "VDRegisterViewController");
+    requestCodeFor("13800138000");
+    retype("codeTF", "123456");
+    retype("passwordTF", "abcdef");
+    server().clearRequests();
+    driver.hold("user/register");
+    driver.tap("#registerAndLoginBtn");
+    driver.settle();
+    expectNoWayOut(driver, server(), "user/register", "VDRegisterViewController", "#registerAndLoginBtn");
+
+    driver.release("user/register");
+    driver.advance(0.5);
+    EXPECT_EQ(driver.topClass(), "VDSettingUserBasicInfoViewController");
+    ASSERT_TRUE(AppDelegate::shared()->userModel);
+    EXPECT_TRUE(VDUserModel::restoreFromUserDefaults()) << "the new user is stored";
+}
+
+TEST_F(SignedOutActionTest, TheResetGoesOutOnceAndReturnsToTheLogin)
+{
+    tapAndSettle("登录");
+    tapAndSettle("#forgetPswButton");
+    ASSERT_EQ(driver.topClass(), "ForgetPswViewController");
+    requestCodeFor("13800138000");
+    retype("codeTF", "654321");
+    retype("passwordTF", "newpassword");
+    server().clearRequests();
+    driver.hold("user/modifypwd");
+    driver.tap("#resetPswnBtn");
+    driver.settle();
+    expectNoWayOut(driver, server(), "user/modifypwd", "ForgetPswViewController", "#resetPswnBtn");
+
+    driver.release("user/modifypwd");
+    EXPECT_EQ(hudMessage(), "success: 修改成功");
+    driver.advance(0.5);
+    EXPECT_EQ(driver.topClass(), "VDLoginViewController");
 }
 
 }
