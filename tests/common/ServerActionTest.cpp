@@ -79,6 +79,7 @@ TEST_F(ApplicationOutTest, AnAcceptanceWhoseFormWentIsNotLost)
     // Something else than the host took the form away meanwhile.
     form()->navigationController()->popToRootViewController(false);
     driver.settle();
+    tabBar()->viewControllers().at(3)->tabBarItem()->setBadgeValue(std::nullopt);
     driver.release("platform/ApplyPlatform");
     driver.advance(0.5);
     EXPECT_EQ(personalBadge(), "1");
