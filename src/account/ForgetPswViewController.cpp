@@ -5,6 +5,7 @@
 #include "app/AppDelegate.h"
 #include "common/ColorAddition.h"
 #include "common/KelTools.h"
+#include "common/ServerAction.h"
 #include "net/KelHttpRequest.h"
 #include "net/MD5.h"
 #include "net/ReplyEnvelope.h"
@@ -113,32 +114,25 @@ void ForgetPswViewController::resetPasswordButtonClick(ui::Control&)
         KelTools::showMessageInBottom("暂无可用网络");
         return;
     }
-    // The spinner blocks the screen until the reply, so a second tap cannot send again.
-    outside::ProgressHUD::showHUDAddedTo(view(), true);
+    auto action = ServerAction::begin();
+    if (!action)
+        return;
     std::string path = accountQuery("user/modifypwd",
         { { "phone", phoneTF->text() }, { "code", codeTF->text() }, { "pwd", MD5(MD5(passwordTF->text())) } });
-    std::weak_ptr<ForgetPswViewController> weak = self<ForgetPswViewController>();
-    KelHttpRequest::get(
-        path, fnd::Value(),
-        [weak](const fnd::Value& reply) {
-            fnd::RunLoop::main().post([weak, reply] {
-                if (auto screen = weak.lock())
-                    screen->resetReplied(reply);
-            });
-        },
-        [weak](const http::Error&) {
-            fnd::RunLoop::main().post([weak] {
-                if (auto screen = weak.lock()) {
-                    outside::ProgressHUD::hideHUDForView(*screen->view(), false);
-                    outside::ProgressHUD::showFailure("重置失败");
-                }
-            });
-        });
+    auto screen = self<ForgetPswViewController>();
+    action->get(
+        path,
+        [screen](const fnd::Value& reply) { fnd::RunLoop::main().post([screen, reply] { screen->resetReplied(reply); }); },
+        [screen](const http::Error&) { fnd::RunLoop::main().post([screen] { screen->resetFailed(); }); });
+}
+
+void ForgetPswViewController::resetFailed()
+{
+    outside::ProgressHUD::showFailure("重置失败");
 }
 
 void ForgetPswViewController::resetReplied(const fnd::Value& reply)
 {
-    outside::ProgressHUD::hideHUDForView(*view(), false);
     std::string code = ReplyEnvelope::errorcode(reply);
     if (code == ErrorCode::Ok) {
         outside::ProgressHUD::showSuccess("修改成功");

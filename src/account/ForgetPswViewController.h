@@ -40,5 +40,6 @@ private:
     void getCodeButtonClick(ui::Control& sender);
     void resetPasswordButtonClick(ui::Control& sender);
     void resetReplied(const fnd::Value& reply);
+    void resetFailed();
     void callCustomerServiceButtonClick(ui::Control& sender);
 };

@@ -8,6 +8,7 @@
 #include "app/AppDelegate.h"
 #include "common/ColorAddition.h"
 #include "common/KelTools.h"
+#include "common/ServerAction.h"
 #include "net/KelHttpRequest.h"
 #include "net/MD5.h"
 #include "net/ReplyEnvelope.h"
@@ -147,40 +148,36 @@ void VDChangePswViewController::certainChangeButtonClick(ui::Control&)
     }
 
     outside::ProgressHUD::dismiss();
-    // The spinner blocks the screen until the reply, so a second tap cannot send again.
-    outside::ProgressHUD::showHUDAddedTo(view(), true);
+    auto action = ServerAction::begin();
+    if (!action)
+        return;
     std::string uid;
     if (auto user = AppDelegate::shared()->userModel)
         uid = user->uid.value_or("");
     std::string path = accountQuery("user/modifynewpwd",
         { { "uid", uid }, { "oldpwd", MD5(MD5(oldPswTF->text())) }, { "newpwd", MD5(MD5(nePswTF->text())) } });
-    std::weak_ptr<VDChangePswViewController> weak = self<VDChangePswViewController>();
-    KelHttpRequest::get(
-        path, fnd::Value(),
-        [weak](const fnd::Value& reply) {
-            if (auto screen = weak.lock())
-                screen->changeReplied(reply);
-        },
-        [weak](const http::Error&) {
-            auto screen = weak.lock();
-            if (!screen)
-                return;
-            outside::ProgressHUD::hideHUDForView(*screen->view(), false);
-            fnd::RunLoop::main().post([] {
-                outside::ProgressHUD::dismiss();
-                KelTools::showMessageInBottom("修改失败");
-            });
-        });
+    auto screen = self<VDChangePswViewController>();
+    action->get(
+        path, [screen, action](const fnd::Value& reply) { screen->changeReplied(reply, action); },
+        [screen](const http::Error&) { screen->changeFailed(); });
 }
 
-void VDChangePswViewController::changeReplied(const fnd::Value& reply)
+void VDChangePswViewController::changeFailed()
 {
-    outside::ProgressHUD::hideHUDForView(*view(), false);
+    fnd::RunLoop::main().post([] {
+        outside::ProgressHUD::dismiss();
+        KelTools::showMessageInBottom("修改失败");
+    });
+}
+
+void VDChangePswViewController::changeReplied(const fnd::Value& reply, const std::shared_ptr<ServerAction>& action)
+{
     std::string code = ReplyEnvelope::errorcode(reply);
     if (code == ErrorCode::Ok) {
         outside::ProgressHUD::showSuccess("修改成功");
         // The sign-out does not depend on this screen: the whole tab-bar hierarchy goes with it.
-        fnd::RunLoop::main().after(signOutDelay, [] {
+        auto signedOut = action->hold();
+        fnd::RunLoop::main().after(signOutDelay, [signedOut] {
             outside::ProgressHUD::dismiss();
             fnd::UserDefaults::standard().setObject("0", VDDefaultsKey::isLogin);
             auto app = AppDelegate::shared();
@@ -188,14 +185,12 @@ void VDChangePswViewController::changeReplied(const fnd::Value& reply)
                 auto chooser = std::make_shared<VDChooseLoginOrRegisterViewController>();
                 app->window->setRootViewController(std::make_shared<ui::NavigationController>(chooser));
             }
+            signedOut();
         });
         return;
     }
-    std::weak_ptr<VDChangePswViewController> weak = self<VDChangePswViewController>();
-    fnd::RunLoop::main().post([weak, code] {
-        auto screen = weak.lock();
-        if (!screen)
-            return;
+    auto screen = self<VDChangePswViewController>();
+    fnd::RunLoop::main().post([screen, code] {
         outside::ProgressHUD::dismiss();
         if (code == ErrorCode::WrongPassword)
             screen->showAlert("提示！", "账号或密码有误");

@@ -11,6 +11,8 @@
 #include <memory>
 #include <string>
 
+class ServerAction;
+
 // Changes the signed-in host's login password, then signs the host out.
 class VDChangePswViewController : public XXBasicViewController {
 public:
@@ -44,5 +46,7 @@ private:
     void newPasswordTextFieldTextDidChangeOneCI(const fnd::Notification& note);
     void certainPasswordTextFieldTextDidChangeOneCI(const fnd::Notification& note);
     void certainChangeButtonClick(ui::Control& sender);
-    void changeReplied(const fnd::Value& reply);
+    // An accepted change keeps `action` out until the sign-out: nothing is sent in between.
+    void changeReplied(const fnd::Value& reply, const std::shared_ptr<ServerAction>& action);
+    void changeFailed();
 };

@@ -6,6 +6,7 @@
 #include "app/AppDelegate.h"
 #include "common/ColorAddition.h"
 #include "common/KelTools.h"
+#include "common/ServerAction.h"
 #include "common/VDUserAgreementViewController.h"
 #include "net/KelHttpRequest.h"
 #include "net/MD5.h"
@@ -135,29 +136,22 @@ void VDRegisterViewController::registerAndLoginButtonClick(ui::Control&)
         return;
     }
     outside::ProgressHUD::dismiss();
-    // The spinner blocks the screen until the reply, so a second tap cannot send again.
-    outside::ProgressHUD::showHUDAddedTo(view(), true);
+    auto action = ServerAction::begin();
+    if (!action)
+        return;
     std::string path = accountQuery("user/register",
         { { "phone", phoneTF->text() }, { "code", codeTF->text() }, { "pwd", MD5(MD5(passwordTF->text())) } });
-    std::weak_ptr<VDRegisterViewController> weak = self<VDRegisterViewController>();
-    KelHttpRequest::get(
-        path, fnd::Value(),
-        [weak](const fnd::Value& reply) {
-            if (auto screen = weak.lock())
-                screen->registerReplied(reply);
-        },
-        [weak](const http::Error&) {
-            auto screen = weak.lock();
-            if (!screen)
-                return;
-            outside::ProgressHUD::hideHUDForView(*screen->view(), false);
-            fnd::RunLoop::main().post([] { outside::ProgressHUD::showFailure("登录失败"); });
-        });
+    action->get(path, self<VDRegisterViewController>(), &VDRegisterViewController::registerReplied,
+                &VDRegisterViewController::registerFailed);
+}
+
+void VDRegisterViewController::registerFailed()
+{
+    fnd::RunLoop::main().post([] { outside::ProgressHUD::showFailure("登录失败"); });
 }
 
 void VDRegisterViewController::registerReplied(const fnd::Value& reply)
 {
-    outside::ProgressHUD::hideHUDForView(*view(), false);
     std::string code = ReplyEnvelope::errorcode(reply);
     // A success that names no user is no sign-in: it ends as any other refused registration.
     auto user = code == ErrorCode::Ok ? VDUserModel::signedInFrom(ReplyEnvelope::result(reply)) : nullptr;

@@ -46,5 +46,6 @@ private:
     void getCodeButtonClick(ui::Control& sender);
     void registerAndLoginButtonClick(ui::Control& sender);
     void registerReplied(const fnd::Value& reply);
+    void registerFailed();
     void agreementButtonClick(ui::Control& sender);
 };

@@ -10,6 +10,7 @@
 #include "common/ColorAddition.h"
 #include "common/ExportedVideoFile.h"
 #include "common/KelTools.h"
+#include "common/ServerAction.h"
 #include "common/StringAddition.h"
 #include "common/VDLoadH5FileViewController.h"
 #include "common/VDNoNetworkView.h"
@@ -402,6 +403,10 @@ void VDCollectVideoDetailViewController::converVideoWithSourceUrl(const std::str
     if (std::find(presets.begin(), presets.end(), media::ExportPreset::HighestQuality) == presets.end())
         return;
 
+    m_signUp = ServerAction::begin();
+    if (!m_signUp)
+        return;
+    auto exportDone = m_signUp->hold();
     std::error_code ec;
     fs::create_directories(ExportedVideoFile::documentsDirectory(), ec);
     auto exporter = std::make_shared<media::AssetExport>(sourceUrl, media::ExportPreset::MediumQuality);
@@ -411,14 +416,17 @@ void VDCollectVideoDetailViewController::converVideoWithSourceUrl(const std::str
     outside::ProgressHUD::showLoading("上传中...");
 
     std::weak_ptr<VDCollectVideoDetailViewController> weak = self<VDCollectVideoDetailViewController>();
-    exporter->exportAsynchronously([weak, exporter, thumbnail] {
+    exporter->exportAsynchronously([weak, exporter, thumbnail, exportDone] {
         auto screen = weak.lock();
         if (!screen) {
             outside::ProgressHUD::dismiss();
             removeFile(exporter->outputPath);
+            exportDone();
             return;
         }
         screen->exportEnded(exporter, thumbnail);
+        screen->m_signUp.reset();
+        exportDone();
     });
 }
 
@@ -453,6 +461,13 @@ void VDCollectVideoDetailViewController::uploadVideo(const std::string& videoPat
         removeFile(videoPath);
         return;
     }
+    // Sent on its own (not after an export of this screen), the upload is an action of its own.
+    auto action = m_signUp ? m_signUp : ServerAction::begin();
+    if (!action) {
+        outside::ProgressHUD::dismiss();
+        removeFile(videoPath);
+        return;
+    }
     std::weak_ptr<VDCollectVideoDetailViewController> weak = self<VDCollectVideoDetailViewController>();
     auto ended = [weak, videoPath](bool success) {
         removeFile(videoPath);
@@ -460,7 +475,11 @@ void VDCollectVideoDetailViewController::uploadVideo(const std::string& videoPat
         if (auto screen = weak.lock())
             screen->uploadEnded(success);
     };
-    VDUploadRequest::uploadVideo(videoPath, image, m_shownActivityID,
+    const std::string activity = m_shownActivityID;
+    action->send(
+        [videoPath, image, activity](http::Success success, http::Failure failure) {
+            VDUploadRequest::uploadVideo(videoPath, image, activity, std::move(success), std::move(failure));
+        },
         [ended](const fnd::Value& reply) { ended(ReplyEnvelope::isOk(reply)); },
         [ended](const http::Error&) { ended(false); });
 }

@@ -13,6 +13,8 @@
 #include <memory>
 #include <string>
 
+class ServerAction;
+
 namespace media {
 class AssetExport;
 }
@@ -90,6 +92,8 @@ private:
     double requirementsHeight() const;
 
     std::shared_ptr<media::AssetExport> m_export;
+    // A sign-up is one server action from the export's start to the upload's reply.
+    std::shared_ptr<ServerAction> m_signUp;
     // The activity on screen, which sign-ups and the entries go to: `activityID` names the one
     // asked for, and becomes the one shown only when the server has answered it.
     std::string m_shownActivityID;

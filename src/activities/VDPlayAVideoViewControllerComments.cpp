@@ -9,6 +9,7 @@
 #include "account/VDUserModel.h"
 #include "app/AppDelegate.h"
 #include "common/KelTools.h"
+#include "common/ServerAction.h"
 #include "net/KelHttpRequest.h"
 #include "net/ReplyEnvelope.h"
 
@@ -164,15 +165,17 @@ void VDPlayAVideoViewController::addACommentRequest()
     }
     char videoTime[64];
     std::snprintf(videoTime, sizeof videoTime, "%f", static_cast<double>(player->currentPlayTime()));
+    auto action = ServerAction::begin();
+    if (!action)
+        return;
     m_sending = comment;
     m_sendButton->setEnabled(false);
     std::weak_ptr<VDPlayAVideoViewController> weak = self<VDPlayAVideoViewController>();
-    KelHttpRequest::get(
+    action->get(
         accountQuery("activity/addComment", { { "uId", currentUid() },
                                              { "vId", text(videoInfo->Id) },
                                              { "content", comment },
                                              { "videoTime", videoTime } }),
-        fnd::Value(),
         [weak, comment](const fnd::Value& reply) {
             if (auto screen = weak.lock())
                 screen->commentReplied(reply, comment);

@@ -2,6 +2,7 @@
 
 #include "activities/VDCollectVideoDetailViewController.h"
 #include "common/ColorAddition.h"
+#include "common/TabBadge.h"
 
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -13,26 +14,6 @@
 #include "platform/ui/TabBar.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/TabBarItem.h"
-
-#include <charconv>
-
-namespace {
-
-// The badge's number: the integer its text starts with, 0 for none or no number.
-int badgeNumber(const std::optional<std::string>& badge)
-{
-    if (!badge)
-        return 0;
-    int value = 0;
-    const char* begin = badge->data();
-    const char* end = begin + badge->size();
-    while (begin != end && *begin == ' ')
-        ++begin;
-    std::from_chars(begin, end, value);
-    return value;
-}
-
-}
 
 void VDUploadVideoStateViewController::buildViews()
 {
@@ -119,7 +100,7 @@ void VDUploadVideoStateViewController::viewDidAppear(bool animated)
     if (static_cast<int>(items.size()) <= personalTabIndex)
         return;
     auto& item = items[personalTabIndex];
-    item->setBadgeValue(std::to_string(badgeNumber(item->badgeValue()) + 1));
+    item->setBadgeValue(TabBadge::raised(item->badgeValue()));
 }
 
 void VDUploadVideoStateViewController::doneButtonClick(ui::Control&)

@@ -2,6 +2,7 @@
 
 #include "app/AppDelegate.h"
 #include "app/ViewController.h"
+#include "common/ServerAction.h"
 #include "common/VDNoNetworkView.h"
 
 #include "platform/foundation/NotificationCenter.h"
@@ -52,6 +53,7 @@ void AppMain::shutdown()
     // Alerts and sheets were shown on the window that just went.
     ui::AlertView::dismissAll();
     ui::ActionSheet::dismissAll();
+    ServerAction::reset();
 
     VDNoNetworkView::resetShared();
     auto& monitor = http::Reachability::shared();

@@ -10,7 +10,7 @@ public:
     // visible, and makes the application active (the delegate hears applicationDidBecomeActive).
     static void launch(const fnd::Value& launchOptions = nullptr);
     // Tears the app down so that a test can launch again in the same process: drops the window
-    // and its root with its alerts and sheets, resets AppDelegate::shared(), the no-network
+    // and its root with its alerts, sheets and the server action out, resets AppDelegate::shared(), the no-network
     // view, the push and share clients, the application's badge and state and the
     // notification centre's observers.
     static void shutdown();

@@ -1,6 +1,7 @@
 #include "common/XXBasicNavViewController.h"
 
 #include "activities/VDPlayAVideoViewController.h"
+#include "common/ServerAction.h"
 #include "platforms/VDApplySuccessViewController.h"
 
 void XXBasicNavViewController::viewDidLoad()
@@ -19,6 +20,9 @@ void XXBasicNavViewController::pushViewController(std::shared_ptr<ui::ViewContro
 bool XXBasicNavViewController::gestureRecognizerShouldBegin(ui::GestureRecognizer&)
 {
     if (viewControllers().size() <= 1)
+        return false;
+    // A request that changes the server keeps its screen until the reply is handled.
+    if (ServerAction::isRunning())
         return false;
     // The video screen uses horizontal drags for its own controls.
     if (dynamic_cast<VDPlayAVideoViewController*>(topViewController().get()))

@@ -4,7 +4,8 @@
 #include "platform/ui/NavigationController.h"
 
 // The navigation stack of every tab: screens above the root hide the tab bar, and the swipe back
-// is refused at the root, on the video detail screen and on the application-success screen.
+// is refused at the root, on the video detail screen, on the application-success screen and while
+// a request that changes the server is out.
 class XXBasicNavViewController : public ui::NavigationController, public ui::GestureRecognizerDelegate {
 public:
     using ui::NavigationController::NavigationController;

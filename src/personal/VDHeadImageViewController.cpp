@@ -2,6 +2,7 @@
 
 #include "account/VDUserModel.h"
 #include "app/AppDelegate.h"
+#include "common/ServerAction.h"
 #include "personal/VDProfileRequests.h"
 
 #include "platform/outside/ImageLoader.h"
@@ -57,9 +58,14 @@ void VDHeadImageViewController::chageHeadImageButtonClick()
 
 void VDHeadImageViewController::picked(const std::shared_ptr<ui::Image>& image)
 {
+    auto action = ServerAction::begin();
+    if (!action)
+        return;
+    auto finished = action->hold();
     outside::ProgressHUD::showLoading("上传中...");
     std::weak_ptr<VDHeadImageViewController> weak = self<VDHeadImageViewController>();
-    VDProfileRequests::uploadHeadImage(image, [weak, image](VDProfileRequests::Result result) {
+    VDProfileRequests::uploadHeadImage(image, [weak, image, finished](VDProfileRequests::Result result) {
+        finished();
         // A picture picked after this one is still on its way: its reply decides.
         if (result == VDProfileRequests::Result::Superseded)
             return;

@@ -5,6 +5,7 @@
 #include "app/AppDelegate.h"
 #include "common/ColorAddition.h"
 #include "common/StringAddition.h"
+#include "common/TabBadge.h"
 #include "common/VDContectUsViewController.h"
 #include "net/KelHttpRequest.h"
 #include "net/ReplyEnvelope.h"
@@ -213,9 +214,7 @@ void VDMyselfViewController::memberChangeReplied(const fnd::Value& reply)
 
 std::optional<std::string> VDMyselfViewController::badgeForCount(const std::string& count)
 {
-    if (count == "0")
-        return std::nullopt;
-    return count;
+    return TabBadge::forCount(count);
 }
 
 std::optional<std::string> VDMyselfViewController::moneyText(const fnd::Value& wallet)

@@ -4,6 +4,7 @@
 #include "account/VDUserModel.h"
 #include "app/AppDelegate.h"
 #include "common/ColorAddition.h"
+#include "common/ServerAction.h"
 #include "net/KelHttpRequest.h"
 #include "net/ReplyEnvelope.h"
 
@@ -134,29 +135,22 @@ void VDOpinionViewController::uploadMyOpinions()
         showAlertViewWithTitle("提示！", "暂无可用网络，请检查网络后重试", {}, "好的", std::nullopt, 0);
         return;
     }
+    auto action = ServerAction::begin();
+    if (!action)
+        return;
     outside::ProgressHUD::dismiss();
-    // The spinner blocks the form until the reply, so a second tap cannot send the text twice.
-    outside::ProgressHUD::showHUDAddedTo(view(), true);
     auto user = AppDelegate::shared()->userModel;
     std::string path = accountQuery("platform/feedBack", { { "uId", user ? user->uid.value_or("") : "" },
                                                            { "information", textView->text() },
                                                            { "contact", textField->text() } });
-    std::weak_ptr<VDOpinionViewController> weak = self<VDOpinionViewController>();
-    KelHttpRequest::get(
-        path, fnd::Value(),
-        [weak](const fnd::Value& reply) {
-            if (auto screen = weak.lock())
-                screen->feedbackReplied(reply);
-        },
-        [weak](const http::Error&) {
-            if (auto screen = weak.lock())
-                screen->feedbackReplied(fnd::Value());
-        });
+    auto screen = self<VDOpinionViewController>();
+    action->get(
+        path, [screen](const fnd::Value& reply) { screen->feedbackReplied(reply); },
+        [screen](const http::Error&) { screen->feedbackReplied(fnd::Value()); });
 }
 
 void VDOpinionViewController::feedbackReplied(const fnd::Value& reply)
 {
-    outside::ProgressHUD::hideHUDForView(*view(), false);
     if (!ReplyEnvelope::isOk(reply)) {
         outside::ProgressHUD::showFailure("提交失败");
         return;

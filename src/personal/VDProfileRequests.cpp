@@ -3,6 +3,7 @@
 #include "account/AccountQuery.h"
 #include "account/VDUserModel.h"
 #include "app/AppDelegate.h"
+#include "common/ServerAction.h"
 #include "net/KelHttpRequest.h"
 #include "net/ReplyEnvelope.h"
 #include "platforms/VDUploadRequest.h"
@@ -44,11 +45,17 @@ void VDProfileRequests::uploadHeadImage(const std::shared_ptr<ui::Image>& image,
 
 void VDProfileRequests::saveProfile(const std::string& nickname, const std::string& sex, Done done)
 {
+    auto action = ServerAction::begin();
+    if (!action) {
+        if (done)
+            done(Result::Superseded);
+        return;
+    }
     auto user = AppDelegate::shared()->userModel;
     std::string path = accountQuery("user/modifymemberinfo",
         { { "uid", user ? user->uid.value_or("") : "" }, { "nickName", nickname }, { "sex", sex } });
-    KelHttpRequest::get(
-        path, fnd::Value(),
+    action->get(
+        path,
         [done, nickname, sex](const fnd::Value& reply) {
             const bool ok = ReplyEnvelope::isOk(reply);
             if (ok) {

@@ -39,6 +39,7 @@ public:
     // another avatar was sent after this one: the host's latest pick is the avatar, whatever
     // order the replies come in.
     static void uploadHeadImage(const std::shared_ptr<ui::Image>& image, Done done);
-    // Nickname and sex ("1" woman, "0" man); the typed nickname goes out escaped on its own.
+    // Nickname and sex ("1" woman, "0" man) as a server action; the typed nickname goes out
+    // escaped on its own.
     static void saveProfile(const std::string& nickname, const std::string& sex, Done done);
 };

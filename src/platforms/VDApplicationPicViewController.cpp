@@ -112,7 +112,7 @@ void VDApplicationPicViewController::changeImage()
 void VDApplicationPicViewController::upload(const std::shared_ptr<ui::Image>& picked)
 {
     std::weak_ptr<VDApplicationPicViewController> weak = self<VDApplicationPicViewController>();
-    uploadApplicationPhoto(photo(), picked, view(), model(),
+    uploadApplicationPhoto(photo(), picked, model(),
         [weak](const std::shared_ptr<ui::Image>& scaled, const std::string&) {
             auto screen = weak.lock();
             if (!screen)

@@ -76,7 +76,7 @@ void VDApplyInfoFormViewController::uploadPhoto(ApplicationPhoto photo, const st
 {
     // The upload keeps the screen until it has answered, as the host expects the photo to land.
     auto screen = self<VDApplyInfoFormViewController>();
-    uploadApplicationPhoto(photo, image, view(), infoModel,
+    uploadApplicationPhoto(photo, image, infoModel,
                            [screen, photo](const std::shared_ptr<ui::Image>& scaled, const std::string& url) {
                                auto button = screen->buttonFor(photo);
                                button->setSelected(true);

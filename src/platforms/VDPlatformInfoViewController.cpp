@@ -5,6 +5,7 @@
 #include "app/AppDelegate.h"
 #include "common/ButtonBackgroundColor.h"
 #include "common/ColorAddition.h"
+#include "common/ServerAction.h"
 #include "common/StringAddition.h"
 #include "net/KelHttpRequest.h"
 #include "net/ReplyEnvelope.h"
@@ -160,27 +161,29 @@ void VDPlatformInfoViewController::applyPlatformRequest()
         showAlertViewWithTitle("温馨提示！", "暂无可用网络，请检查后重试！", {}, "知道了", std::nullopt, 0);
         return;
     }
+    auto action = ServerAction::begin();
+    if (!action)
+        return;
     outside::ProgressHUD::dismiss();
     auto user = AppDelegate::shared()->userModel;
     std::string path = accountQuery("platform/ApplyPlatform",
                                     { { "uId", user && user->uid ? *user->uid : "" }, { "platId", platformID } });
-    std::weak_ptr<VDPlatformInfoViewController> weak = self<VDPlatformInfoViewController>();
-    KelHttpRequest::get(
-        path, fnd::Value(),
-        [weak](const fnd::Value& reply) {
-            auto screen = weak.lock();
-            if (!screen)
-                return;
+    auto screen = self<VDPlatformInfoViewController>();
+    action->get(
+        path,
+        [screen](const fnd::Value& reply) {
             const std::string result = fnd::describe(ReplyEnvelope::result(reply));
             if (ReplyEnvelope::isOk(reply)) {
                 if (result != "1")
                     return;
+                VDSubmitApplyInfoViewController::applicationAccepted();
                 outside::ProgressHUD::showSuccess("申请成功");
+                std::weak_ptr<VDPlatformInfoViewController> weak = screen;
                 fnd::RunLoop::main().after(1, [weak] {
-                    auto screen = weak.lock();
-                    if (!screen)
+                    auto shown = weak.lock();
+                    if (!shown)
                         return;
-                    if (auto navigation = screen->navigationController(); navigation && navigation->topViewController() == screen)
+                    if (auto navigation = shown->navigationController(); navigation && navigation->topViewController() == shown)
                         navigation->popViewController(true);
                 });
             } else if (result == "0") {

@@ -7,24 +7,21 @@
 #include "app/AppDelegate.h"
 #include "common/ColorAddition.h"
 #include "common/KelTools.h"
+#include "common/ServerAction.h"
+#include "common/TabBadge.h"
 #include "net/KelHttpRequest.h"
 #include "net/ReplyEnvelope.h"
 #include "platforms/VDApplySuccessViewController.h"
+#include "platforms/VDMainViewController.h"
 
 #include "platform/foundation/RunLoop.h"
 #include "platform/outside/ProgressHUD.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/Window.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/TabBarItem.h"
 
-#include <cstdlib>
-
-namespace {
-
-constexpr int personalCentreTab = 3;
-
-}
 
 void VDSubmitApplyInfoViewController::attachPhotoScreen(VDApplicationPicViewController& screen)
 {
@@ -67,7 +64,7 @@ void VDSubmitApplyInfoViewController::submitApplyButtonClick(ui::Control&)
     if (fieldsDifferFromModel())
         saveUserApplyInfoAndApplyPlatForm();
     else
-        applyPlatformRequest();
+        applyPlatformRequest(nullptr);
 }
 
 void VDSubmitApplyInfoViewController::saveUserApplyInfoAndApplyPlatForm()
@@ -76,76 +73,59 @@ void VDSubmitApplyInfoViewController::saveUserApplyInfoAndApplyPlatForm()
         KelTools::showMessageInBottom("暂无网络，请检查后再试");
         return;
     }
-    outside::ProgressHUD::showHUDAddedTo(view(), true);
-    std::weak_ptr<VDSubmitApplyInfoViewController> weak = self<VDSubmitApplyInfoViewController>();
-    KelHttpRequest::get(
-        modifyAnchorInfoQuery(), fnd::Value(),
-        [weak](const fnd::Value& reply) {
-            auto screen = weak.lock();
-            if (!screen)
-                return;
-            outside::ProgressHUD::hideHUDForView(*screen->view(), true);
+    auto action = ServerAction::begin();
+    if (!action)
+        return;
+    auto screen = self<VDSubmitApplyInfoViewController>();
+    // The application follows the save as a step of the same action: the window stays covered.
+    action->get(
+        modifyAnchorInfoQuery(),
+        [screen, action](const fnd::Value& reply) {
             if (ReplyEnvelope::isOk(reply))
-                screen->applyPlatformRequest();
+                screen->applyPlatformRequest(action);
             else
                 screen->showAlertViewWithTitle("提示！", "信息保存失败，请重试", {}, "知道了！", std::nullopt, 0);
         },
-        [weak](const http::Error&) {
-            auto screen = weak.lock();
-            if (!screen)
-                return;
-            outside::ProgressHUD::hideHUDForView(*screen->view(), true);
-            KelTools::showMessageInBottom("请求失败，请稍后重试");
-        });
+        [](const http::Error&) { KelTools::showMessageInBottom("请求失败，请稍后重试"); });
 }
 
-void VDSubmitApplyInfoViewController::applyPlatformRequest()
+void VDSubmitApplyInfoViewController::applyPlatformRequest(std::shared_ptr<ServerAction> action)
 {
     if (AppDelegate::isOffline()) {
         showAlertViewWithTitle("温馨提示！", "暂无可用网络，请检查后重试！", {}, "知道了", std::nullopt, 0);
         return;
     }
+    if (!action)
+        action = ServerAction::begin();
+    if (!action)
+        return;
     outside::ProgressHUD::dismiss();
     m_submitButton->setEnabled(false);
-    outside::ProgressHUD::showHUDAddedTo(view(), true);
     auto user = AppDelegate::shared()->userModel;
     std::string path = accountQuery("platform/ApplyPlatform",
                                     { { "uId", user && user->uid ? *user->uid : "" }, { "platId", platformID } });
-    std::weak_ptr<VDSubmitApplyInfoViewController> weak = self<VDSubmitApplyInfoViewController>();
-    KelHttpRequest::get(
-        path, fnd::Value(),
-        [weak](const fnd::Value& reply) {
-            if (auto screen = weak.lock())
-                screen->applyReplied(reply);
-        },
-        [weak](const http::Error&) {
-            auto screen = weak.lock();
-            if (!screen)
-                return;
-            screen->m_submitButton->setEnabled(true);
-            fnd::RunLoop::main().post([weak] {
-                auto screen = weak.lock();
-                if (!screen)
-                    return;
-                outside::ProgressHUD::hideHUDForView(*screen->view(), true);
-                outside::ProgressHUD::showFailure("申请失败");
-            });
-        });
+    action->get(path, self<VDSubmitApplyInfoViewController>(), &VDSubmitApplyInfoViewController::applyReplied,
+                &VDSubmitApplyInfoViewController::applyFailed);
+}
+
+void VDSubmitApplyInfoViewController::applyFailed()
+{
+    m_submitButton->setEnabled(true);
+    fnd::RunLoop::main().post([] { outside::ProgressHUD::showFailure("申请失败"); });
 }
 
 void VDSubmitApplyInfoViewController::applyReplied(const fnd::Value& reply)
 {
     m_submitButton->setEnabled(true);
-    outside::ProgressHUD::hideHUDForView(*view(), true);
     const std::string result = fnd::describe(ReplyEnvelope::result(reply));
     if (ReplyEnvelope::isOk(reply)) {
         if (result != "1")
             return;
+        applicationAccepted();
         auto success = std::make_shared<VDApplySuccessViewController>();
         success->platformName = platformName;
         if (auto navigation = navigationController())
             navigation->pushViewController(success, true);
-        raisePersonalCentreBadge();
     } else if (result == "0") {
         showAlertViewWithTitle("提示！", "您申请的平台个数已超出限制", {}, "知道了", std::nullopt, 0);
     } else {
@@ -153,12 +133,17 @@ void VDSubmitApplyInfoViewController::applyReplied(const fnd::Value& reply)
     }
 }
 
-void VDSubmitApplyInfoViewController::raisePersonalCentreBadge()
+void VDSubmitApplyInfoViewController::applicationAccepted()
 {
-    auto tabs = tabBarController();
-    if (!tabs || static_cast<int>(tabs->viewControllers().size()) <= personalCentreTab)
+    TabBadge::raisePersonalCentre();
+    // The home lists show the platform applied to, wherever the application was made.
+    auto app = AppDelegate::shared();
+    auto tabs = app && app->window ? std::dynamic_pointer_cast<ui::TabBarController>(app->window->rootViewController()) : nullptr;
+    if (!tabs || tabs->viewControllers().empty())
         return;
-    auto item = tabs->viewControllers()[personalCentreTab]->tabBarItem();
-    const int current = item->badgeValue() ? std::atoi(item->badgeValue()->c_str()) : 0;
-    item->setBadgeValue(std::to_string(current + 1));
+    auto homeStack = std::dynamic_pointer_cast<ui::NavigationController>(tabs->viewControllers().front());
+    if (!homeStack || homeStack->viewControllers().empty())
+        return;
+    if (auto home = std::dynamic_pointer_cast<VDMainViewController>(homeStack->viewControllers().front()))
+        home->isNeedReload = "1";
 }

@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+class ServerAction;
+
 // The application to one platform: the host's data and four photos, then "提交申请", which saves
 // changed data first and then applies. An accepted application opens the success screen.
 class VDSubmitApplyInfoViewController : public VDApplyInfoFormViewController {
@@ -22,6 +24,11 @@ public:
     void setSubmitButtonBackgroundColor();
     const std::shared_ptr<ui::Button>& submitButton() const { return m_submitButton; }
 
+    // What an accepted application changes in the rest of the app, whichever screen made it and
+    // whether or not that screen is still there: the personal centre's badge goes up by one and
+    // the home lists reload when they show again.
+    static void applicationAccepted();
+
 protected:
     void formDidChange() override { setSubmitButtonBackgroundColor(); }
     void fieldEndedEditing() override { setSubmitButtonBackgroundColor(); }
@@ -36,7 +43,8 @@ private:
 
     void submitApplyButtonClick(ui::Control&);
     void saveUserApplyInfoAndApplyPlatForm();
-    void applyPlatformRequest();
+    // Sent as a step of `action` when the save began one, else as an action of its own.
+    void applyPlatformRequest(std::shared_ptr<ServerAction> action);
     void applyReplied(const fnd::Value& reply);
-    void raisePersonalCentreBadge();
+    void applyFailed();
 };

@@ -2,6 +2,7 @@
 
 #include "app/AppDelegate.h"
 #include "common/KelTools.h"
+#include "common/ServerAction.h"
 #include "net/KelHttpRequest.h"
 #include "net/ReplyEnvelope.h"
 #include "platforms/VDApplicationPicViewController.h"
@@ -53,22 +54,17 @@ void VDSubmitInfoViewController::saveUserApplyInfo()
         KelTools::showMessageInBottom("无可用网络，请检查后重试");
         return;
     }
+    auto action = ServerAction::begin();
+    if (!action)
+        return;
     const Fields saved = fields();
-    const std::string query = modifyAnchorInfoQuery();
-    // One save at a time: a second tap while this one is out would send the record again.
+    // "保存" stays grey until the reply: the record it sent is not the one to offer again.
     saving = true;
     setNavBarEnabled();
-    std::weak_ptr<VDSubmitInfoViewController> weak = self<VDSubmitInfoViewController>();
-    KelHttpRequest::get(
-        query, fnd::Value(),
-        [weak, saved](const fnd::Value& reply) {
-            if (auto screen = weak.lock())
-                screen->saveReplied(saved, reply);
-        },
-        [weak](const http::Error&) {
-            if (auto screen = weak.lock())
-                screen->saveFailed();
-        });
+    auto screen = self<VDSubmitInfoViewController>();
+    action->get(
+        modifyAnchorInfoQuery(), [screen, saved](const fnd::Value& reply) { screen->saveReplied(saved, reply); },
+        [screen](const http::Error&) { screen->saveFailed(); });
 }
 
 void VDSubmitInfoViewController::saveFailed()

@@ -3,6 +3,7 @@
 #include "account/AccountQuery.h"
 #include "account/VDUserModel.h"
 #include "app/AppDelegate.h"
+#include "common/ServerAction.h"
 #include "net/MD5.h"
 #include "net/ReplyEnvelope.h"
 #include "net/RequestLog.h"
@@ -106,11 +107,13 @@ void ReSetTakeMoneyPswAgainViewController::requestForSettingTakeMoneyPassword()
         showAlertViewWithTitle("温馨提示！", "暂无可用网络，请稍后再试", {}, "知道了", std::nullopt, 0);
         return;
     }
-    outside::ProgressHUD::hideHUDForView(*view(), false);
+    auto action = ServerAction::begin();
+    if (!action)
+        return;
     certainButton->setEnabled(false);
-    WalletRequest::get(accountQuery("bank/modifyCashPwd", { { "uId", userUid() }, { "cashPwd", digest() } }),
-                       self<ReSetTakeMoneyPswAgainViewController>(), &ReSetTakeMoneyPswAgainViewController::settingReplied,
-                       &ReSetTakeMoneyPswAgainViewController::settingFailed);
+    action->get(accountQuery("bank/modifyCashPwd", { { "uId", userUid() }, { "cashPwd", digest() } }),
+                self<ReSetTakeMoneyPswAgainViewController>(), &ReSetTakeMoneyPswAgainViewController::settingReplied,
+                &ReSetTakeMoneyPswAgainViewController::settingFailed);
 }
 
 void ReSetTakeMoneyPswAgainViewController::settingReplied(const fnd::Value& reply)
@@ -152,7 +155,9 @@ void ReSetTakeMoneyPswAgainViewController::requstForAddBankCard()
         showAlertViewWithTitle("温馨提示！", "暂无可用网络，请检查后重试", {}, "好的", std::nullopt, 0);
         return;
     }
-    outside::ProgressHUD::hideHUDForView(*view(), false);
+    auto action = ServerAction::begin();
+    if (!action)
+        return;
     certainButton->setEnabled(false);
     // Every typed value is escaped on its own before the path is signed.
     std::string path = accountQuery("bank/bindBankCard", { { "uId", userUid() },
@@ -163,8 +168,8 @@ void ReSetTakeMoneyPswAgainViewController::requstForAddBankCard()
                                                           { "getpasswrod", digest() },
                                                           { "trueName", trueName.value_or("") },
                                                           { "openAddress", openAddress.value_or("") } });
-    WalletRequest::get(path, self<ReSetTakeMoneyPswAgainViewController>(), &ReSetTakeMoneyPswAgainViewController::bankCardReplied,
-                       &ReSetTakeMoneyPswAgainViewController::bindingFailed);
+    action->get(path, self<ReSetTakeMoneyPswAgainViewController>(), &ReSetTakeMoneyPswAgainViewController::bankCardReplied,
+                &ReSetTakeMoneyPswAgainViewController::bindingFailed);
 }
 
 void ReSetTakeMoneyPswAgainViewController::addAliPay()
@@ -173,7 +178,9 @@ void ReSetTakeMoneyPswAgainViewController::addAliPay()
         showAlertViewWithTitle("温馨提示！", "暂无可用网络，请检查后重试", {}, "好的", std::nullopt, 0);
         return;
     }
-    outside::ProgressHUD::hideHUDForView(*view(), false);
+    auto action = ServerAction::begin();
+    if (!action)
+        return;
     certainButton->setEnabled(false);
     std::string path = accountQuery("bank/bindAliPay", { { "uId", userUid() },
                                                         { "alipayName", alipayName.value_or("") },
@@ -181,8 +188,8 @@ void ReSetTakeMoneyPswAgainViewController::addAliPay()
                                                         { "IDCardNum", IDCardNum.value_or("") },
                                                         { "getpasswrod", digest() },
                                                         { "trueName", trueName.value_or("") } });
-    WalletRequest::get(path, self<ReSetTakeMoneyPswAgainViewController>(), &ReSetTakeMoneyPswAgainViewController::aliPayReplied,
-                       &ReSetTakeMoneyPswAgainViewController::bindingFailed);
+    action->get(path, self<ReSetTakeMoneyPswAgainViewController>(), &ReSetTakeMoneyPswAgainViewController::aliPayReplied,
+                &ReSetTakeMoneyPswAgainViewController::bindingFailed);
 }
 
 void ReSetTakeMoneyPswAgainViewController::recordFirstBinding()

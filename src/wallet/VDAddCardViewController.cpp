@@ -4,6 +4,7 @@
 #include "account/AccountText.h"
 #include "app/AppDelegate.h"
 #include "common/ColorAddition.h"
+#include "common/ServerAction.h"
 #include "net/ReplyEnvelope.h"
 #include "wallet/VDChooseBankViewController.h"
 #include "wallet/VDCodeViewController.h"
@@ -160,7 +161,9 @@ void VDAddCardViewController::requstForAddBankCard()
         showAlertViewWithTitle("温馨提示！", "暂无可用网络，请检查后重试", {}, "好的", std::nullopt, 0);
         return;
     }
-    outside::ProgressHUD::hideHUDForView(*view(), false);
+    auto action = ServerAction::begin();
+    if (!action)
+        return;
     nextStepButton->setEnabled(false);
     // Every typed value is escaped on its own before the path is signed.
     std::string path = accountQuery("bank/bindBankCard", { { "uId", WalletUser::uid() },
@@ -168,8 +171,8 @@ void VDAddCardViewController::requstForAddBankCard()
                                                           { "cardName", nameCell->textField->text() },
                                                           { "cardNum", cardNumCell->textField->text() },
                                                           { "openAddress", openBankCell->textField->text() } });
-    WalletRequest::get(path, self<VDAddCardViewController>(), &VDAddCardViewController::bindReplied,
-                       &VDAddCardViewController::bindFailed);
+    action->get(path, self<VDAddCardViewController>(), &VDAddCardViewController::bindReplied,
+                &VDAddCardViewController::bindFailed);
 }
 
 void VDAddCardViewController::bindReplied(const fnd::Value& reply)

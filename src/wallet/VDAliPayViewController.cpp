@@ -4,6 +4,7 @@
 #include "account/AccountText.h"
 #include "app/AppDelegate.h"
 #include "common/ColorAddition.h"
+#include "common/ServerAction.h"
 #include "common/StringAddition.h"
 #include "net/ReplyEnvelope.h"
 #include "wallet/VDCodeViewController.h"
@@ -155,18 +156,19 @@ void VDAliPayViewController::addAlipayAccount()
         showAlertViewWithTitle("温馨提示！", "暂无可用网络，请检查后重试", {}, "好的", std::nullopt, 0);
         return;
     }
+    auto action = ServerAction::begin();
+    if (!action)
+        return;
     certainButton->setEnabled(false);
-    outside::ProgressHUD::showHUDAddedTo(view(), true);
     std::string path = accountQuery("bank/bindAliPay", { { "uId", WalletUser::uid() },
                                                         { "alipayName", nameCell->textField->text() },
                                                         { "alipayNum", accountCell->textField->text() } });
-    WalletRequest::get(path, self<VDAliPayViewController>(), &VDAliPayViewController::bindReplied,
-                       &VDAliPayViewController::bindFailed);
+    action->get(path, self<VDAliPayViewController>(), &VDAliPayViewController::bindReplied,
+                &VDAliPayViewController::bindFailed);
 }
 
 void VDAliPayViewController::bindReplied(const fnd::Value& reply)
 {
-    outside::ProgressHUD::hideHUDForView(*view(), false);
     setCertainButtonState();
     if (!ReplyEnvelope::isOk(reply)) {
         outside::ProgressHUD::showFailure("绑定失败");
@@ -184,7 +186,6 @@ void VDAliPayViewController::bindReplied(const fnd::Value& reply)
 
 void VDAliPayViewController::bindFailed()
 {
-    outside::ProgressHUD::hideHUDForView(*view(), false);
     setCertainButtonState();
     outside::ProgressHUD::showFailure("绑定失败");
 }

@@ -3,6 +3,7 @@
 #include "account/AccountQuery.h"
 #include "app/AppDelegate.h"
 #include "common/ColorAddition.h"
+#include "common/ServerAction.h"
 #include "common/VDNoNetworkView.h"
 #include "net/ReplyEnvelope.h"
 #include "wallet/VDAddCardTableViewCell.h"
@@ -193,10 +194,12 @@ void VDBankCardsViewController::removeBind(const std::shared_ptr<VDBankCardModel
         removeFailed(card);
         return;
     }
-    outside::ProgressHUD::hideHUDForView(*view(), false);
+    auto action = ServerAction::begin();
+    if (!action)
+        return;
     auto me = self<VDBankCardsViewController>();
-    KelHttpRequest::get(
-        accountQuery("bank/removeBind", { { "uId", WalletUser::uid() }, { "Id", *id } }), fnd::Value(),
+    action->get(
+        accountQuery("bank/removeBind", { { "uId", WalletUser::uid() }, { "Id", *id } }),
         [me, card](const fnd::Value& reply) { me->removeReplied(card, reply); },
         [me, card](const http::Error&) { me->removeFailed(card); });
 }

@@ -4,6 +4,7 @@
 #include "account/VDUserModel.h"
 #include "app/AppDelegate.h"
 #include "common/ColorAddition.h"
+#include "common/ServerAction.h"
 #include "net/MD5.h"
 #include "net/ReplyEnvelope.h"
 #include "wallet/VDForgetTakeMoneyPswViewController.h"
@@ -72,14 +73,16 @@ void VDInputTakeMoneyPswViewController::takeMoneyRequest()
         showAlertViewWithTitle("提示", "请先登录后再提现", {}, "知道了", std::nullopt, 0);
         return;
     }
-    outside::ProgressHUD::hideHUDForView(*view(), false);
+    auto action = ServerAction::begin();
+    if (!action)
+        return;
     certainButton->setEnabled(false);
     std::string path = accountQuery("bank/takenCash", { { "uId", uid },
                                                        { "bId", cardId },
                                                        { "moeny", moeny },
                                                        { "cashPwd", MD5(MD5(pswView->pswTF->text())) } });
-    WalletRequest::get(path, self<VDInputTakeMoneyPswViewController>(), &VDInputTakeMoneyPswViewController::takeMoneyReplied,
-                       &VDInputTakeMoneyPswViewController::takeMoneyFailed);
+    action->get(path, self<VDInputTakeMoneyPswViewController>(), &VDInputTakeMoneyPswViewController::takeMoneyReplied,
+                &VDInputTakeMoneyPswViewController::takeMoneyFailed);
 }
 
 void VDInputTakeMoneyPswViewController::takeMoneyReplied(const fnd::Value& reply)

@@ -89,6 +89,10 @@ TEST_F(MyselfTest, CountAndBalanceFollowEachReply)
         // A count that is no number or text is no count: no badge reading "<null>".
         { { { "noReadNum", nullptr }, { "wallet", 1 } }, std::nullopt, false, "1.00" },
         { { { "noReadNum", fnd::Value::array({ 3 }) }, { "wallet", 2 } }, std::nullopt, false, "2.00" },
+        // A count below one is no unread message.
+        { { { "noReadNum", "-3" }, { "wallet", 2 } }, std::nullopt, false, "2.00" },
+        { { { "noReadNum", -3 }, { "wallet", 2 } }, std::nullopt, false, "2.00" },
+        { { { "noReadNum", "abc" }, { "wallet", 2 } }, std::nullopt, false, "2.00" },
         // A result of another shape is read as one without members.
         { fnd::Value::array({ 1, 2 }), std::nullopt, false, "2.00" },
         { "nothing", std::nullopt, false, "2.00" },
