@@ -334,6 +334,11 @@ size_t DevServer::release(const std::string& pathPrefix, size_t count)
     return going.size();
 }
 
+size_t DevServer::releaseNewest(const std::string& pathPrefix)
+{
+    return release(pathPrefix, 1);
+}
+
 std::vector<ReceivedRequest> DevServer::held() const
 {
     std::lock_guard lock(impl_->mutex);
