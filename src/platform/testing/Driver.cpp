@@ -348,13 +348,13 @@ bool Driver::swipeBack()
     if (!nav)
         return false;
     // The finger starts at the left edge of the stack: what covers it there (an alert, an
-    // overlay of the whole window) takes the swipe, as it would a tap.
+    // overlay of the whole window, a blocking progress) takes the swipe, as it would a tap.
     layout();
     if (nav->isViewLoaded() && nav->viewControllers().size() > 1) {
         const View& stack = *nav->view();
         ui::Point edge = stack.convertPointTo({ 2, stack.bounds().height() / 2 }, nullptr);
         auto hit = hitAt(edge);
-        if (!hit || (hit.get() != &stack && !hit->isDescendantOf(&stack))) {
+        if (!hit || insideHud(*hit) || (hit.get() != &stack && !hit->isDescendantOf(&stack))) {
             auto top = nav->topViewController();
             std::string what = "the left edge of " + std::string(top ? top->className() : nav->className());
             throw DriverError("cannot swipe back: " + what + coveredMessage(stack, edge, hit).substr(describeView(stack).size()));

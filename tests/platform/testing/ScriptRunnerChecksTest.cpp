@@ -211,6 +211,12 @@ TEST_F(ScriptRunnerChecksTest, BackIsRefusedUnderAWindowWideOverlayAsATapIs)
     EXPECT_THROW(driver.swipeBack(), DriverError);
     EXPECT_EQ(driver.topClass(), "BarlessScreen");
     hud->removeFromSuperview();
+
+    // A blocking progress over the navigation stack, bar included, holds the swipe as well.
+    hud = outside::ProgressHUD::showHUDAddedTo(nav->view());
+    refused("the swipe back under the stack's progress");
+    EXPECT_EQ(driver.topClass(), "BarlessScreen");
+    hud->removeFromSuperview();
     EXPECT_TRUE(driver.back());
     EXPECT_EQ(driver.topClass(), "GuideScreen");
 }
