@@ -16,6 +16,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <list>
 #include <mutex>
 #include <sstream>
@@ -323,15 +324,38 @@ size_t DevServer::release(const std::string& pathPrefix, size_t count)
         if (count == SIZE_MAX)
             std::erase_if(impl.holdPrefixes, [&](const std::string& held) { return startsWith(held, prefix); });
     }
-    // One at a time, so that they leave in the order they came; a handler that does not finish
-    // (a reply set with a long delay) holds up the next one only for a while.
-    for (const auto& ticket : going) {
-        std::unique_lock lock(impl.mutex);
-        ticket->released = true;
-        impl.heldSignal.notify_all();
-        impl.heldSignal.wait_for(lock, std::chrono::seconds(5), [&] { return ticket->sent || impl.closing; });
-    }
+    impl.sendInTurn(going);
     return going.size();
+}
+
+size_t DevServer::releaseNewest(const std::string& pathPrefix)
+{
+    Impl& impl = *impl_;
+    const std::string prefix = withoutLeadingSlash(pathPrefix);
+    std::vector<std::shared_ptr<HeldReply>> going;
+    {
+        std::lock_guard lock(impl.mutex);
+        auto& held = impl.heldReplies;
+        auto newest = std::find_if(held.rbegin(), held.rend(), [&](const auto& ticket) { return matchesPrefix(ticket->request, prefix); });
+        if (newest != held.rend()) {
+            going.push_back(*newest);
+            held.erase(std::next(newest).base());
+        }
+    }
+    impl.sendInTurn(going);
+    return going.size();
+}
+
+// One at a time, so that they leave in the order given; a handler that does not finish (a reply
+// set with a long delay) holds up the next one only for a while.
+void DevServer::Impl::sendInTurn(const std::vector<std::shared_ptr<HeldReply>>& going)
+{
+    for (const auto& ticket : going) {
+        std::unique_lock lock(mutex);
+        ticket->released = true;
+        heldSignal.notify_all();
+        heldSignal.wait_for(lock, std::chrono::seconds(5), [&] { return ticket->sent || closing; });
+    }
 }
 
 std::vector<ReceivedRequest> DevServer::held() const

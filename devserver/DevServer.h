@@ -94,6 +94,9 @@ public:
     // every matching reply goes and the prefix (and any narrower one) is held no longer.
     // Returns how many were sent.
     size_t release(const std::string& pathPrefix, size_t count = SIZE_MAX);
+    // Sends the newest held reply under the prefix, so that of requests alike the later can be
+    // answered first; the prefix stays held. Returns how many were sent (0 or 1).
+    size_t releaseNewest(const std::string& pathPrefix);
     // The requests whose replies are held now, in arrival order.
     std::vector<ReceivedRequest> held() const;
     // The prefixes held now.

@@ -90,6 +90,9 @@ struct DevServer::Impl {
 
     void markSent(const std::shared_ptr<HeldReply>& ticket);
 
+    // Lets the replies go in the order given, each once the one before has gone out.
+    void sendInTurn(const std::vector<std::shared_ptr<HeldReply>>& going);
+
     Reply fixtureReply(const std::string& path) const;
 
     Reply staticReply(const std::string& path) const;

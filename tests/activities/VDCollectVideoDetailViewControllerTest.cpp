@@ -97,7 +97,7 @@ TEST_F(DetailTest, UntickingTheAgreementGreysTheStartButton)
     EXPECT_FALSE(button("agreeButton")->isSelected());
     EXPECT_FALSE(button("startButton")->isEnabled());
     EXPECT_EQ(button("startButton")->backgroundColor(), colorWithHexString("cccccc"));
-    driver.tap("#startButton");
+    EXPECT_THROW(driver.tap("#startButton"), vt::DriverError) << "a grey start button takes no tap";
     EXPECT_TRUE(ui::ActionSheet::visibleSheets().empty()) << "a grey start button does nothing";
 
     driver.tap("#agreeButton");

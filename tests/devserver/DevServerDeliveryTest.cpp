@@ -58,6 +58,7 @@ protected:
             auto res = client.Get(target.c_str());
             std::lock_guard lock(mutex_);
             answered_.push_back(pathWithQuery + (res ? " " + std::to_string(res->status) : " (no reply)"));
+            bodies_.push_back(res ? res->body : "");
         });
     }
 
@@ -84,9 +85,16 @@ protected:
         return answered_;
     }
 
+    std::vector<std::string> bodies()
+    {
+        std::lock_guard lock(mutex_);
+        return bodies_;
+    }
+
     std::vector<std::thread> clients_;
     std::mutex mutex_;
     std::vector<std::string> answered_;
+    std::vector<std::string> bodies_;
 };
 
 TEST_F(HeldRepliesTest, AreRecordedOnArrivalAndSentOnlyWhenReleased)
@@ -124,6 +132,24 @@ TEST_F(HeldRepliesTest, AreRecordedOnArrivalAndSentOnlyWhenReleased)
     auto late = get(signedTarget(server_->url(), "user/memberlogin?phone=4", today()));
     ASSERT_TRUE(late);
     EXPECT_EQ(late->status, 200);
+}
+
+TEST_F(HeldRepliesTest, TheNewestOfRequestsAlikeCanGoFirst)
+{
+    server_->hold("user/memberlogin");
+    for (const char* reply : { R"({"n":1})", R"({"n":2})" }) {
+        server_->setReplyJson("user/memberlogin", fnd::parseJsonOrThrow(reply));
+        sendAndWaitHeld("user/memberlogin?phone=1");
+    }
+    EXPECT_EQ(server_->releaseNewest("user/nothing"), 0u);
+    EXPECT_EQ(server_->releaseNewest("user/memberlogin"), 1u);
+    ASSERT_TRUE(eventually([&] { return bodies().size() == 1; }));
+    EXPECT_NE(bodies()[0].find("\"n\":2"), std::string::npos) << bodies()[0];
+    EXPECT_EQ(server_->heldPrefixes(), std::vector<std::string>{"user/memberlogin"}) << "it keeps holding";
+    EXPECT_EQ(server_->releaseNewest("user/memberlogin"), 1u);
+    ASSERT_TRUE(eventually([&] { return bodies().size() == 2; }));
+    EXPECT_NE(bodies()[1].find("\"n\":1"), std::string::npos) << bodies()[1];
+    EXPECT_EQ(server_->releaseNewest("user/memberlogin"), 0u);
 }
 
 TEST_F(HeldRepliesTest, ReleasingAPrefixStopsHoldingTheNarrowerOnesOnly)

@@ -170,7 +170,7 @@ TEST_F(FirstProfileTest, ASecondTapAfterTheSaveSendsNothingMore)
     // The host taps again while the app is about to open.
     driver.advance(0.3);
     EXPECT_FALSE(button("doneButton")->isEnabled());
-    driver.tap("#doneButton");
+    EXPECT_THROW(driver.tap("#doneButton"), vt::DriverError) << "a grey button takes no tap";
     driver.settle();
     driver.advance(1.5);
     driver.settle();
@@ -373,7 +373,8 @@ TEST_F(EditProfileTest, ASaveGoesOnceAndItsReturnClosesOnlyTheEditor)
     driver.tap("#leftButton");
     driver.tap("#rightButton");
     EXPECT_FALSE(commitEnabled());
-    commit();
+    EXPECT_THROW(driver.tap("#commitButton"), vt::DriverError) << "a grey button takes no tap";
+    driver.settle();
     EXPECT_EQ(server().requestsTo("user/modifymemberinfo").size(), 1u);
 
     // The host opens the avatar screen before the editor leaves: the avatar screen stays.

@@ -237,7 +237,7 @@ TEST_F(FirstCardTest, ASecondTapBeforeTheWayBackBindsNothingMore)
     setPassword("246810", "246810");
     ASSERT_EQ(server().requestsTo("bank/bindBankCard").size(), 1u);
     driver.advance(0.3);
-    driver.tap("#certainButton");
+    EXPECT_THROW(driver.tap("#certainButton"), vt::DriverError) << "a grey button takes no tap";
     driver.settle();
     EXPECT_EQ(server().requestsTo("bank/bindBankCard").size(), 1u);
     driver.advance(0.4);

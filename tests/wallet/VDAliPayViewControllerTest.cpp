@@ -61,7 +61,8 @@ TEST_F(AliPayTest, AOneCharacterAccountIsNotFilledAndBlanksGo)
     driver.type(rowField("accountCell"), "zxw @ mail.com");
     EXPECT_EQ(rowField("accountCell")->text(), "zxw@mail.com");
     EXPECT_FALSE(certain()->isEnabled());
-    tapAndSettle("#certainButton");
+    EXPECT_THROW(driver.tap("#certainButton"), vt::DriverError) << "a grey button takes no tap";
+    driver.settle();
     EXPECT_TRUE(server().requestsTo("bank/bindAliPay").empty());
     driver.type(rowField("nameCell"), "张");
     EXPECT_TRUE(certain()->isEnabled());

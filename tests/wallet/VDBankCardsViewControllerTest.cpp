@@ -267,7 +267,7 @@ TEST_F(AddCardTest, ASecondTapBeforeTheFormLeavesBindsNothingMore)
     ASSERT_EQ(server().requestsTo("bank/bindBankCard").size(), 1u);
     // The card is bound; nothing shows it yet, and the host taps again.
     driver.advance(0.3);
-    driver.tap("#nextStepButton");
+    EXPECT_THROW(driver.tap("#nextStepButton"), vt::DriverError) << "a grey button takes no tap";
     driver.settle();
     EXPECT_EQ(server().requestsTo("bank/bindBankCard").size(), 1u);
     driver.advance(0.4);

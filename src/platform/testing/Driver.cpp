@@ -226,6 +226,10 @@ void Driver::tapChecked(const std::shared_ptr<View>& view, bool sameScreen, cons
     auto hit = hitAt(*point);
     if (!hit || !reaches(*hit, *view, sameScreen))
         throw DriverError("cannot tap: " + coveredMessage(*view, *point, hit));
+    // A list under a disabled button takes the touch the button passes on, and does nothing the
+    // user asked for.
+    if (auto targetControl = controlFor(view); targetControl && !targetControl->isEnabled())
+        throw DriverError("cannot tap: " + describeView(*targetControl) + " is disabled");
     auto control = controlFor(hit);
     const bool disabled = control && !control->isEnabled();
     auto unclaimed = ui::Responder::unclaimedTouchCount();
@@ -343,6 +347,19 @@ bool Driver::swipeBack()
     auto nav = visibleNavigationController(window() ? window()->rootViewController() : nullptr);
     if (!nav)
         return false;
+    // The finger starts at the left edge of the stack: what covers it there (an alert, an
+    // overlay of the whole window, a blocking progress) takes the swipe, as it would a tap.
+    layout();
+    if (nav->isViewLoaded() && nav->viewControllers().size() > 1) {
+        const View& stack = *nav->view();
+        ui::Point edge = stack.convertPointTo({ 2, stack.bounds().height() / 2 }, nullptr);
+        auto hit = hitAt(edge);
+        if (!hit || insideHud(*hit) || (hit.get() != &stack && !hit->isDescendantOf(&stack))) {
+            auto top = nav->topViewController();
+            std::string what = "the left edge of " + std::string(top ? top->className() : nav->className());
+            throw DriverError("cannot swipe back: " + what + coveredMessage(stack, edge, hit).substr(describeView(stack).size()));
+        }
+    }
     bool popped = nav->swipeBack();
     if (nav->isTransitioning())
         nav->finishTransition();
@@ -392,14 +409,23 @@ std::shared_ptr<View> Driver::ownBackButton() const
             || button.currentTitle() == "返回"
             || (image && lower(image->name()).find("back") != std::string::npos);
     };
-    std::shared_ptr<View> found;
+    std::shared_ptr<View> found, covered;
     walkVisible(screen->view(), [&](const std::shared_ptr<View>& v) {
         auto* button = dynamic_cast<ui::Button*>(v.get());
+        if (!button || !looksLikeBack(*button) || !isVisible(*v))
+            return;
         // Drawn later is on top: the last one a finger can reach wins.
-        if (button && looksLikeBack(*button) && isVisible(*v) && canTap(*v))
+        if (canTap(*v)) {
             found = v;
+            return;
+        }
+        // Under something that is not of its screen (an alert, an overlay of the whole window)
+        // the button is what the finger goes for, and the tap is refused naming the cover.
+        auto point = touchPoint(*v);
+        if (auto hit = point ? hitAt(*point) : nullptr; !hit || !reaches(*hit, *v, true))
+            covered = v;
     });
-    return found;
+    return found ? found : covered;
 }
 
 void Driver::swipe(Direction direction, const std::string& target, bool untilRest)

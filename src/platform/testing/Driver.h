@@ -154,6 +154,10 @@ public:
     // handle each (settle) before the next, so the order the test chose is the order the app
     // sees. With the default count every reply held now goes, and the prefix is held no more.
     void release(const std::string& pathPrefix, size_t count = SIZE_MAX);
+    // Sends the newest held reply matching the prefix and lets the app handle it, so that of
+    // requests alike (the same path and query) the later can be answered first. The prefix
+    // stays held.
+    void releaseNewest(const std::string& pathPrefix);
 
     // --- time ---
     // Moves the virtual clock, firing timers and animations on the way.

@@ -162,6 +162,14 @@ void Driver::release(const std::string& pathPrefix, size_t count)
     }
 }
 
+void Driver::releaseNewest(const std::string& pathPrefix)
+{
+    if (!m_server)
+        throw DriverError("release needs the built-in development server");
+    m_server->releaseNewest(pathPrefix);
+    settle();
+}
+
 std::string Driver::busyReason(std::optional<ui::Point> point, const View* screen) const
 {
     layout();

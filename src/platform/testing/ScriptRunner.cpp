@@ -104,7 +104,8 @@ std::string ScriptRunner::commandHelp()
            "clear TARGET               empty a field (its clear button, or select all and delete)\n"
            "delete TARGET N            press backspace N times in a field\n"
            "swipe left|right|up|down [TARGET]   swipe across TARGET or the middle of the screen\n"
-           "back                       the navigation bar's back, the screen's own back button, or the swipe back\n"
+           "back                       the navigation bar's back, the screen's own back button, or the swipe back;\n"
+           "                           covered by an alert or a progress overlay, it fails as a tap does\n"
            "alert BUTTON               tap a button of the alert (or action sheet) showing\n"
            "sheet BUTTON               tap a button of the action sheet showing\n"
            "pick FILE                  hand FILE to the image picker showing\n"
@@ -125,7 +126,8 @@ std::string ScriptRunner::commandHelp()
            "mark                       expect-request and expect-count look only at requests after this\n"
            "reply PATH JSON-FILE       the server answers PATH with the file's JSON\n"
            "hold PATH-PREFIX           the server keeps the replies to PATH-PREFIX until released\n"
-           "release PATH-PREFIX [N]    send the oldest N held replies (default all) one by one\n"
+           "release PATH-PREFIX [N|newest]   send the oldest N held replies (default all) one by one, or only\n"
+           "                           the newest (of requests alike, the later first), still holding\n"
            "print                      print the settled screen: each view's class, #identifier, text, frame\n"
            "shot NAME                  write the settled screen to NAME.png in the shots folder\n"
            "A TARGET is a visible text, \"#identifier\" or a class name. A PATH-PREFIX starts a request's\n"
@@ -133,8 +135,8 @@ std::string ScriptRunner::commandHelp()
            "pick) are taken relative to the script's folder. Before tap, type, paste, clear, delete, swipe,\n"
            "back, alert, sheet, expect-enabled and expect-disabled the runner lets navigation slides, modal\n"
            "presentations and the animations of the target's screen end (moving the clock, at most 5 s, and\n"
-           "printing what it waited for). A tap that nothing takes fails and says what lay there. A script\n"
-           "that ends with replies still held fails.\n";
+           "printing what it waited for). A tap that nothing takes fails and says what lay there; a tap on a\n"
+           "disabled control fails whatever lies around it. A script that ends with replies still held fails.\n";
 }
 
 ScriptRunner::ScriptRunner(AppHarness& harness, std::ostream& out)
@@ -202,6 +204,10 @@ void ScriptRunner::printScreen()
 
 bool ScriptRunner::runLine(const std::string& line)
 {
+    // A comment is free text: a lone quote in it is no unclosed word.
+    const auto first = line.find_first_not_of(" \t\r");
+    if (first == std::string::npos || line[first] == '#')
+        return true;
     std::vector<std::string> words;
     try {
         words = split(line);
@@ -209,7 +215,7 @@ bool ScriptRunner::runLine(const std::string& line)
         m_out << "FAILED: " << line << ": " << error.what() << std::endl;
         return false;
     }
-    if (words.empty() || words[0][0] == '#')
+    if (words.empty())
         return true;
     m_out << "> " << line << std::endl;
     try {
@@ -305,8 +311,11 @@ devserver::DevServer& ScriptRunner::server(const std::string& command)
 void ScriptRunner::releaseHeld(const std::vector<std::string>& words)
 {
     if (words.size() < 2 || words.size() > 3)
-        throw StepFailed("usage: release PATH-PREFIX [N]");
-    const size_t count = words.size() == 3 ? number<size_t>(words[2], "release needs a number of replies") : SIZE_MAX;
+        throw StepFailed("usage: release PATH-PREFIX [N|newest]");
+    const bool newest = words.size() == 3 && words[2] == "newest";
+    const size_t count = words.size() == 3 && !newest
+        ? number<size_t>(words[2], "release needs a number of replies or newest")
+        : SIZE_MAX;
     if (count == 0)
         throw StepFailed("release needs a number of replies of at least 1, not \"0\"");
     const std::string& prefix = words[1];
@@ -318,7 +327,10 @@ void ScriptRunner::releaseHeld(const std::vector<std::string>& words)
     if (count != SIZE_MAX && count > held)
         throw StepFailed("only " + std::to_string(held) + " " + (held == 1 ? "reply" : "replies") + " to " + quoted(words[1])
                          + (held == 1 ? " is" : " are") + " held, not " + std::to_string(count));
-    m_harness.driver().release(prefix, count);
+    if (newest)
+        m_harness.driver().releaseNewest(prefix);
+    else
+        m_harness.driver().release(prefix, count);
 }
 
 void ScriptRunner::execute(const std::vector<std::string>& words)

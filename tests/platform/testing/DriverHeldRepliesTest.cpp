@@ -63,6 +63,30 @@ TEST_F(DriverHeldRepliesTest, APrefixThatGoesIntoTheQueryLetsTheNewerReplyArrive
     EXPECT_EQ(handled, (std::vector<std::string> { "platform/MyLive?page=2", "platform/MyLive?page=1" }));
 }
 
+TEST_F(DriverHeldRepliesTest, TheNewestOfRequestsAlikeCanBeAnsweredFirst)
+{
+    // Requests alike, path and query: only their order tells them apart, and the reply each
+    // got when it arrived.
+    std::vector<std::string> bodies;
+    auto askAlike = [&](const std::string& reply) {
+        harness.server().setReply("img/face.png", { 200, "text/plain", reply });
+        client.getRaw(harness.server().url() + "/img/face.png?uid=7",
+                      [&bodies](int, std::string, std::string body, auto) { bodies.push_back(body); });
+        driver.settle();
+    };
+    driver.hold("img/face.png");
+    askAlike("first");
+    askAlike("second");
+    askAlike("third");
+    driver.releaseNewest("img/face.png");
+    EXPECT_EQ(bodies, std::vector<std::string> { "third" }) << "handled when release returns";
+    EXPECT_EQ(harness.server().held().size(), 2u);
+    driver.releaseNewest("img/face.png");
+    driver.release("img/face.png");
+    EXPECT_EQ(bodies, (std::vector<std::string> { "third", "second", "first" }));
+    EXPECT_TRUE(harness.server().held().empty());
+}
+
 TEST(DriverHeldRepliesEndTest, AHarnessClosingWithRepliesHeldDoesNotWaitForThem)
 {
     const auto begin = std::chrono::steady_clock::now();
@@ -85,6 +109,7 @@ TEST(DriverHeldRepliesEndTest, HoldingNeedsTheBuiltInServer)
     vt::AppHarness harness { options };
     EXPECT_THROW(harness.driver().hold("user/"), vt::DriverError);
     EXPECT_THROW(harness.driver().release("user/"), vt::DriverError);
+    EXPECT_THROW(harness.driver().releaseNewest("user/"), vt::DriverError);
 }
 
 }

@@ -4,9 +4,12 @@
 #include "devserver/DevServer.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/http/HttpClient.h"
+#include "platform/outside/ProgressHUD.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/TableView.h"
 #include "platform/ui/ViewController.h"
 
 #include <gtest/gtest.h>
@@ -49,6 +52,14 @@ public:
         ui::ViewController::viewWillDisappear(animated);
         navigationController()->setNavigationBarHidden(false, animated);
     }
+};
+
+// A list that ends editing when touched, as a form's does: it takes every touch that reaches it.
+template<class List>
+class EndsEditingOnTouch : public List {
+public:
+    using List::List;
+    void touchesBegan(const std::vector<ui::Touch>&) override { this->endEditing(true); }
 };
 
 // The guide of the small app with what the checks need on it: a submit button that starts
@@ -133,6 +144,81 @@ TEST_F(ScriptRunnerChecksTest, ATapOnADisabledControlFailsNamingItAndTheStateCan
     EXPECT_EQ(submits, 1);
     EXPECT_NE(out.str().find("FAILED: expected \"提交申请\" to be disabled on GuideScreen, it is enabled"), std::string::npos)
         << out.str();
+}
+
+TEST_F(ScriptRunnerChecksTest, ATapOnADisabledControlFailsWhateverAroundItTakesTheTouch)
+{
+    // A list takes a touch its disabled button passes on; the step did nothing all the same.
+    const std::vector<std::shared_ptr<ui::ScrollView>> lists {
+        std::make_shared<EndsEditingOnTouch<ui::ScrollView>>(ui::Rect(0, 380, 375, 200)),
+        std::make_shared<EndsEditingOnTouch<ui::TableView>>(ui::Rect(0, 380, 375, 200), ui::TableViewStyle::Grouped),
+    };
+    for (const auto& list : lists) {
+        list->setContentSize({ 375, 600 });
+        auto done = std::make_shared<ui::Button>(ui::Rect(18, 100, 300, 40));
+        done->setTitle("完成");
+        done->setAccessibilityIdentifier("commitButton");
+        done->setEnabled(false);
+        int taps = 0;
+        done->addAction([&taps](ui::Control&) { ++taps; }, ui::ControlEvent::TouchUpInside);
+        list->addSubview(done);
+        guide()->view()->addSubview(list);
+        for (const std::string target : { "完成", "#commitButton" }) {
+            EXPECT_EQ(play("tap " + target + "\n"), 1) << list->className() << " " << target;
+            EXPECT_NE(out.str().find("FAILED: cannot tap: Button #commitButton \"完成\" is disabled"), std::string::npos)
+                << out.str();
+        }
+        done->setEnabled(true);
+        EXPECT_EQ(play("tap 完成\n"), 0) << out.str();
+        EXPECT_EQ(taps, 1);
+        list->removeFromSuperview();
+    }
+}
+
+TEST_F(ScriptRunnerChecksTest, BackIsRefusedUnderAWindowWideOverlayAsATapIs)
+{
+    auto nav = guide()->navigationController();
+    auto* window = driver.window();
+    auto cover = [&] { return outside::ProgressHUD::showHUDAddedTo(std::static_pointer_cast<ui::View>(window->shared_from_this())); };
+    auto refused = [&](const std::string& what) {
+        EXPECT_EQ(play("back\n"), 1) << what;
+        EXPECT_NE(out.str().find("FAILED: cannot "), std::string::npos) << what << "\n" << out.str();
+        EXPECT_NE(out.str().find("is covered by ProgressHUD (0,0,375,667)"), std::string::npos) << what << "\n" << out.str();
+    };
+
+    // The navigation bar's back control.
+    nav->pushViewController(std::make_shared<ui::ViewController>(), true);
+    driver.waitForTransitions();
+    auto hud = cover();
+    refused("the bar's back");
+    EXPECT_EQ(nav->viewControllers().size(), 2u);
+    EXPECT_EQ(play("tap Go\n"), 1) << "a tap is refused the same way";
+    hud->removeFromSuperview();
+    EXPECT_EQ(play("back\nexpect-screen GuideScreen\n"), 0) << out.str();
+
+    // The screen's own back button.
+    auto barless = std::make_shared<BarlessScreen>();
+    nav->pushViewController(barless, true);
+    driver.waitForTransitions();
+    hud = cover();
+    refused("the screen's own back button");
+    EXPECT_EQ(barless->backTaps, 0);
+    EXPECT_EQ(driver.topClass(), "BarlessScreen");
+
+    // The swipe back.
+    barless->backButton->setHidden(true);
+    refused("the swipe back");
+    EXPECT_THROW(driver.swipeBack(), DriverError);
+    EXPECT_EQ(driver.topClass(), "BarlessScreen");
+    hud->removeFromSuperview();
+
+    // A blocking progress over the navigation stack, bar included, holds the swipe as well.
+    hud = outside::ProgressHUD::showHUDAddedTo(nav->view());
+    refused("the swipe back under the stack's progress");
+    EXPECT_EQ(driver.topClass(), "BarlessScreen");
+    hud->removeFromSuperview();
+    EXPECT_TRUE(driver.back());
+    EXPECT_EQ(driver.topClass(), "GuideScreen");
 }
 
 TEST_F(ScriptRunnerChecksTest, WaitForMovesTheClockUntilTheTextShowsOrFailsWithTheScreenPath)

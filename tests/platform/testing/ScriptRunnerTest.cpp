@@ -72,6 +72,18 @@ TEST_F(ScriptRunnerTest, APassingScriptPrintsEachChangedScreen)
     EXPECT_EQ(text.find("# the cover"), std::string::npos) << "comments are not echoed";
 }
 
+TEST_F(ScriptRunnerTest, CommentLinesAreNotParsed)
+{
+    int status = play("# the \"完成\" button says \"\n"
+                      "  # an indented one, with a lone \" too\n"
+                      "#\"\n"
+                      "wait 1\n"
+                      "expect Go\n");
+    EXPECT_EQ(status, 0) << out.str();
+    EXPECT_EQ(out.str().find("unclosed quote"), std::string::npos) << out.str();
+    EXPECT_EQ(out.str().find("lone"), std::string::npos) << "comments are not echoed\n" << out.str();
+}
+
 TEST_F(ScriptRunnerTest, TheFirstFailureStopsTheScript)
 {
     struct Case {
@@ -98,7 +110,9 @@ TEST_F(ScriptRunnerTest, TheFirstFailureStopsTheScript)
         { "paste Go x", "cannot paste into" },
         { "clear #nowhere", "nothing to clear" },
         { "hold", "usage: hold PATH-PREFIX" },
-        { "release", "usage: release PATH-PREFIX [N]" },
+        { "release", "usage: release PATH-PREFIX [N|newest]" },
+        { "release user/getVersion newest", "no reply to \"user/getVersion\" is held" },
+        { "release user/getVersion latest", "release needs a number of replies or newest, not \"latest\"" },
         { "release user/getVersion", "no reply to \"user/getVersion\" is held" },
         { "release user/getVersion some", "release needs a number of replies" },
         { "release user/getVersion 0", "release needs a number of replies of at least 1" },
@@ -176,6 +190,28 @@ TEST_F(ScriptRunnerTest, HeldRepliesWaitForReleaseAndAScriptMayNotEndWithOneHeld
     EXPECT_EQ(handled, 2);
 }
 
+TEST_F(ScriptRunnerTest, ReleaseNewestAnswersTheLatestOfRequestsAlikeFirst)
+{
+    http::HttpClient client;
+    std::vector<std::string> bodies;
+    auto askAlike = [&](const std::string& reply) {
+        harness.server().setReply("img/face.png", { 200, "text/plain", reply });
+        client.getRaw(harness.server().url() + "/img/face.png?uid=7",
+                      [&bodies](int, std::string, std::string body, auto) { bodies.push_back(body); });
+        harness.driver().settle();
+    };
+    EXPECT_EQ(play("hold img/face.png\n"), 0) << out.str();
+    askAlike("first");
+    askAlike("second");
+    askAlike("third");
+    EXPECT_EQ(play("release img/face.png newest\nrelease img/face.png newest\n"), 1) << out.str();
+    EXPECT_EQ(bodies, (std::vector<std::string> { "third", "second" }));
+    EXPECT_NE(out.str().find("FAILED: the script ended with 1 reply still held:\n  GET img/face.png?uid=7\n"), std::string::npos)
+        << "one at a time, the hold goes on\n" << out.str();
+    EXPECT_EQ(play("release img/face.png\n"), 0) << out.str();
+    EXPECT_EQ(bodies, (std::vector<std::string> { "third", "second", "first" }));
+}
+
 TEST(ScriptRunnerHelpTest, EveryCommandHasItsLine)
 {
     auto help = "\n" + ScriptRunner::commandHelp();
@@ -184,6 +220,7 @@ TEST(ScriptRunnerHelpTest, EveryCommandHasItsLine)
                                  "expect-request ", "expect-count ", "reply ", "net ", "print", "shot ", "hold ",
                                  "release " })
         EXPECT_NE(help.find("\n" + std::string(command)), std::string::npos) << command;
+    EXPECT_NE(help.find("\nrelease PATH-PREFIX [N|newest] "), std::string::npos) << help;
 }
 
 TEST_F(ScriptRunnerTest, ATapOnTheCoverFailsLikeAnExpectation)
