@@ -341,7 +341,11 @@ bool UserDefaults::change(const std::string& key, std::optional<Value> value)
     else
         m_values.erase(key);
     m_dirty = true;
-    switch (write()) {
+    Written written = write();
+    // A write can fail for a moment (the disk, the folder); one more try before it is reported.
+    if (written == Written::Failed)
+        written = write();
+    switch (written) {
     case Written::Yes:
         return true;
     case Written::Refused:
