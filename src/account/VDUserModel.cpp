@@ -39,10 +39,24 @@ void VDUserModel::initWithCoder(const fnd::KeyedUnarchiver& coder)
 
 namespace {
 
-// The "uid" of a record as the model would store it; nullopt when it names no user.
+// Whether every member of a record that fills a property fits it, as the property would hold it.
+bool membersFit(const fnd::Value& result)
+{
+    for (const auto& property : VDUserModel::properties) {
+        auto member = result.find(property.key);
+        if (member == result.end() || !member->is_primitive() || member->is_null())
+            continue;
+        if (!VDUserModel::fits(property.key, fnd::describe(*member)))
+            return false;
+    }
+    return true;
+}
+
+// The "uid" of a record that the model takes, as it would store it; nullopt when the record names
+// no user or holds a member too long for its property.
 std::optional<std::string> recordUid(const fnd::Value& result)
 {
-    if (!result.is_object())
+    if (!result.is_object() || !membersFit(result))
         return std::nullopt;
     auto uid = result.find("uid");
     if (uid == result.end() || !(uid->is_string() || uid->is_number()))
@@ -53,6 +67,16 @@ std::optional<std::string> recordUid(const fnd::Value& result)
     return text;
 }
 
+}
+
+size_t VDUserModel::maxBytes(std::string_view key)
+{
+    return key == "headpic" ? maxPictureAddressBytes : maxTextBytes;
+}
+
+bool VDUserModel::fits(std::string_view key, std::string_view text)
+{
+    return text.size() <= maxBytes(key);
 }
 
 std::shared_ptr<VDUserModel> VDUserModel::signedInFrom(const fnd::Value& result)
@@ -84,9 +108,7 @@ std::shared_ptr<VDUserModel> VDUserModel::unarchive(const std::vector<uint8_t>& 
 
 bool VDUserModel::archiveToUserDefaults() const
 {
-    auto& defaults = fnd::UserDefaults::standard();
-    defaults.setData(archivedData(), VDDefaultsKey::userModel);
-    return defaults.synchronize();
+    return fnd::UserDefaults::standard().setData(archivedData(), VDDefaultsKey::userModel);
 }
 
 std::shared_ptr<VDUserModel> VDUserModel::restoreFromUserDefaults()

@@ -6,7 +6,9 @@
 #include "platform/foundation/KeyedUnarchiver.h"
 
 #include <array>
+#include <cstddef>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 // The signed-in user, filled from a reply's "result" and archived in the user defaults under
@@ -31,12 +33,22 @@ public:
     void encodeWithCoder(fnd::KeyedArchiver& coder) const;
     void initWithCoder(const fnd::KeyedUnarchiver& coder);
 
+    // The longest text, in bytes, that each property takes from a reply: the record is kept whole
+    // in the user defaults, which must stay small enough to be read back at the next start. Every
+    // property is a short text; a picture's address may be longer than a name.
+    static constexpr size_t maxTextBytes = 4 * 1024;
+    static constexpr size_t maxPictureAddressBytes = 8 * 1024;
+    static size_t maxBytes(std::string_view key);
+    // Whether `text` fits the property `key`.
+    static bool fits(std::string_view key, std::string_view text);
+
     // The user a sign-in reply's "result" names, or nullptr when it names none: not an object, or
     // a "uid" that is missing, empty, null or structured. Signing in with such a record would
-    // send every later request for nobody.
+    // send every later request for nobody. A record with a member longer than its property takes
+    // is refused the same way: stored, it would take every setting down with it at the next start.
     static std::shared_ptr<VDUserModel> signedInFrom(const fnd::Value& result);
-    // Applies a refreshed record, but only one of this same user: its "uid" must read exactly as
-    // ours. Returns whether it was applied.
+    // Applies a refreshed record, but only one of this same user (its "uid" must read exactly as
+    // ours) whose members all fit. Returns whether it was applied.
     bool refreshFrom(const fnd::Value& result);
 
     std::vector<uint8_t> archivedData() const;

@@ -15,6 +15,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
 
+#include <optional>
 #include <string>
 
 namespace {
@@ -26,6 +27,14 @@ constexpr int guidePages = 3;
 std::shared_ptr<ui::Window> appWindow()
 {
     return AppDelegate::shared()->window;
+}
+
+// The flag says signed in, and there is a user to be signed in as: a flag left at "1" without a
+// readable record (one that could not be stored, or was lost since) would open the tab bar for
+// nobody and send every request without a user.
+bool signedIn(const std::optional<std::string>& isLogin)
+{
+    return isLogin && *isLogin == "1" && AppDelegate::shared()->userModel;
 }
 
 }
@@ -77,7 +86,7 @@ void ViewController::creatUI()
         auto window = appWindow();
         if (!window)
             return;
-        if (isLogin && *isLogin == "1") {
+        if (signedIn(isLogin)) {
             window->setRootViewController(std::make_shared<VDTabBarViewController>());
         } else {
             auto chooser = std::make_shared<VDChooseLoginOrRegisterViewController>();
@@ -152,8 +161,7 @@ void ViewController::enterButtonClick(ui::Control&)
     auto window = appWindow();
     if (!window)
         return;
-    const auto isLogin = fnd::UserDefaults::standard().stringForKey(VDDefaultsKey::isLogin);
-    if (isLogin && *isLogin == "1") {
+    if (signedIn(fnd::UserDefaults::standard().stringForKey(VDDefaultsKey::isLogin))) {
         window->setRootViewController(std::make_shared<VDTabBarViewController>());
     } else {
         auto chooser = std::make_shared<VDChooseLoginOrRegisterViewController>();

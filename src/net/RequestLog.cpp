@@ -4,28 +4,22 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <iostream>
 #include <string_view>
 
 namespace {
 
-// Passwords, codes and the token, and who the host is: names, phone, card and account numbers,
-// contacts.
-constexpr std::array<std::string_view, 17> secretKeys { "pwd", "oldpwd", "newpwd", "cashPwd", "getpasswrod",
-                                                         "code", "token",
-                                                         "cardNum", "IDCardNum", "cardId", "alipayNum",
-                                                         "phone", "trueName", "name", "cardName", "alipayName",
-                                                         "contact" };
+// The only members whose values the log shows: ids of records, pages, and fixed choices. Every
+// other value, whatever its name, is something the host typed or that names the host
+// (passwords, codes, names, numbers, addresses, texts, contacts, the device's push id) or the
+// token, and is masked; so is a member added later until it is known to be harmless.
+constexpr std::array<std::string_view, 15> plainKeys { "uId", "uid", "Id", "vId", "actId", "platId", "platid", "bId",
+                                                       "num", "year", "month", "type", "videoTime", "device",
+                                                       "vision" };
 
-bool isSecret(std::string_view key)
+bool isPlain(std::string_view key)
 {
-    return std::any_of(secretKeys.begin(), secretKeys.end(), [key](std::string_view secret) {
-        return secret.size() == key.size()
-            && std::equal(secret.begin(), secret.end(), key.begin(), [](char a, char b) {
-                   return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
-               });
-    });
+    return std::find(plainKeys.begin(), plainKeys.end(), key) != plainKeys.end();
 }
 
 }
@@ -61,7 +55,7 @@ std::string RequestLog::maskedUrl(const std::string& url)
             end = url.size();
         std::string_view member(url.data() + pos + 1, end - pos - 1);
         size_t equals = member.find('=');
-        if (equals != std::string_view::npos && isSecret(member.substr(0, equals)))
+        if (equals != std::string_view::npos && !isPlain(member.substr(0, equals)))
             out.append(member.substr(0, equals + 1)).append("***");
         else
             out.append(member);

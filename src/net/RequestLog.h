@@ -10,9 +10,10 @@ public:
     // answer along instead of reading the settings there.
     static bool enabled();
     static void write(const std::string& line);
-    // The URL with the values of secret query members (passwords, codes, the token, and the
-    // host's names, phone, card and account numbers and contacts) replaced by "***", for the
-    // "url == " line.
+    // The URL with the value of every query member replaced by "***" but those of ids, pages and
+    // fixed choices: nothing the host typed or that names the host (passwords, codes, names,
+    // phone, card and account numbers, addresses, texts, contacts, the push id) nor the token
+    // reaches the "url == " line.
     static std::string maskedUrl(const std::string& url);
     static std::string urlLine(const std::string& url) { return "url == " + maskedUrl(url); }
 };

@@ -29,7 +29,8 @@ void VDProfileRequests::uploadHeadImage(const std::shared_ptr<ui::Image>& image,
             }
             auto user = AppDelegate::shared()->userModel;
             const bool taken = ReplyEnvelope::isOk(reply) && reply.is_object() && reply.contains("headpic")
-                && reply["headpic"].is_string();
+                && reply["headpic"].is_string()
+                && VDUserModel::fits("headpic", reply["headpic"].get_ref<const std::string&>());
             if (taken && user) {
                 user->headpic = reply["headpic"].get<std::string>();
                 user->archiveToUserDefaults();

@@ -189,6 +189,22 @@ TEST_F(LoginTest, AnOkThatNamesNoUserIsARefusedLoginAndStoresNothing)
     EXPECT_TRUE(server().requestsTo("platform/getPlatform").empty()) << "no request goes out for nobody";
 }
 
+TEST_F(LoginTest, ARecordTooLongToKeepIsARefusedLoginAndEverySettingStays)
+{
+    const std::string nickname(VDUserModel::maxTextBytes + 1, 'x');
+    server().setReplyJson("user/memberlogin",
+                          { { "errorcode", "00000:ok" }, { "result", { { "uid", "10086" }, { "nickname", nickname } } } });
+    login("13800138000", "abcdef");
+    driver.advance(2);
+    EXPECT_EQ(takeAlert(), "提示 / 请求结果：\n00000:ok\n请重新尝试登录");
+    EXPECT_EQ(driver.topClass(), "VDLoginViewController");
+    EXPECT_FALSE(AppDelegate::shared()->userModel);
+
+    fnd::UserDefaults::resetForTesting();   // what the next start reads
+    EXPECT_FALSE(fnd::UserDefaults::standard().objectForKey(VDDefaultsKey::userModel));
+    EXPECT_EQ(fnd::UserDefaults::standard().stringForKey(VDDefaultsKey::isNewDownlod), version);
+}
+
 TEST_F(LoginTest, AFailedRequestSaysTheNetworkIsUnsteady)
 {
     server().setReply("user/memberlogin", { 502, "text/plain", "bad gateway" });

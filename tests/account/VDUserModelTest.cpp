@@ -158,3 +158,42 @@ TEST_F(VDUserModelTest, TheThreeDefaultsKeys)
     EXPECT_STREQ(VDDefaultsKey::isLogin, "isLogin");
     EXPECT_STREQ(VDDefaultsKey::isNewDownlod, "isNewDownlod");
 }
+
+// The longest record a sign-in or a refresh takes, of texts whose every byte the file must escape.
+TEST_F(VDUserModelTest, TheLargestRecordTakenFromAReplySurvivesARestart)
+{
+    auto longest = [](std::string_view key, size_t extra) {
+        return std::string(VDUserModel::maxBytes(key) + extra, '\x01');
+    };
+    Value largest = Value::object();
+    for (const auto& property : VDUserModel::properties)
+        largest[property.key] = longest(property.key, 0);
+    EXPECT_GT(VDUserModel::maxBytes("headpic"), VDUserModel::maxBytes("nickname")) << "an address may be longer";
+
+    auto user = VDUserModel::signedInFrom(largest);
+    ASSERT_TRUE(user);
+    UserDefaults::standard().setObject("1", VDDefaultsKey::isLogin);
+    EXPECT_TRUE(user->archiveToUserDefaults());
+    UserDefaults::resetForTesting();
+    auto delegate = std::make_shared<AppDelegate>();
+    AppDelegate::setShared(delegate);
+    delegate->restoreUserModel();
+    ASSERT_TRUE(delegate->userModel);
+    EXPECT_EQ(*delegate->userModel, *user);
+    EXPECT_EQ(UserDefaults::standard().stringForKey(VDDefaultsKey::isLogin), "1");
+
+    // A byte more in any one member, and the record is not taken, as one naming no user is not.
+    for (const auto& property : VDUserModel::properties) {
+        SCOPED_TRACE(property.key);
+        Value over = largest;
+        over[property.key] = longest(property.key, 1);
+        EXPECT_FALSE(VDUserModel::signedInFrom(over));
+        VDUserModel same = *user;
+        EXPECT_FALSE(same.refreshFrom(over));
+        EXPECT_EQ(same, *user) << "a refused refresh changes nothing";
+    }
+    // Numbers are taken as their text.
+    Value numeric = largest;
+    numeric["uid"] = 12345678901234LL;
+    EXPECT_TRUE(VDUserModel::signedInFrom(numeric));
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "account/VDUserModel.h"
 #include "app/AppDelegate.h"
 #include "app/AppMain.h"
 
@@ -72,6 +73,14 @@ protected:
     void setDefault(const char* key, const std::string& value)
     {
         fnd::UserDefaults::standard().setObject(value, key);
+    }
+    // A host who signed in on an earlier run: the record the launch restores.
+    static void storeUser()
+    {
+        VDUserModel user;
+        user.uid = "10086";
+        user.phone = "13800138000";
+        user.archiveToUserDefaults();
     }
 
     ui::Window& window() { return *AppDelegate::shared()->window; }

@@ -1,5 +1,6 @@
 // First launch of a fresh install: the guide pages under the launch splash, and the way in.
 
+#include "account/VDUserModel.h"
 #include "app/AppMain.h"
 #include "app/ViewController.h"
 #include "common/TOVCurveProgressView.h"
@@ -156,6 +157,10 @@ TEST_P(LaunchEnterTest, EnterMakesTheChooserOrTheTabBarTheRoot)
     vt::AppHarness harness(options);
     if (GetParam().isLogin)
         fnd::UserDefaults::standard().setObject(*GetParam().isLogin, "isLogin");
+    // A host who signed in on an earlier run: the flag decides.
+    VDUserModel user;
+    user.uid = "10086";
+    user.archiveToUserDefaults();
     harness.launch();
     auto& driver = harness.driver();
     driver.tap("跳过");

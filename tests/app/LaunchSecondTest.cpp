@@ -1,5 +1,6 @@
 // Launching again a version that has already been through the guide.
 
+#include "account/VDUserModel.h"
 #include "app/AppMain.h"
 
 #include "platform/foundation/UserDefaults.h"
@@ -12,6 +13,14 @@
 #include <string>
 
 namespace {
+
+// The record of a host who signed in on an earlier run.
+void signedInBefore()
+{
+    VDUserModel user;
+    user.uid = "10086";
+    user.archiveToUserDefaults();
+}
 
 vt::AppHarness::Options app()
 {
@@ -37,6 +46,7 @@ TEST_P(LaunchSecondTest, TheRootComesAtOnceAsTheSignInFlagSays)
     auto& defaults = fnd::UserDefaults::standard();
     defaults.setObject("1.0.0", "isNewDownlod");
     defaults.setObject(GetParam().isLogin, "isLogin");
+    signedInBefore();
     harness.launch();
     auto& driver = harness.driver();
 

@@ -1,5 +1,6 @@
 // The signed-in frame: four tabs, each a navigation stack whose pushed screens hide the tab bar.
 
+#include "account/VDUserModel.h"
 #include "activities/VDPlayAVideoViewController.h"
 #include "app/AppMain.h"
 #include "common/VDNoNetworkView.h"
@@ -24,6 +25,9 @@ vt::AppHarness::Options signedIn()
         auto& defaults = fnd::UserDefaults::standard();
         defaults.setObject("1.0.0", "isNewDownlod");
         defaults.setObject("1", "isLogin");
+        VDUserModel user;
+        user.uid = "10086";
+        user.archiveToUserDefaults();
         AppMain::launch(nullptr);
     };
     options.shutdown = [] { AppMain::shutdown(); };

@@ -18,6 +18,7 @@ protected:
         AppMainFixture::SetUp();
         setDefault(VDDefaultsKey::isNewDownlod, version);
         setDefault(VDDefaultsKey::isLogin, "1");
+        storeUser();
         launch();
         tabBar = std::dynamic_pointer_cast<VDTabBarViewController>(root());
         ASSERT_TRUE(tabBar);

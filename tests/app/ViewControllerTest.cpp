@@ -2,6 +2,7 @@
 
 #include "account/VDChooseLoginOrRegisterViewController.h"
 #include "account/VDDefaultsKeys.h"
+#include "account/VDUserModel.h"
 #include "app/VDTabBarViewController.h"
 #include "app/ViewController.h"
 #include "common/TOVCurveProgressView.h"
@@ -36,28 +37,39 @@ protected:
 
 TEST_F(ViewControllerTest, RoutesOnTheSeenVersionAndTheSignInFlag)
 {
+    // What the defaults hold under "userModel".
+    enum class Stored { User, Nothing, Unreadable };
     struct Case {
         std::optional<std::string> seen;
         std::optional<std::string> isLogin;
+        Stored stored;
         const char* rootClass;
     };
     const Case cases[] = {
-        { "1.2.0", "1", "VDTabBarViewController" },
-        { "1.2.0", "0", "NavigationController" },
-        { "1.2.0", std::nullopt, "NavigationController" },
-        { "1.1.9", "1", "ViewController" },
-        { std::nullopt, "1", "ViewController" },
-        { "1.1.9", "0", "ViewController" },
+        { "1.2.0", "1", Stored::User, "VDTabBarViewController" },
+        // No user to be signed in as: signed out, whatever the flag says.
+        { "1.2.0", "1", Stored::Nothing, "NavigationController" },
+        { "1.2.0", "1", Stored::Unreadable, "NavigationController" },
+        { "1.2.0", "0", Stored::User, "NavigationController" },
+        { "1.2.0", std::nullopt, Stored::Nothing, "NavigationController" },
+        { "1.1.9", "1", Stored::User, "ViewController" },
+        { std::nullopt, "1", Stored::User, "ViewController" },
+        { "1.1.9", "0", Stored::Nothing, "ViewController" },
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.seen.value_or("-") + " / " + c.isLogin.value_or("-"));
+        SCOPED_TRACE(c.seen.value_or("-") + " / " + c.isLogin.value_or("-") + " / " + std::to_string(int(c.stored)));
         auto& defaults = fnd::UserDefaults::standard();
         defaults.removeObjectForKey(VDDefaultsKey::isNewDownlod);
         defaults.removeObjectForKey(VDDefaultsKey::isLogin);
+        defaults.removeObjectForKey(VDDefaultsKey::userModel);
         if (c.seen)
             setDefault(VDDefaultsKey::isNewDownlod, *c.seen);
         if (c.isLogin)
             setDefault(VDDefaultsKey::isLogin, *c.isLogin);
+        if (c.stored == Stored::User)
+            storeUser();
+        if (c.stored == Stored::Unreadable)
+            defaults.setData({ 'g', 'a', 'r', 'b' }, VDDefaultsKey::userModel);
         launch();
         EXPECT_EQ(rootClass(), c.rootClass);
         if (auto navigation = std::dynamic_pointer_cast<ui::NavigationController>(root())) {
@@ -138,6 +150,7 @@ TEST_F(ViewControllerTest, EnterButtonGoesToTheTabBarOrTheChooserWithoutSplash)
         // The home tab of the first round records the version as seen; each round is a first run.
         fnd::UserDefaults::standard().removeObjectForKey(VDDefaultsKey::isNewDownlod);
         setDefault(VDDefaultsKey::isLogin, isLogin);
+        storeUser();
         launch();
         advance(3.2);
         turn();

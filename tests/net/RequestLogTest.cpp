@@ -17,7 +17,7 @@ TEST(RequestLog, SecretQueryValuesAreMasked)
         { "http://h/user/changePwd?uid=1&oldpwd=a&newpwd=b&token=c",
           "http://h/user/changePwd?uid=1&oldpwd=***&newpwd=***&token=***" },
         { "http://h/wallet/withdraw?cashPwd=x&cardNum=622&IDCardNum=110&cardId=9&money=10",
-          "http://h/wallet/withdraw?cashPwd=***&cardNum=***&IDCardNum=***&cardId=***&money=10" },
+          "http://h/wallet/withdraw?cashPwd=***&cardNum=***&IDCardNum=***&cardId=***&money=***" },
         { "http://h/user/reg?phone=1&code=1234&getpasswrod=p", "http://h/user/reg?phone=***&code=***&getpasswrod=***" },
         { "http://h/platform/getBanner?token=abc", "http://h/platform/getBanner?token=***" },
         // Who the host is stays out of the log too.
@@ -26,16 +26,43 @@ TEST(RequestLog, SecretQueryValuesAreMasked)
         { "http://h/platform/modifyAnchorInfo?uId=7&name=%E5%BC%A0&phone=13800138000&cardId=1&type=QQ&contact=12345",
           "http://h/platform/modifyAnchorInfo?uId=7&name=***&phone=***&cardId=***&type=QQ&contact=***" },
         { "http://h/bank/bindBankCard?uId=7&bankName=ICBC&cardName=%E5%BC%A0&cardNum=6222&openAddress=x",
-          "http://h/bank/bindBankCard?uId=7&bankName=ICBC&cardName=***&cardNum=***&openAddress=x" },
+          "http://h/bank/bindBankCard?uId=7&bankName=***&cardName=***&cardNum=***&openAddress=***" },
         { "http://h/bank/forgetCashPwd?uId=7&name=%E5%BC%A0&IDCardNum=1", "http://h/bank/forgetCashPwd?uId=7&name=***&IDCardNum=***" },
-        { "http://h/a?nickName=x&username=y&phoneCode=z", "http://h/a?nickName=x&username=y&phoneCode=z" },
+        // A member the app does not know is masked until it is known to be harmless.
+        { "http://h/a?nickName=x&username=y&phoneCode=z", "http://h/a?nickName=***&username=***&phoneCode=***" },
         { "http://h/path&token=abc", "http://h/path&token=***" },
-        { "http://h/a?codex=1&xcode=2&code", "http://h/a?codex=1&xcode=2&code" },
+        { "http://h/a?uIdx=1&xuId=2&UID=3&uId=4&code", "http://h/a?uIdx=***&xuId=***&UID=***&uId=4&code" },
         { "http://h/a?pwd=", "http://h/a?pwd=***" },
         { "http://h/plain", "http://h/plain" },
     };
     for (const auto& [url, masked] : cases)
         EXPECT_EQ(RequestLog::maskedUrl(url), masked);
+}
+
+// Every member the app puts into a query: shown only when it carries an id, a page or a fixed
+// choice; masked when the host typed it or it names the host.
+TEST(RequestLog, EveryMemberTheAppSendsIsShownOnlyWhenItNamesNoHost)
+{
+    const std::pair<const char*, bool> members[] = {
+        // typed by the host, or naming the host
+        { "phone", true }, { "code", true }, { "pwd", true }, { "oldpwd", true }, { "newpwd", true },
+        { "cashPwd", true }, { "getpasswrod", true }, { "name", true }, { "trueName", true },
+        { "nickName", true }, { "sex", true }, { "cardName", true }, { "cardNum", true },
+        { "IDCardNum", true }, { "cardId", true }, { "bankName", true }, { "openAddress", true },
+        { "alipayName", true }, { "alipayNum", true }, { "contact", true }, { "information", true },
+        { "content", true }, { "moeny", true }, { "phoneCode", true }, { "token", true },
+        // ids, pages and fixed choices
+        { "uId", false }, { "uid", false }, { "Id", false }, { "vId", false }, { "actId", false },
+        { "platId", false }, { "platid", false }, { "bId", false }, { "num", false }, { "year", false },
+        { "month", false }, { "type", false }, { "videoTime", false }, { "device", false }, { "vision", false },
+    };
+    for (const auto& [key, masked] : members) {
+        SCOPED_TRACE(key);
+        const std::string value = "%E5%BC%A0x1";
+        const std::string url = "http://h/p?" + std::string(key) + "=" + value + "&token=t";
+        EXPECT_EQ(RequestLog::maskedUrl(url),
+                  "http://h/p?" + std::string(key) + "=" + (masked ? "***" : value) + "&token=***");
+    }
 }
 
 TEST(RequestLog, DebugLinesGoToStderrOnlyWhenDebugIsOn)

@@ -65,6 +65,9 @@ TEST(HomeSignInTest, ARememberedSignInShowsTheSplashOverTheHomeTab)
     auto& defaults = fnd::UserDefaults::standard();
     defaults.setObject("2.3.0", VDDefaultsKey::isNewDownlod);
     defaults.setObject("1", VDDefaultsKey::isLogin);
+    VDUserModel user;
+    user.uid = "10086";
+    user.archiveToUserDefaults();
     harness.launch();
     auto& driver = harness.driver();
     EXPECT_TRUE(driver.find("#passButton"));

@@ -13,6 +13,7 @@
 #include <sstream>
 #include <system_error>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -68,19 +69,50 @@ bool writeAll(int fd, const std::string& contents)
     return true;
 }
 
-void syncFolder(const fs::path& folder)
-{
-    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    ::fsync(fd);
-    ::close(fd);
-}
+// The data folder, held while a write of the defaults is in flight: every instance of the app on
+// the folder writes under it, so a start-up that finds it free knows that no temporary file
+// beside the defaults belongs to a live write. Released when closed, also by a process that dies.
+class FolderLock {
+public:
+    FolderLock(const fs::path& folder, bool wait)
+        : m_fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
+    {
+        if (m_fd < 0)
+            return;
+        int result;
+        do
+            result = ::flock(m_fd, LOCK_EX | (wait ? 0 : LOCK_NB));
+        while (result != 0 && errno == EINTR);
+        m_held = result == 0;
+    }
+    ~FolderLock()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+
+    bool held() const { return m_held; }
+    // The new name lives in the folder: flushed as well, so that it is the one found after a crash.
+    void syncFolder() const
+    {
+        if (m_fd >= 0)
+            ::fsync(m_fd);
+    }
+
+private:
+    int m_fd;
+    bool m_held { false };
+};
 
 bool writeFileAtomically(const fs::path& target, const std::string& contents)
 {
     std::error_code error;
     fs::create_directories(target.parent_path(), error);
+    FolderLock lock(target.parent_path(), true);
+    if (!lock.held())
+        return false;
     std::string temp = target.string() + kTempMark + "XXXXXX";
     // Made for the owner only: the file holds the signed-in user's personal record.
     int fd = ::mkostemp(temp.data(), O_CLOEXEC);
@@ -94,21 +126,43 @@ bool writeFileAtomically(const fs::path& target, const std::string& contents)
         ::unlink(temp.c_str());
         return false;
     }
-    // The new name lives in the folder: flushed as well, so that it is the one found after a crash.
-    syncFolder(target.parent_path());
+    lock.syncFolder();
     return true;
 }
 
 // A write that a crash cut short leaves its temporary file behind; nothing else would ever
-// remove it.
+// remove it. While another instance of the app holds the folder, a temporary file may be its
+// save in flight: they are left for a later start.
 void removeLeftoverWrites(const fs::path& target)
 {
+    FolderLock lock(target.parent_path(), false);
+    if (!lock.held())
+        return;
     const std::string prefix = target.filename().string() + kTempMark;
     std::error_code error;
     for (const auto& entry : fs::directory_iterator(target.parent_path(), error)) {
         if (entry.path().filename().string().starts_with(prefix))
             fs::remove(entry.path(), error);
     }
+}
+
+// Moves an unreadable file out of the defaults' way, kept for inspection under "<file>.corrupt"
+// or, when that name is taken by something that cannot be replaced, the first free
+// "<file>.corrupt.<n>". Whatever stays under the file's name would fail every later save.
+void moveAside(const fs::path& file)
+{
+    std::error_code error;
+    for (int n = 0; n < 10; ++n) {
+        fs::path aside = file.string() + ".corrupt" + (n == 0 ? "" : "." + std::to_string(n));
+        fs::rename(file, aside, error);
+        if (!error) {
+            debugLog("user defaults: unreadable file moved aside to %@", aside.string());
+            return;
+        }
+    }
+    fs::remove(file, error);
+    if (error)
+        debugLog("user defaults: cannot move the unreadable %@ out of the way", file.string());
 }
 
 }
@@ -172,11 +226,7 @@ void UserDefaults::load()
     }
     if (!sound) {
         // Keep the damaged file for inspection and start clean rather than fail to launch.
-        fs::path aside = m_loadedFrom + ".corrupt";
-        fs::rename(m_loadedFrom, aside, error);
-        if (error)
-            fs::remove(m_loadedFrom, error);
-        debugLog("user defaults: unreadable file moved aside to %@", aside.string());
+        moveAside(m_loadedFrom);
         return;
     }
     m_values = std::move(parsed);
@@ -251,70 +301,92 @@ bool UserDefaults::objectForKey(const std::string& key)
     return find(key) != nullptr;
 }
 
-void UserDefaults::setObject(const std::string& value, const std::string& key)
+bool UserDefaults::setObject(const std::string& value, const std::string& key)
+{
+    return change(key, Value(value));
+}
+
+bool UserDefaults::setData(const Bytes& value, const std::string& key)
+{
+    return change(key, Value { { kDataMember, Base64::encode(value) } });
+}
+
+bool UserDefaults::setInteger(int64_t value, const std::string& key)
+{
+    return change(key, Value(value));
+}
+
+bool UserDefaults::setBool(bool value, const std::string& key)
+{
+    return change(key, Value(value));
+}
+
+bool UserDefaults::removeObjectForKey(const std::string& key)
+{
+    return change(key, std::nullopt);
+}
+
+bool UserDefaults::change(const std::string& key, std::optional<Value> value)
 {
     std::lock_guard lock(m_mutex);
     ensureLoaded();
-    m_values[key] = value;
-    changed();
-}
-
-void UserDefaults::setData(const Bytes& value, const std::string& key)
-{
-    std::lock_guard lock(m_mutex);
-    ensureLoaded();
-    m_values[key] = Value { { kDataMember, Base64::encode(value) } };
-    changed();
-}
-
-void UserDefaults::setInteger(int64_t value, const std::string& key)
-{
-    std::lock_guard lock(m_mutex);
-    ensureLoaded();
-    m_values[key] = value;
-    changed();
-}
-
-void UserDefaults::setBool(bool value, const std::string& key)
-{
-    std::lock_guard lock(m_mutex);
-    ensureLoaded();
-    m_values[key] = value;
-    changed();
-}
-
-void UserDefaults::removeObjectForKey(const std::string& key)
-{
-    std::lock_guard lock(m_mutex);
-    ensureLoaded();
-    if (m_values.erase(key) == 0)
-        return;
-    changed();
-}
-
-void UserDefaults::changed()
-{
+    std::optional<Value> previous;
+    if (auto it = m_values.find(key); it != m_values.end())
+        previous = *it;
+    else if (!value)
+        return !m_dirty || write() == Written::Yes;
+    const bool wasDirty = m_dirty;
+    if (value)
+        m_values[key] = std::move(*value);
+    else
+        m_values.erase(key);
     m_dirty = true;
-    write();
+    Written written = write();
+    // A write can fail for a moment (the disk, the folder); one more try before it is reported.
+    if (written == Written::Failed)
+        written = write();
+    switch (written) {
+    case Written::Yes:
+        return true;
+    case Written::Refused:
+        // The file keeps what it had, and so does memory: a value the file cannot hold must not
+        // stop every later change from reaching it.
+        if (previous)
+            m_values[key] = std::move(*previous);
+        else
+            m_values.erase(key);
+        m_dirty = wasDirty;
+        return false;
+    case Written::Failed:
+        // Still pending: written with the next change or synchronize().
+        return false;
+    }
+    return false;
 }
 
 bool UserDefaults::synchronize()
 {
     std::lock_guard lock(m_mutex);
     ensureLoaded();
-    return !m_dirty || write();
+    return !m_dirty || write() == Written::Yes;
 }
 
-bool UserDefaults::write()
+UserDefaults::Written UserDefaults::write()
 {
     // Text that is not valid UTF-8 is stored with replacement characters rather than refused.
     std::string text = m_values.dump(2, ' ', false, Value::error_handler_t::replace);
+    // What load() would refuse is never written: the next start would move the whole file aside.
+    std::string why;
+    if (!withinJsonLimits(text, &why)) {
+        debugLog("user defaults: not written, the file would be %@", why);
+        return Written::Refused;
+    }
     if (!writeFileAtomically(m_loadedFrom, text)) {
         debugLog("user defaults: cannot write %@", m_loadedFrom);
-        return false;
+        return Written::Failed;
     }
     m_dirty = false;
-    return true;
+    return Written::Yes;
 }
 
 }

@@ -13,7 +13,10 @@ namespace fnd {
 // The app's small persistent settings: strings, bytes, integers and booleans by key. Kept as
 // JSON in <data_dir>/defaults.json, read on first use and rewritten after every change: a temp
 // file synced to disk, then renamed over the file, so a crash or power cut never leaves half a
-// file behind. A temp file that a crashed write left is removed when the file is next read.
+// file behind. Writes hold the data folder locked, so that a second instance of the app on the
+// same folder never takes a save in flight for what a crashed write left; such leftovers are
+// removed when the file is next read and no write holds the folder. A change that would make the
+// file longer than the reader takes is refused: the file and memory keep what they had.
 class UserDefaults {
 public:
     using Bytes = std::vector<uint8_t>;
@@ -32,11 +35,14 @@ public:
     // Whether anything is stored under the key.
     bool objectForKey(const std::string& key);
 
-    void setObject(const std::string& value, const std::string& key);
-    void setData(const Bytes& value, const std::string& key);
-    void setInteger(int64_t value, const std::string& key);
-    void setBool(bool value, const std::string& key);
-    void removeObjectForKey(const std::string& key);
+    // Each returns whether the change is on disk. When it is not, either it was refused (too long
+    // for the file: nothing changed) or the write failed (kept in memory and written again with
+    // the next change or synchronize()).
+    bool setObject(const std::string& value, const std::string& key);
+    bool setData(const Bytes& value, const std::string& key);
+    bool setInteger(int64_t value, const std::string& key);
+    bool setBool(bool value, const std::string& key);
+    bool removeObjectForKey(const std::string& key);
 
     // Writes pending changes now. Changes are written as they happen, so this only retries a
     // write that failed. Returns whether the file on disk matches memory.
@@ -50,10 +56,13 @@ public:
     static std::string filePath();
 
 private:
+    enum class Written { Yes, Refused, Failed };
+
     void ensureLoaded();
     void load();
-    void changed();
-    bool write();
+    // Sets (or, with nullopt, removes) one value and writes the file.
+    bool change(const std::string& key, std::optional<Value> value);
+    Written write();
     const Value* find(const std::string& key);
 
     std::recursive_mutex m_mutex;

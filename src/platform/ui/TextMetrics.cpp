@@ -184,8 +184,15 @@ constexpr double largestBox = 10000;
 // no line is shorter than an em.
 constexpr double narrowestGlyph = 0.1;
 
+// Pango shapes a paragraph on one line before it breaks it into lines, adding up the advances in
+// 1/1024 points in an int: a paragraph of more than 2^21 points of glyphs overflows and comes out
+// as one empty line. No glyph advances more than `widestGlyph` ems, so a text cut to
+// `longestShapedLine` / (widestGlyph × em) characters is always laid out.
+constexpr double longestShapedLine = 2'000'000;
+constexpr double widestGlyph = 8;
+
 // How many characters a box can ever show of a text: lines × (what the widest line holds, its
-// break and one more for a mark that ends it).
+// break and one more for a mark that ends it), and never more than Pango can lay out.
 size_t visibleCharacterBound(const Font& font, Size maxSize, int maxLines)
 {
     const double em = std::max(font.size, 1.0);
@@ -193,7 +200,8 @@ size_t visibleCharacterBound(const Font& font, Size maxSize, int maxLines)
     double lines = (unlimited(maxSize.height) ? largestBox : std::min(maxSize.height, largestBox)) / em + 1;
     if (maxLines > 0)
         lines = std::min(lines, double(maxLines));
-    return static_cast<size_t>(std::ceil(lines) * (std::ceil(width / (em * narrowestGlyph)) + 2));
+    const double shown = std::ceil(lines) * (std::ceil(width / (em * narrowestGlyph)) + 2);
+    return static_cast<size_t>(std::min(shown, std::floor(longestShapedLine / (widestGlyph * em))));
 }
 
 // The byte offset of the grapheme cluster boundary nearest `at` (at or before it, or at or after

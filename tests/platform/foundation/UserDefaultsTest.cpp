@@ -5,13 +5,17 @@
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <climits>
 #include <cstdio>
 #include <fstream>
 #include <mutex>
 #include <sstream>
+#include <thread>
 #include <vector>
 
 using fnd::UserDefaults;
@@ -70,6 +74,22 @@ void writeFile(const std::filesystem::path& path, const std::string& text)
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << text;
 }
+
+// Holds the data folder as a writer of the defaults does while its save is in flight.
+class FolderLock {
+public:
+    explicit FolderLock(const std::filesystem::path& folder)
+        : m_fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
+    {
+        EXPECT_EQ(::flock(m_fd, LOCK_EX), 0);
+    }
+    ~FolderLock() { ::close(m_fd); }
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+
+private:
+    int m_fd;
+};
 
 }
 
@@ -239,4 +259,132 @@ TEST_F(UserDefaultsTest, AnUnwritableFolderFailsSynchronizeWithoutThrowing)
     defaults.setObject("1", "isLogin");
     EXPECT_EQ(defaults.stringForKey("isLogin"), "1");
     EXPECT_FALSE(defaults.synchronize());
+}
+
+TEST_F(UserDefaultsTest, WhatTheReaderWouldRefuseIsNeverWrittenAndTheSettingsBeforeItStay)
+{
+    defaults.setObject("1", "isLogin");
+    defaults.setData({ 'o', 'k' }, "userModel");
+    const std::string before = readFile(UserDefaults::filePath());
+    // Kept as base64, these bytes alone make a file longer than the reader takes.
+    const UserDefaults::Bytes tooLong(fnd::maxJsonBytes / 4 * 3 + 1, 'x');
+    EXPECT_FALSE(defaults.setData(tooLong, "userModel"));
+
+    EXPECT_EQ(readFile(UserDefaults::filePath()), before) << "the old file stays";
+    EXPECT_EQ(defaults.dataForKey("userModel"), (UserDefaults::Bytes { 'o', 'k' }));
+    // Later changes still reach the disk.
+    EXPECT_TRUE(defaults.setObject("2.3.0", "isNewDownlod"));
+    EXPECT_TRUE(defaults.synchronize());
+
+    UserDefaults::resetForTesting();
+    EXPECT_EQ(defaults.stringForKey("isLogin"), "1");
+    EXPECT_EQ(defaults.stringForKey("isNewDownlod"), "2.3.0");
+    EXPECT_EQ(defaults.dataForKey("userModel"), (UserDefaults::Bytes { 'o', 'k' }));
+    EXPECT_FALSE(std::filesystem::exists(dir.file("defaults.json.corrupt")));
+}
+
+TEST_F(UserDefaultsTest, ATemporaryFileOfAWriteInFlightIsLeftToItsWriter)
+{
+    defaults.setObject("1", "isLogin");
+    const auto live = dir.file("defaults.json.tmpLiv3Wr");
+    {
+        // Another instance of the app writing now holds the folder.
+        FolderLock writer(dir.path());
+        writeFile(live, R"({"isLogin":"0"})");
+        UserDefaults::resetForTesting();
+        EXPECT_EQ(defaults.stringForKey("isLogin"), "1");
+        EXPECT_TRUE(std::filesystem::exists(live)) << "another writer's save in flight";
+    }
+    // Its writer gone, the same file is a leftover.
+    UserDefaults::resetForTesting();
+    EXPECT_EQ(defaults.stringForKey("isLogin"), "1");
+    EXPECT_FALSE(std::filesystem::exists(live));
+}
+
+TEST_F(UserDefaultsTest, ASecondInstanceStartingOnTheSameFolderLosesNoSaveOfTheFirst)
+{
+    std::atomic<bool> done { false };
+    std::thread second([&] {
+        while (!done) {
+            UserDefaults other;
+            other.stringForKey("count");
+        }
+    });
+    int lost = 0;
+    for (int i = 0; i < 300; ++i) {
+        defaults.setObject(std::to_string(i), "count");
+        auto onDisk = fnd::parseJson(readFile(UserDefaults::filePath()));
+        if (!onDisk.is_object() || onDisk.value("count", "") != std::to_string(i))
+            ++lost;
+    }
+    done = true;
+    second.join();
+    EXPECT_EQ(lost, 0);
+    UserDefaults::resetForTesting();
+    EXPECT_EQ(defaults.stringForKey("count"), "299");
+}
+
+TEST_F(UserDefaultsTest, AFolderWhereTheDamagedFileWouldGoStopsNoLaterSave)
+{
+    // The damaged file, or a folder standing under its name, with a folder where it would go.
+    for (bool damagedIsFolder : { false, true }) {
+        SCOPED_TRACE(damagedIsFolder ? "damaged folder" : "damaged file");
+        std::filesystem::remove_all(dir.path());
+        std::filesystem::create_directories(dir.file("defaults.json.corrupt") / "older");
+        if (damagedIsFolder)
+            std::filesystem::create_directories(dir.file("defaults.json") / "inside");
+        else
+            writeFile(dir.file("defaults.json"), "{\"isLogin\": \"1\"");
+        UserDefaults::resetForTesting();
+        EXPECT_FALSE(defaults.objectForKey("isLogin"));
+
+        EXPECT_TRUE(defaults.setObject("0", "isLogin"));
+        EXPECT_TRUE(defaults.synchronize());
+        UserDefaults::resetForTesting();
+        EXPECT_EQ(defaults.stringForKey("isLogin"), "0");
+        EXPECT_TRUE(std::filesystem::exists(dir.file("defaults.json.corrupt") / "older"));
+        EXPECT_EQ(std::filesystem::exists(dir.file("defaults.json.corrupt.1") / "inside"), damagedIsFolder)
+            << "kept for inspection";
+    }
+}
+
+TEST_F(UserDefaultsTest, TwoInstancesWritingOnTheSameFolderEachSeeEverySaveReachTheDisk)
+{
+    auto writeMany = [](const std::string& key) {
+        UserDefaults instance;
+        int failed = 0;
+        for (int i = 0; i < 150; ++i) {
+            // Each save starts as a fresh start of the app would, clearing what it takes for leftovers.
+            instance.reload();
+            if (!instance.setObject(std::to_string(i), key))
+                ++failed;
+        }
+        return failed;
+    };
+    int failedSecond = 0;
+    std::thread second([&] { failedSecond = writeMany("second"); });
+    const int failedFirst = writeMany("first");
+    second.join();
+    EXPECT_EQ(failedFirst, 0);
+    EXPECT_EQ(failedSecond, 0);
+    UserDefaults::resetForTesting();
+    EXPECT_TRUE(defaults.objectForKey("first") || defaults.objectForKey("second"));
+    EXPECT_FALSE(std::filesystem::exists(dir.file("defaults.json.corrupt")));
+}
+
+TEST_F(UserDefaultsTest, ASaveThatFailsIsReportedAndWrittenWithTheNextChange)
+{
+    defaults.setObject("1", "isLogin");
+    // Something stands in the file's place for a while.
+    std::filesystem::remove(UserDefaults::filePath());
+    std::filesystem::create_directories(std::filesystem::path(UserDefaults::filePath()) / "in-the-way");
+    EXPECT_FALSE(defaults.setObject("2.3.0", "isNewDownlod"));
+    EXPECT_FALSE(defaults.synchronize());
+    std::filesystem::remove_all(UserDefaults::filePath());
+
+    EXPECT_TRUE(defaults.setBool(true, "flag"));
+    UserDefaults::resetForTesting();
+    EXPECT_EQ(defaults.stringForKey("isLogin"), "1");
+    EXPECT_EQ(defaults.stringForKey("isNewDownlod"), "2.3.0");
+    EXPECT_TRUE(defaults.boolForKey("flag"));
 }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <string>
 #include <thread>
 
@@ -158,6 +159,27 @@ TEST(CoreTextMetricsTest, AHugeTextCostsWhatItsBoxCanShow)
         shown += codePoints(line);
     EXPECT_LT(shown, 200000u);
     EXPECT_GT(shown, 10000u) << "far more than a screen shows is kept";
+}
+
+// A text too long for the box is wrapped as a shorter one is, however long it is: the part laid
+// out never grows past what Pango can shape.
+TEST(CoreTextMetricsTest, AWrappedTextWrapsWhateverItsLength)
+{
+    const Font font = Font::system(12);
+    const Size box { 265, std::numeric_limits<float>::max() };
+    for (const char* unit : { "好", "a", "é" }) {
+        for (size_t count : { 10000, 150000, 300000, 1000000 }) {
+            SCOPED_TRACE(std::string(unit) + " × " + std::to_string(count));
+            const std::string text = vt::repeated(unit, count);
+            const Size size = TextMetrics::measure(text, font, box, LineBreakMode::TruncateTail);
+            EXPECT_GT(size.width, 200);
+            EXPECT_LE(size.width, 265);
+            EXPECT_GT(size.height, 30 * TextMetrics::lineHeight(font));
+            auto lines = TextMetrics::lines(text, font, box, LineBreakMode::TruncateTail);
+            ASSERT_GT(lines.size(), 30u);
+            EXPECT_LE(TextMetrics::singleLineWidth(lines.front(), font), 265);
+        }
+    }
 }
 
 TEST(CoreTextMetricsTest, ACutTextKeepsWholeCharactersAndWhatTheModeShows)
