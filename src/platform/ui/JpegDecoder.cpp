@@ -14,7 +14,7 @@ namespace {
 
 // libjpeg reports errors through callbacks that must not return; they jump back to the call
 // below with the reason. The frame that calls setjmp holds nothing with a destructor: what the
-// decoding builds lives in the caller's DecodeState.
+// decoding builds lives in the caller's JpegReading.
 struct Guard {
     jpeg_error_mgr errors;
     jpeg_progress_mgr progress;
@@ -94,14 +94,14 @@ void cmykToRgba(const uint8_t* in, uint8_t* out, JDIMENSION width, bool inverted
     }
 }
 
-struct DecodeState {
+struct JpegReading {
     std::optional<RowScaler> scaler;
     std::vector<uint8_t> row;
     std::vector<uint8_t> converted;
 };
 
-DecodeError run(const std::vector<uint8_t>& bytes, int width, int height, const std::function<bool()>& shouldStop,
-                DecodeState& state)
+DecodeError readJpeg(const std::vector<uint8_t>& bytes, int width, int height, const std::function<bool()>& shouldStop,
+                   JpegReading& state)
 {
     jpeg_decompress_struct info;
     Guard guard;
@@ -151,8 +151,8 @@ DecodeError run(const std::vector<uint8_t>& bytes, int width, int height, const 
 DecodeError JpegDecoder::decode(const std::vector<uint8_t>& bytes, int width, int height,
                                 const std::function<bool()>& shouldStop, std::vector<uint8_t>& rgba)
 {
-    DecodeState state;
-    const DecodeError error = run(bytes, width, height, shouldStop, state);
+    JpegReading state;
+    const DecodeError error = readJpeg(bytes, width, height, shouldStop, state);
     if (error != DecodeError::None || !state.scaler || !state.scaler->done())
         return error == DecodeError::None ? DecodeError::Damaged : error;
     rgba = state.scaler->takePixels();

@@ -27,7 +27,7 @@ void readBytes(png_structp png, png_bytep data, size_t length)
 
 void silent(png_structp, png_const_charp) { }
 
-struct DecodeState {
+struct PngReading {
     Source source;
     std::optional<RowScaler> scaler;
     std::vector<uint8_t> row;
@@ -37,9 +37,9 @@ struct DecodeState {
 };
 
 // libpng reports errors by a longjmp back here. This frame holds nothing with a destructor: what
-// the decoding builds lives in the caller's DecodeState.
-DecodeError run(const std::vector<uint8_t>& bytes, int width, int height, const std::function<bool()>& shouldStop,
-                DecodeState& state)
+// the decoding builds lives in the caller's PngReading.
+DecodeError readPng(const std::vector<uint8_t>& bytes, int width, int height, const std::function<bool()>& shouldStop,
+                  PngReading& state)
 {
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, silent, silent);
     if (!png)
@@ -98,8 +98,8 @@ DecodeError run(const std::vector<uint8_t>& bytes, int width, int height, const 
 DecodeError PngDecoder::decode(const std::vector<uint8_t>& bytes, int width, int height,
                                const std::function<bool()>& shouldStop, std::vector<uint8_t>& rgba)
 {
-    DecodeState state;
-    const DecodeError error = run(bytes, width, height, shouldStop, state);
+    PngReading state;
+    const DecodeError error = readPng(bytes, width, height, shouldStop, state);
     if (error != DecodeError::None || !state.scaler || !state.scaler->done())
         return error == DecodeError::None ? DecodeError::Damaged : error;
     rgba = state.scaler->takePixels();
