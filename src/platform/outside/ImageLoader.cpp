@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string_view>
 
 namespace fs = std::filesystem;
 
@@ -181,8 +182,13 @@ void ImageLoader::store(const std::string& url, const std::vector<uint8_t>& byte
     std::error_code ec;
     fs::create_directories(cacheDirectory(), ec);
     std::string file = fileFor(url);
-    // Written aside and renamed, so a crash never leaves half a picture under the name.
-    for (auto& [path, data] : { std::pair { file, std::string(bytes.begin(), bytes.end()) }, std::pair { file + ".url", url } }) {
+    // Written aside and renamed, so a crash never leaves half a picture under the name. The
+    // bytes are written from where they are: a copy of a large picture would cost its size again.
+    const std::pair<std::string, std::string_view> files[] = {
+        { file, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()) },
+        { file + ".url", url },
+    };
+    for (const auto& [path, data] : files) {
         std::string temp = path + ".tmp";
         {
             std::ofstream out(temp, std::ios::binary | std::ios::trunc);

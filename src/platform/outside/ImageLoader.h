@@ -49,7 +49,7 @@ public:
 
     // Pictures fetched and decoded at once (the others wait their turn, not yet fetched), and
     // decodes at once, of which one at most holds a buffer of the whole picture.
-    static constexpr int maxInWork = 4;
+    static constexpr int maxInWork = 3;
     static constexpr int maxDecodes = 2;
     static constexpr size_t defaultMemoryLimit = size_t(32) << 20;
 
