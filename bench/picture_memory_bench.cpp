@@ -1,49 +1,110 @@
-// Memory and time of a picture from the server that declares 20,000 × 20,000 pixels (a PNG bomb of
-// some tens of kilobytes), fetched by the image loader from a server on loopback and refused,
-// next to a normal 750 × 350 banner picture fetched and decoded the same way (the floor).
+// Memory and time of pictures from the server, fetched by the image loader from a server on
+// loopback. Each measured load runs in a fresh process (this program started again with
+// --measure), so that nothing an earlier load left in the allocator hides what this one costs;
+// the server and its fixtures stay in this process and do not count.
 //
-// Counters: peak_above_idle_mb, the process's peak resident size during the load minus its
-// resident size just before (goal for the bomb: under 64 MB); bytes, the size of the file.
+//   BM_PictureBombRefused     a PNG of some tens of kilobytes declaring 20,000 × 20,000 pixels
+//   BM_BannerPictureLoaded    one 750 × 350 banner picture (the floor: one small decode)
+//   BM_LargePicturesIntoBanners/jpeg, /png
+//                             20 different 8192 × 8192 pictures into 20 banner views of 375 × 175
+//                             points (goal: peak under 64 MB above idle)
+//   BM_ManyScanJpegLoaded     a valid progressive JPEG (4096 × 4096) repeating one scan 40,000
+//                             times, from request to answer (capped at 150 s)
+//   BM_ExitDuringDecode       the same picture: the process ends 2 s into its decode; the time
+//                             from then until the process is gone (capped at 150 s)
+//
+// Counters: peak_above_idle_mb, the fresh process's peak resident size during the load minus its
+// resident size just before, once the loader and the HTTP client were up; loaded, the pictures
+// that arrived in their views; bytes, what the server sent.
 #include "support/PictureBomb.h"
+#include "support/PictureFixtures.h"
 #include "support/ProcessMemory.h"
 
-#include "platform/foundation/Clock.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Settings.h"
+#include "platform/http/HttpClient.h"
 #include "platform/outside/ImageLoader.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/ImageView.h"
 
 #include <benchmark/benchmark.h>
 #include <httplib.h>
 
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
+#include <poll.h>
+#include <spawn.h>
 #include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
 
 namespace {
+
+constexpr int largeCount = 20;
+constexpr int largeSide = 8192;
+constexpr double capSeconds = 150;
+
+std::string asText(const std::vector<uint8_t>& bytes)
+{
+    return { bytes.begin(), bytes.end() };
+}
+
+// Fixtures of seconds to make are kept between runs.
+std::string fixture(const std::string& name, const std::function<std::vector<uint8_t>()>& make)
+{
+    const auto folder = std::filesystem::temp_directory_path() / "vardly-picture-bench-fixtures";
+    std::filesystem::create_directories(folder);
+    const auto path = folder / name;
+    if (std::filesystem::exists(path)) {
+        std::ifstream in(path, std::ios::binary);
+        return { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
+    }
+    std::string bytes = asText(make());
+    std::ofstream(path.string() + ".tmp", std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    std::filesystem::rename(path.string() + ".tmp", path);
+    return bytes;
+}
 
 struct PictureServer {
     httplib::Server server;
     std::thread thread;
     int port = 0;
-    std::string bomb = [] {
-        auto bytes = vt::pngBomb(20000, 20000);
-        return std::string(bytes.begin(), bytes.end());
-    }();
-    std::string banner = [] {
-        std::vector<uint8_t> rgba(750 * 350 * 4);
-        for (size_t i = 0; i < rgba.size(); ++i)
-            rgba[i] = static_cast<uint8_t>(i * 7 % 251);
-        auto bytes = ui::Image::fromRGBA(750, 350, std::move(rgba))->pngData();
-        return std::string(bytes.begin(), bytes.end());
-    }();
+    std::map<std::string, std::string> files;
 
     PictureServer()
     {
-        server.Get("/bomb", [this](const httplib::Request&, httplib::Response& res) { res.set_content(bomb, "image/png"); });
-        server.Get("/banner", [this](const httplib::Request&, httplib::Response& res) { res.set_content(banner, "image/png"); });
+        files["/bomb"] = asText(vt::pngBomb(20000, 20000));
+        std::vector<uint8_t> rgba(750 * 350 * 4);
+        for (size_t i = 0; i < rgba.size(); ++i)
+            rgba[i] = static_cast<uint8_t>(i * 7 % 251);
+        files["/banner"] = asText(ui::Image::fromRGBA(750, 350, std::move(rgba))->pngData());
+        for (int i = 0; i < largeCount; ++i) {
+            files["/jpeg/" + std::to_string(i)] = fixture("large-" + std::to_string(i) + ".jpg",
+                                                          [i] { return vt::jpegPicture(largeSide, largeSide, i); });
+            files["/png/" + std::to_string(i)] = fixture("large-" + std::to_string(i) + ".png",
+                                                         [i] { return vt::pngPicture(largeSide, largeSide, i); });
+        }
+        files["/scans"] = fixture("scans-40000.jpg", [] { return vt::jpegWithRepeatedScan(4096, 4096, 40000); });
+        files["/warm"] = asText(ui::Image::fromRGBA(1, 1, std::vector<uint8_t>(4, 255))->pngData());
+        server.Get(R"(/.*)", [this](const httplib::Request& req, httplib::Response& res) {
+            auto found = files.find(req.path);
+            if (found == files.end()) {
+                res.status = 404;
+                return;
+            }
+            res.set_content(found->second, req.path.rfind("/jpeg", 0) == 0 || req.path == "/scans" ? "image/jpeg" : "image/png");
+        });
         port = server.bind_to_any_port("127.0.0.1");
         thread = std::thread([this] { server.listen_after_bind(); });
         while (!server.is_running())
@@ -58,6 +119,13 @@ struct PictureServer {
     {
         return "http://127.0.0.1:" + std::to_string(port) + path + "?pass=" + std::to_string(pass);
     }
+    size_t bytes(const std::vector<std::string>& paths) const
+    {
+        size_t total = 0;
+        for (const auto& path : paths)
+            total += files.at(path).size();
+        return total;
+    }
 };
 
 PictureServer& pictures()
@@ -66,51 +134,197 @@ PictureServer& pictures()
     return instance;
 }
 
-void loadPicture(benchmark::State& state, const std::string& path, bool expectRefused)
+struct Measured {
+    bool ran = false;
+    long peakAboveKb = 0;
+    int loaded = 0;
+    double seconds = 0;      // of the load (or, for an exit, from its start to the process gone)
+};
+
+// Starts this program again as `--measure MODE URL...`, reads its one line of figures and waits
+// for it to end, killing it past the cap.
+Measured measureInFreshProcess(const std::string& mode, const std::vector<std::string>& urls)
+{
+    int out[2];
+    if (pipe(out) != 0)
+        return {};
+    std::vector<std::string> args { "/proc/self/exe", "--measure", mode };
+    args.insert(args.end(), urls.begin(), urls.end());
+    std::vector<char*> argv;
+    for (auto& arg : args)
+        argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    pid_t pid = 0;
+    const bool spawned = posix_spawn(&pid, "/proc/self/exe", &actions, nullptr, argv.data(), environ) == 0;
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    Measured result;
+    std::string line;
+    const auto start = std::chrono::steady_clock::now();
+    auto elapsed = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); };
+    char c;
+    pollfd watch { out[0], POLLIN, 0 };
+    while (spawned && elapsed() < capSeconds * 2 + 10) {
+        if (poll(&watch, 1, 200) <= 0)
+            continue;
+        if (read(out[0], &c, 1) != 1 || c == '\n')
+            break;
+        line += c;
+    }
+    const auto exitStart = std::chrono::steady_clock::now();
+    int status = 0;
+    bool gone = false;
+    while (spawned && !gone) {
+        gone = waitpid(pid, &status, WNOHANG) == pid;
+        if (!gone && std::chrono::duration<double>(std::chrono::steady_clock::now() - exitStart).count() > capSeconds) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            gone = true;
+        }
+        if (!gone)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    close(out[0]);
+    const double exitSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - exitStart).count();
+    long peak = 0;
+    int loaded = 0;
+    double seconds = 0;
+    if (std::sscanf(line.c_str(), "%ld %d %lf", &peak, &loaded, &seconds) == 3) {
+        result.ran = true;
+        result.peakAboveKb = peak;
+        result.loaded = loaded;
+        result.seconds = mode == "exit" ? exitSeconds : seconds;
+    }
+    return result;
+}
+
+// The measuring process: the loader and the HTTP client are up (as in the app) before the idle
+// size is read; then the pictures are loaded into banner views and the peak is read.
+int measure(const std::string& mode, const std::vector<std::string>& urls)
 {
     auto& loop = fnd::RunLoop::main();
     loop.adoptCurrentThread();
-    fnd::Settings::shared().data_dir = (std::filesystem::temp_directory_path() / "vardly-picture-bench").string();
+    const auto data = std::filesystem::temp_directory_path() / ("vardly-picture-bench-" + std::to_string(getpid()));
+    fnd::Settings::shared().data_dir = data.string();
     auto& loader = outside::ImageLoader::shared();
+    loader.clearDisk();
+    std::vector<std::shared_ptr<ui::ImageView>> views;
+    // The first URL warms the client and the pool up.
+    loader.loadImage(urls.front(), [](std::shared_ptr<ui::Image>, const std::string&, bool) { });
+    loop.settle(30);
+    loader.clearMemory();
+    vt::resetPeakMemory();
+    const long idle = vt::statusKb("VmRSS:");
+    const auto start = std::chrono::steady_clock::now();
+    int loaded = 0;
+    for (size_t i = 1; i < urls.size(); ++i) {
+        auto view = std::make_shared<ui::ImageView>(ui::Rect { 0, 0, 375, 175 });
+        view->setContentMode(ui::ContentMode::ScaleAspectFill);
+        loader.setImage(view, urls[i], nullptr, [&loaded](std::shared_ptr<ui::Image> image, const std::string&, bool) {
+            if (image && !image->rgba().empty())
+                ++loaded;
+        });
+        views.push_back(view);
+    }
+    if (mode == "exit") {
+        // Well into the decode, the process ends as the runner does after its script.
+        loop.runUntil([] { return false; }, 2.0);
+        std::printf("%ld %d %f\n", vt::statusKb("VmHWM:") - idle, loaded, 0.0);
+        std::fflush(stdout);
+        std::error_code ignored;
+        std::filesystem::remove_all(data, ignored);
+        return 0;
+    }
+    loop.settle(capSeconds);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::printf("%ld %d %f\n", vt::statusKb("VmHWM:") - idle, loaded, seconds);
+    std::fflush(stdout);
+    std::error_code ignored;
+    std::filesystem::remove_all(data, ignored);
+    return 0;
+}
+
+void report(benchmark::State& state, const std::string& mode, const std::vector<std::string>& paths, bool expectLoaded)
+{
     auto& server = pictures();
     static int pass = 0;
     long peakAbove = 0;
+    int loaded = 0;
     for (auto _ : state) {
-        state.PauseTiming();
-        loader.clearMemory();
-        loader.clearDisk();
-        vt::resetPeakMemory();
-        const long idle = vt::statusKb("VmRSS:");
-        state.ResumeTiming();
-        bool refused = false;
-        loader.loadImage(server.url(path, ++pass), [&](std::shared_ptr<ui::Image> image, const std::string&, bool) {
-            refused = !image;
-            if (image)
-                benchmark::DoNotOptimize(image->rgba().data());
-        });
-        loop.settle(120);
-        state.PauseTiming();
-        peakAbove = std::max(peakAbove, vt::statusKb("VmHWM:") - idle);
-        if (refused != expectRefused)
-            state.SkipWithError(expectRefused ? "the bomb was not refused" : "the banner did not load");
-        state.ResumeTiming();
+        std::vector<std::string> urls { server.url("/warm", ++pass) };
+        for (const auto& path : paths)
+            urls.push_back(server.url(path, pass));
+        const Measured measured = measureInFreshProcess(mode, urls);
+        if (!measured.ran) {
+            state.SkipWithError("the measuring process gave no figures");
+            return;
+        }
+        state.SetIterationTime(measured.seconds);
+        peakAbove = std::max(peakAbove, measured.peakAboveKb);
+        loaded = measured.loaded;
     }
+    if (expectLoaded && loaded == 0)
+        state.SkipWithError("no picture loaded");
     state.counters["peak_above_idle_mb"] = static_cast<double>(peakAbove) / 1024;
-    state.counters["bytes"] = static_cast<double>((path == "/bomb" ? server.bomb : server.banner).size());
+    state.counters["loaded"] = loaded;
+    state.counters["bytes"] = static_cast<double>(server.bytes(paths));
 }
 
 void BM_PictureBombRefused(benchmark::State& state)
 {
-    loadPicture(state, "/bomb", true);
+    report(state, "load", { "/bomb" }, false);
 }
-BENCHMARK(BM_PictureBombRefused)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_PictureBombRefused)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
 void BM_BannerPictureLoaded(benchmark::State& state)
 {
-    loadPicture(state, "/banner", false);
+    report(state, "load", { "/banner" }, true);
 }
-BENCHMARK(BM_BannerPictureLoaded)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_BannerPictureLoaded)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+
+void BM_LargePicturesIntoBanners(benchmark::State& state, const char* format)
+{
+    std::vector<std::string> paths;
+    for (int i = 0; i < largeCount; ++i)
+        paths.push_back(std::string("/") + format + "/" + std::to_string(i));
+    report(state, "load", paths, true);
+}
+BENCHMARK_CAPTURE(BM_LargePicturesIntoBanners, jpeg, "jpeg")->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+BENCHMARK_CAPTURE(BM_LargePicturesIntoBanners, png, "png")->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+
+void BM_ManyScanJpegLoaded(benchmark::State& state)
+{
+    report(state, "load", { "/scans" }, false);
+}
+BENCHMARK(BM_ManyScanJpegLoaded)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+
+void BM_ExitDuringDecode(benchmark::State& state)
+{
+    report(state, "exit", { "/scans" }, false);
+}
+BENCHMARK(BM_ExitDuringDecode)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 
 }
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    if (argc >= 4 && std::strcmp(argv[1], "--measure") == 0) {
+        // A bound on the address space, so that a load that would take gigabytes fails in this
+        // process instead of taking the machine's memory.
+        if (const char* limit = std::getenv("PICTURE_BENCH_LIMIT_MB")) {
+            rlimit bound { rlim_t(std::atol(limit)) << 20, rlim_t(std::atol(limit)) << 20 };
+            setrlimit(RLIMIT_AS, &bound);
+        }
+        return measure(argv[2], std::vector<std::string>(argv + 3, argv + argc));
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -32,26 +32,40 @@ struct BodySink {
     bool overflowed = false;
 };
 
-// Room for the whole body the reply announces (within the limit), so that a reply of megabytes
-// is not copied over and over as it grows; and for what a list reply's pass reads past its end,
-// so that it is not copied once more for that.
-void reserveAnnounced(BodySink& sink)
+// The length the reply announces, or -1 when it announces none.
+curl_off_t announcedLength(const BodySink& sink)
 {
     curl_off_t length = -1;
-    if (!sink.easy || curl_easy_getinfo(sink.easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) != CURLE_OK || length <= 0)
+    if (!sink.easy || curl_easy_getinfo(sink.easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) != CURLE_OK)
+        return -1;
+    return length;
+}
+
+// Room is made for what has arrived, doubling as it grows, so that a reply of megabytes is not
+// copied over and over; never more than the announced length (a reply may announce gigabytes and
+// send nothing), and at the end room for what a list reply's pass reads past it, so that it is
+// not copied once more for that.
+void makeRoom(BodySink& sink, size_t adding)
+{
+    const size_t needed = sink.body.size() + adding;
+    if (needed <= sink.body.capacity())
         return;
-    sink.body.reserve(std::min(static_cast<size_t>(length), sink.limit) + fnd::ListReply::textSlack);
+    const curl_off_t announced = announcedLength(sink);
+    const size_t most = (announced >= 0 ? std::min(static_cast<size_t>(announced), sink.limit) : sink.limit)
+        + fnd::ListReply::textSlack;
+    sink.body.reserve(std::max(needed, std::min(needed * 2, most)));
 }
 
 size_t appendBody(char* data, size_t size, size_t count, void* user)
 {
     auto& sink = *static_cast<BodySink*>(user);
-    if (sink.body.size() + size * count > sink.limit) {
+    const curl_off_t announced = announcedLength(sink);
+    // A reply announcing more than may be read fails now, not once the limit's worth arrived.
+    if (sink.body.size() + size * count > sink.limit || (announced > 0 && static_cast<uint64_t>(announced) > sink.limit)) {
         sink.overflowed = true;
         return 0;
     }
-    if (sink.body.empty())
-        reserveAnnounced(sink);
+    makeRoom(sink, size * count);
     sink.body.append(data, size * count);
     return size * count;
 }

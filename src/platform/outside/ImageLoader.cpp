@@ -7,14 +7,17 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/Screen.h"
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string_view>
 
 namespace fs = std::filesystem;
 
@@ -53,6 +56,50 @@ std::vector<uint8_t> readFile(const fs::path& path)
     return { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
 }
 
+struct Pixels {
+    int width = 0;
+    int height = 0;
+};
+
+bool scalesToBounds(ui::ContentMode mode)
+{
+    return mode == ui::ContentMode::ScaleToFill || mode == ui::ContentMode::ScaleAspectFit
+        || mode == ui::ContentMode::ScaleAspectFill || mode == ui::ContentMode::Redraw;
+}
+
+// The pixels a picture of `picture` points needs to be drawn in `view` (nullptr, or a view not
+// laid out yet: anywhere on the screen).
+Pixels pixelsFor(const ui::View* view, ui::Size picture)
+{
+    if (picture.width <= 0 || picture.height <= 0)
+        return {};
+    const auto& screen = ui::Screen::main();
+    const double screenWidth = screen.bounds().width() * screen.scale, screenHeight = screen.bounds().height() * screen.scale;
+    double boxWidth = screenWidth, boxHeight = screenHeight;
+    bool scales = true;
+    if (view && view->bounds().width() > 0 && view->bounds().height() > 0) {
+        boxWidth = std::min(view->bounds().width() * screen.scale, screenWidth);
+        boxHeight = std::min(view->bounds().height() * screen.scale, screenHeight);
+        scales = scalesToBounds(view->contentMode());
+    }
+    // Covering the box serves every mode that scales (an aspect fill needs the most); a mode that
+    // does not scale draws the picture as it is.
+    double scale = std::min(1.0, scales ? std::max(boxWidth / picture.width, boxHeight / picture.height) : 1.0);
+    const double most = 2 * screenWidth * screenHeight;
+    if (picture.width * picture.height * scale * scale > most) {
+        scale = std::sqrt(most / (picture.width * picture.height));
+        return { std::max(1, static_cast<int>(picture.width * scale)), std::max(1, static_cast<int>(picture.height * scale)) };
+    }
+    return { std::max(1, static_cast<int>(std::ceil(picture.width * scale - 1e-6))),
+             std::max(1, static_cast<int>(std::ceil(picture.height * scale - 1e-6))) };
+}
+
+bool enoughFor(const ui::Image& image, Pixels needed)
+{
+    const bool whole = image.pixelWidth() >= image.size().width && image.pixelHeight() >= image.size().height;
+    return whole || (image.pixelWidth() >= needed.width && image.pixelHeight() >= needed.height);
+}
+
 }
 
 ImageLoader& ImageLoader::shared()
@@ -61,7 +108,17 @@ ImageLoader& ImageLoader::shared()
     return loader;
 }
 
-ImageLoader::ImageLoader() = default;
+ImageLoader::ImageLoader()
+{
+    // The pool is made first so that it is gone last: at exit this loader stops its decodes
+    // before the pool waits for the jobs it runs.
+    fnd::Dispatch::global();
+}
+
+ImageLoader::~ImageLoader()
+{
+    m_stop->store(true);
+}
 
 std::string ImageLoader::cacheDirectory() const
 {
@@ -80,32 +137,58 @@ std::string ImageLoader::fileFor(const std::string& url) const
 
 std::shared_ptr<ui::Image> ImageLoader::imageFromMemory(const std::string& url) const
 {
-    auto it = m_memory.find(url);
-    return it == m_memory.end() ? nullptr : it->second;
+    return m_memory.peek(url);
 }
 
 std::shared_ptr<ui::Image> ImageLoader::imageFromDisk(const std::string& url)
+{
+    return fromDisk(url, nullptr);
+}
+
+std::shared_ptr<ui::Image> ImageLoader::fromDisk(const std::string& url, const ui::View* view)
 {
     std::string file = fileFor(url);
     auto stored = readFile(file + ".url");
     if (std::string(stored.begin(), stored.end()) != url)
         return nullptr;
+    auto bytes = readFile(file);
+    auto header = ui::Image::readHeader(bytes);
+    if (!header)
+        return nullptr;
     // Checked when it was stored: only the header is read now, the pixels when first drawn.
-    auto image = ui::Image::decodedWhenDrawn(readFile(file));
+    const Pixels pixels = pixelsFor(view, { static_cast<double>(header->width), static_cast<double>(header->height) });
+    auto image = ui::Image::decodedWhenDrawn(std::move(bytes), pixels.width, pixels.height);
     if (image)
-        m_memory[url] = image;
+        m_memory.put(url, image);
     return image;
+}
+
+std::shared_ptr<ui::Image> ImageLoader::cached(const std::string& url, const ui::View* view)
+{
+    auto kept = m_memory.take(url);
+    if (kept && enoughFor(*kept, pixelsFor(view, kept->size())))
+        return kept;
+    // Kept smaller than this view draws it: decoded again, larger, from the disk.
+    if (!fetchable(url))
+        return nullptr;
+    auto larger = fromDisk(url, view);
+    return larger ? larger : kept;
 }
 
 void ImageLoader::store(const std::string& url, const std::vector<uint8_t>& bytes, const std::shared_ptr<ui::Image>& image)
 {
     if (image)
-        m_memory[url] = image;
+        m_memory.put(url, image);
     std::error_code ec;
     fs::create_directories(cacheDirectory(), ec);
     std::string file = fileFor(url);
-    // Written aside and renamed, so a crash never leaves half a picture under the name.
-    for (auto& [path, data] : { std::pair { file, std::string(bytes.begin(), bytes.end()) }, std::pair { file + ".url", url } }) {
+    // Written aside and renamed, so a crash never leaves half a picture under the name. The
+    // bytes are written from where they are: a copy of a large picture would cost its size again.
+    const std::pair<std::string, std::string_view> files[] = {
+        { file, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()) },
+        { file + ".url", url },
+    };
+    for (const auto& [path, data] : files) {
         std::string temp = path + ".tmp";
         {
             std::ofstream out(temp, std::ios::binary | std::ios::trunc);
@@ -119,7 +202,12 @@ void ImageLoader::store(const std::string& url, const std::vector<uint8_t>& byte
 
 void ImageLoader::loadImage(const std::string& url, Completion completion)
 {
-    if (auto image = imageFromMemory(url); image || (fetchable(url) && (image = imageFromDisk(url)))) {
+    load(url, nullptr, std::move(completion));
+}
+
+void ImageLoader::load(const std::string& url, const std::shared_ptr<const ui::View>& view, Completion completion)
+{
+    if (auto image = cached(url, view.get())) {
         if (completion)
             completion(image, "", true);
         return;
@@ -133,9 +221,36 @@ void ImageLoader::loadImage(const std::string& url, Completion completion)
         return;
     }
     auto& waiting = m_pending[url];
-    waiting.push_back(std::move(completion));
-    if (waiting.size() == 1)
+    waiting.completions.push_back(std::move(completion));
+    if (view)
+        waiting.views.push_back(view);
+    else
+        waiting.withoutView = true;
+    if (waiting.completions.size() == 1) {
+        m_toFetch.push_back(url);
+        pump();
+    }
+}
+
+void ImageLoader::pump()
+{
+    while (m_inWork < maxInWork && !m_toFetch.empty()) {
+        std::string url = std::move(m_toFetch.front());
+        m_toFetch.pop_front();
+        ++m_inWork;
         fetch(url);
+    }
+    // A picture that needs a buffer of its whole size waits until no other such decode runs;
+    // the others go by it.
+    for (auto it = m_toDecode.begin(); it != m_toDecode.end() && m_decoding < maxDecodes;) {
+        if (it->wholeBuffer && m_decodingWhole) {
+            ++it;
+            continue;
+        }
+        Decode job = std::move(*it);
+        it = m_toDecode.erase(it);
+        decode(std::move(job));
+    }
 }
 
 void ImageLoader::fetch(const std::string& url)
@@ -145,39 +260,95 @@ void ImageLoader::fetch(const std::string& url)
     http::HttpClient::shared().getRaw(url, [this, alive, url](int, std::string, std::string body, std::optional<http::Error> error) {
         if (alive.expired())
             return;
-        if (error) {
-            finish(url, nullptr, error->message);
-            return;
-        }
-        auto bytes = std::make_shared<std::vector<uint8_t>>(body.begin(), body.end());
-        body = {};
-        // The header says how large the picture is: one past the limit is refused before a pixel
-        // is decoded, so a small file declaring gigabytes of pixels costs nothing.
-        auto header = ui::Image::readHeader(*bytes);
-        if (!header) {
-            finish(url, nullptr, "not an image");
-            return;
-        }
-        if (!ui::Image::acceptableSize(header->width, header->height)) {
-            finish(url, nullptr, "picture too large (" + std::to_string(header->width) + " × " + std::to_string(header->height) + ")");
-            return;
-        }
-        // Decoding a large picture takes long enough to hold up the screen: it runs on the pool.
-        fnd::Dispatch::globalThenMain(
-            [bytes] { return ui::Image::fromData(*bytes); },
-            [this, alive, url, bytes](std::shared_ptr<ui::Image> image) {
-                if (alive.expired())
-                    return;
-                if (image)
-                    store(url, *bytes, image);
-                finish(url, image, image ? "" : "not an image");
-            });
+        fetched(url, std::move(body), error ? std::optional<std::string>(error->message) : std::nullopt);
     });
+}
+
+void ImageLoader::fetched(const std::string& url, std::string body, const std::optional<std::string>& error)
+{
+    if (error) {
+        decoded({ url, nullptr, false }, nullptr, *error);
+        return;
+    }
+    auto bytes = std::make_shared<std::vector<uint8_t>>(body.begin(), body.end());
+    body = {};
+    // The header says how large the picture is: one past the limit is refused before a pixel
+    // is decoded, so a small file declaring gigabytes of pixels costs nothing.
+    auto header = ui::Image::readHeader(*bytes);
+    if (!header) {
+        decoded({ url, nullptr, false }, nullptr, "not an image");
+        return;
+    }
+    if (!ui::Image::acceptableSize(header->width, header->height)) {
+        decoded({ url, nullptr, false }, nullptr,
+                "picture too large (" + std::to_string(header->width) + " × " + std::to_string(header->height) + ")");
+        return;
+    }
+    m_toDecode.push_back({ url, std::move(bytes), header->wholeBuffer });
+    pump();
+}
+
+void ImageLoader::decode(Decode job)
+{
+    auto header = ui::Image::readHeader(*job.bytes);
+    const ui::Size picture { static_cast<double>(header->width), static_cast<double>(header->height) };
+    // Sized now, not when asked for: the views waiting may have been laid out since.
+    Pixels pixels;
+    if (auto waiting = m_pending.find(job.url); waiting != m_pending.end()) {
+        bool anywhere = waiting->second.withoutView;
+        for (const auto& weak : waiting->second.views) {
+            auto view = weak.lock();
+            const Pixels need = pixelsFor(view.get(), picture);
+            anywhere = anywhere || !view;
+            pixels = { std::max(pixels.width, need.width), std::max(pixels.height, need.height) };
+        }
+        if (anywhere || pixels.width == 0) {
+            const Pixels need = pixelsFor(nullptr, picture);
+            pixels = { std::max(pixels.width, need.width), std::max(pixels.height, need.height) };
+        }
+    }
+    ++m_decoding;
+    m_decodingWhole = m_decodingWhole || job.wholeBuffer;
+    std::weak_ptr<bool> alive = m_alive;
+    auto stop = m_stop;
+    auto bytes = job.bytes;
+    // Decoding a large picture takes long enough to hold up the screen: it runs on the pool.
+    fnd::Dispatch::globalThenMain(
+        [bytes, pixels, stop] {
+            return ui::Image::decode(*bytes, { pixels.width, pixels.height, [stop] { return stop->load(); } });
+        },
+        [this, alive, job = std::move(job)](ui::Image::Decoded result) {
+            if (alive.expired())
+                return;
+            --m_decoding;
+            if (job.wholeBuffer)
+                m_decodingWhole = false;
+            if (result.image)
+                store(job.url, *job.bytes, result.image);
+            decoded(job, result.image, ui::describe(result.error));
+        });
+}
+
+void ImageLoader::decoded(const Decode& job, const std::shared_ptr<ui::Image>& image, const std::string& reason)
+{
+    --m_inWork;
+    finish(job.url, image, reason);
+    pump();
+}
+
+void ImageLoader::cancelDecodes()
+{
+    m_stop->store(true);
+    m_stop = std::make_shared<std::atomic<bool>>(false);
+    auto waiting = std::move(m_toDecode);
+    m_toDecode.clear();
+    for (const auto& job : waiting)
+        decoded(job, nullptr, ui::describe(ui::DecodeError::Stopped));
 }
 
 void ImageLoader::finish(const std::string& url, const std::shared_ptr<ui::Image>& image, const std::string& reason)
 {
-    auto waiting = std::move(m_pending[url]);
+    auto waiting = std::move(m_pending[url].completions);
     m_pending.erase(url);
     for (auto& completion : waiting)
         if (completion)
@@ -216,7 +387,7 @@ void ImageLoader::showWhenLoaded(const std::shared_ptr<V>& view, const std::stri
     std::weak_ptr<V> weak = view;
     show(*view, std::move(placeholder));
     const ui::View* key = view.get();
-    loadImage(url, [this, key, weak, token, show, completion](std::shared_ptr<ui::Image> image, const std::string& error, bool cached) {
+    load(url, view, [this, key, weak, token, show, completion](std::shared_ptr<ui::Image> image, const std::string& error, bool cached) {
         auto shown = weak.lock();
         if (!release(key, token) || !shown)
             return;

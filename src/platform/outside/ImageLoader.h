@@ -1,8 +1,11 @@
 #pragma once
 
+#include "platform/outside/ImageMemoryCache.h"
 #include "platform/ui/Control.h"
 
+#include <atomic>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -24,7 +27,14 @@ namespace outside {
 // until their picture arrives; when a view is asked for another URL in between (a reused cell),
 // only the latest picture is set. Only http and https URLs are fetched. A fetched picture is
 // sized from its header first and decoded off the main thread; one past the pixel limit is
-// refused undecoded.
+// refused undecoded, and one that does not decode whole is refused and never kept.
+//
+// A picture is decoded at the size it is drawn at, never larger than it is: the largest that any
+// view waiting for it draws it (its bounds in the screen's pixels, each side at most the screen's,
+// covered whatever the content mode), and where a view has no size yet (a picture set before
+// layout) or none is given, the size that covers the whole screen. A picture kept smaller than a
+// later view needs is decoded again from the disk cache. Either way no picture is decoded to more
+// pixels than twice the screen has.
 class ImageLoader {
 public:
     // image is nullptr on failure (with a reason); fromCache tells a cache hit.
@@ -32,6 +42,16 @@ public:
 
     static ImageLoader& shared();
     ImageLoader();
+    // Stops its decodes: exit does not wait for them.
+    ~ImageLoader();
+    ImageLoader(const ImageLoader&) = delete;
+    ImageLoader& operator=(const ImageLoader&) = delete;
+
+    // Pictures fetched and decoded at once (the others wait their turn, not yet fetched), and
+    // decodes at once, of which one at most holds a buffer of the whole picture.
+    static constexpr int maxInWork = 3;
+    static constexpr int maxDecodes = 2;
+    static constexpr size_t defaultMemoryLimit = size_t(32) << 20;
 
     // The completion runs at once for a cache hit, else on a later turn of the main loop.
     void loadImage(const std::string& url, Completion completion);
@@ -46,6 +66,7 @@ public:
     void cancel(const ui::View& view);
 
     std::shared_ptr<ui::Image> imageFromMemory(const std::string& url) const;
+    // Decoded at the size that covers the screen, when first drawn.
     std::shared_ptr<ui::Image> imageFromDisk(const std::string& url);
     void store(const std::string& url, const std::vector<uint8_t>& bytes, const std::shared_ptr<ui::Image>& image);
 
@@ -55,12 +76,41 @@ public:
     int diskCacheCount() const;
     void clearDisk();
     void clearMemory();
+    // The bytes the memory cache may hold (defaultMemoryLimit unless set), and holds.
+    void setMemoryLimit(size_t bytes) { m_memory.setLimit(bytes); }
+    size_t memoryCost() const { return m_memory.cost(); }
 
-    // Requests sent over the network so far (tests).
+    // Stops every decode, running or waiting, as at exit: those waiting for it hear that it
+    // stopped, and nothing is kept.
+    void cancelDecodes();
+
+    // Requests sent over the network so far, and decodes running now (tests).
     int networkLoads() const { return m_networkLoads; }
+    int decodesRunning() const { return m_decoding; }
 
 private:
+    struct Pending {
+        std::vector<Completion> completions;
+        // The views that will draw it, and whether anyone else waits (drawing it anywhere).
+        std::vector<std::weak_ptr<const ui::View>> views;
+        bool withoutView = false;
+    };
+    struct Decode {
+        std::string url;
+        std::shared_ptr<std::vector<uint8_t>> bytes;
+        bool wholeBuffer = false;
+    };
+
+    void load(const std::string& url, const std::shared_ptr<const ui::View>& view, Completion completion);
+    // From memory when kept with pixels enough for `view`, else from the disk cache.
+    std::shared_ptr<ui::Image> cached(const std::string& url, const ui::View* view);
+    std::shared_ptr<ui::Image> fromDisk(const std::string& url, const ui::View* view);
+    // Starts what waits, as far as the bounds allow.
+    void pump();
     void fetch(const std::string& url);
+    void fetched(const std::string& url, std::string body, const std::optional<std::string>& error);
+    void decode(Decode job);
+    void decoded(const Decode& job, const std::shared_ptr<ui::Image>& image, const std::string& reason);
     // Answers everyone waiting for `url`.
     void finish(const std::string& url, const std::shared_ptr<ui::Image>& image, const std::string& reason);
     std::string fileFor(const std::string& url) const;
@@ -73,8 +123,15 @@ private:
     void showWhenLoaded(const std::shared_ptr<V>& view, const std::string& url, std::shared_ptr<ui::Image> placeholder,
                         std::function<void(V&, std::shared_ptr<ui::Image>)> show, Completion completion);
 
-    std::unordered_map<std::string, std::shared_ptr<ui::Image>> m_memory;
-    std::unordered_map<std::string, std::vector<Completion>> m_pending;
+    ImageMemoryCache m_memory { defaultMemoryLimit };
+    std::unordered_map<std::string, Pending> m_pending;
+    std::deque<std::string> m_toFetch;
+    std::deque<Decode> m_toDecode;
+    int m_inWork = 0;
+    int m_decoding = 0;
+    bool m_decodingWhole = false;
+    // Raised to stop the decodes running; a fresh flag serves those started after.
+    std::shared_ptr<std::atomic<bool>> m_stop = std::make_shared<std::atomic<bool>>(false);
     std::unordered_map<const ui::View*, uint64_t> m_wanted;
     uint64_t m_nextToken = 1;
     int m_networkLoads = 0;

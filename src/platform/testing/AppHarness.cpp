@@ -8,6 +8,7 @@
 #include "platform/foundation/Settings.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/http/Reachability.h"
+#include "platform/outside/ImageLoader.h"
 #include "platform/outside/ProgressHUD.h"
 #include "platform/outside/PushClient.h"
 #include "platform/outside/ShareClient.h"
@@ -180,8 +181,10 @@ void AppHarness::shutdown()
         return;
     m_launched = false;
     auto& loop = fnd::RunLoop::main();
-    // Replies still on their way would land in the next launch; held ones go now too.
+    // Replies still on their way would land in the next launch; held ones go now too. A picture
+    // still decoding is dropped, as the process's end drops it.
     releaseHeldReplies();
+    outside::ImageLoader::shared().cancelDecodes();
     loop.settle(5);
     if (m_options.shutdown)
         m_options.shutdown();

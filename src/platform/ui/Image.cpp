@@ -1,5 +1,7 @@
 #include "platform/ui/Image.h"
 
+#include "platform/ui/JpegDecoder.h"
+#include "platform/ui/PngDecoder.h"
 #include "platform/ui/PngEncoder.h"
 
 #include "platform/foundation/Settings.h"
@@ -90,22 +92,7 @@ cairo_surface_t* surfaceFromRGBA(int w, int h, const std::vector<uint8_t>& rgba)
     return surface;
 }
 
-// ---- PNG through Cairo's stream functions ----
-
-struct ReadCursor {
-    const std::vector<uint8_t>* bytes;
-    size_t offset = 0;
-};
-
-cairo_status_t readFromVector(void* closure, unsigned char* data, unsigned int length)
-{
-    auto* cursor = static_cast<ReadCursor*>(closure);
-    if (cursor->bytes->size() - cursor->offset < length)
-        return CAIRO_STATUS_READ_ERROR;
-    std::memcpy(data, cursor->bytes->data() + cursor->offset, length);
-    cursor->offset += length;
-    return CAIRO_STATUS_SUCCESS;
-}
+// ---- PNG and JPEG headers ----
 
 bool isPng(const std::vector<uint8_t>& bytes)
 {
@@ -129,21 +116,8 @@ std::optional<Image::Header> pngHeader(const std::vector<uint8_t>& bytes)
     uint32_t width = be32(16), height = be32(20);
     if (width == 0 || height == 0 || width > 0x7fffffff || height > 0x7fffffff)
         return std::nullopt;
-    return Image::Header { static_cast<int>(width), static_cast<int>(height) };
-}
-
-std::shared_ptr<Image> decodePng(const std::vector<uint8_t>& bytes)
-{
-    auto header = pngHeader(bytes);
-    if (!header || !Image::acceptableSize(header->width, header->height))
-        return nullptr;
-    ReadCursor cursor { &bytes };
-    cairo_surface_t* surface = cairo_image_surface_create_from_png_stream(readFromVector, &cursor);
-    auto image = Image::fromCairoSurface(surface);
-    cairo_surface_destroy(surface);
-    if (image && (image->pixelWidth() != header->width || image->pixelHeight() != header->height))
-        return nullptr;
-    return image;
+    // Byte 28 is the interlace method: an interlaced file's passes each cover the whole picture.
+    return Image::Header { static_cast<int>(width), static_cast<int>(height), bytes.size() > 28 && bytes[28] != 0 };
 }
 
 // ---- JPEG through libjpeg-turbo ----
@@ -162,23 +136,6 @@ void jpegErrorExit(j_common_ptr info)
 }
 
 void jpegSilence(j_common_ptr) { }
-
-void cmykToRgba(const uint8_t* in, uint8_t* out, int width, bool inverted)
-{
-    for (int x = 0; x < width; ++x) {
-        unsigned c = in[x * 4], m = in[x * 4 + 1], y = in[x * 4 + 2], k = in[x * 4 + 3];
-        if (!inverted) {
-            c = 255 - c;
-            m = 255 - m;
-            y = 255 - y;
-            k = 255 - k;
-        }
-        out[x * 4 + 0] = static_cast<uint8_t>(c * k / 255);
-        out[x * 4 + 1] = static_cast<uint8_t>(m * k / 255);
-        out[x * 4 + 2] = static_cast<uint8_t>(y * k / 255);
-        out[x * 4 + 3] = 255;
-    }
-}
 
 // Reads the header of the JPEG in `bytes` and hands the decompressor to `use`, whose answer is the
 // result; false as well when the header cannot be read or libjpeg fails on the way (its errors
@@ -203,37 +160,14 @@ bool withJpegHeader(const std::vector<uint8_t>& bytes, Use&& use)
     return done;
 }
 
-bool decodeJpegInto(const std::vector<uint8_t>& bytes, int& width, int& height, std::vector<uint8_t>& rgba,
-    std::vector<uint8_t>& rowBuffer)
+bool readJpegHeader(const std::vector<uint8_t>& bytes, Image::Header& header)
 {
     return withJpegHeader(bytes, [&](jpeg_decompress_struct& info) {
-        if (!Image::acceptableSize(info.image_width, info.image_height))
-            return false;
-        bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
-        info.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_RGBA;
-        jpeg_start_decompress(&info);
-        width = static_cast<int>(info.output_width);
-        height = static_cast<int>(info.output_height);
-        rgba.resize(static_cast<size_t>(width) * height * 4);
-        rowBuffer.resize(static_cast<size_t>(width) * 4);
-        while (info.output_scanline < info.output_height) {
-            uint8_t* out = rgba.data() + static_cast<size_t>(info.output_scanline) * width * 4;
-            JSAMPROW row = cmyk ? rowBuffer.data() : out;
-            jpeg_read_scanlines(&info, &row, 1);
-            if (cmyk)
-                cmykToRgba(rowBuffer.data(), out, width, info.saw_Adobe_marker);
-        }
-        jpeg_finish_decompress(&info);
-        return true;
-    });
-}
-
-bool readJpegSize(const std::vector<uint8_t>& bytes, int& width, int& height)
-{
-    return withJpegHeader(bytes, [&](const jpeg_decompress_struct& info) {
-        width = static_cast<int>(std::min<JDIMENSION>(info.image_width, 0x7fffffff));
-        height = static_cast<int>(std::min<JDIMENSION>(info.image_height, 0x7fffffff));
-        return width > 0 && height > 0;
+        header.width = static_cast<int>(std::min<JDIMENSION>(info.image_width, 0x7fffffff));
+        header.height = static_cast<int>(std::min<JDIMENSION>(info.image_height, 0x7fffffff));
+        // A file of several scans keeps the coefficients of the whole picture until its last one.
+        header.wholeBuffer = jpeg_has_multiple_scans(&info);
+        return header.width > 0 && header.height > 0;
     });
 }
 
@@ -317,18 +251,6 @@ std::vector<uint8_t> orient(const std::vector<uint8_t>& rgba, int& width, int& h
     width = outWidth;
     height = outHeight;
     return out;
-}
-
-std::shared_ptr<Image> decodeJpeg(const std::vector<uint8_t>& bytes)
-{
-    int width = 0, height = 0;
-    std::vector<uint8_t> rgba, rowBuffer;
-    if (!decodeJpegInto(bytes, width, height, rgba, rowBuffer))
-        return nullptr;
-    int orientation = exifOrientation(bytes);
-    if (orientation != 1)
-        rgba = orient(rgba, width, height, orientation);
-    return Image::fromRGBA(width, height, std::move(rgba));
 }
 
 bool encodeJpegInto(int width, int height, const std::vector<uint8_t>& rgb, int quality, unsigned char*& buffer,
@@ -426,8 +348,8 @@ std::shared_ptr<Image> Image::fromRGBA(int w, int h, std::vector<uint8_t> rgba)
     if (!acceptableSize(w, h) || rgba.size() != static_cast<size_t>(w) * h * 4)
         return nullptr;
     auto image = std::make_shared<Image>(Private());
-    image->m_width = w;
-    image->m_height = h;
+    image->m_width = image->m_pointWidth = w;
+    image->m_height = image->m_pointHeight = h;
     image->m_rgba = std::move(rgba);
     return image;
 }
@@ -443,7 +365,7 @@ std::optional<Image::Header> Image::readHeader(const std::vector<uint8_t>& bytes
         return pngHeader(bytes);
     if (isJpeg(bytes)) {
         Header header;
-        if (!readJpegSize(bytes, header.width, header.height))
+        if (!readJpegHeader(bytes, header))
             return std::nullopt;
         if (exifOrientation(bytes) >= 5)
             std::swap(header.width, header.height);
@@ -454,24 +376,55 @@ std::optional<Image::Header> Image::readHeader(const std::vector<uint8_t>& bytes
 
 std::shared_ptr<Image> Image::fromData(const std::vector<uint8_t>& bytes)
 {
+    return decode(bytes).image;
+}
+
+Image::Decoded Image::decode(const std::vector<uint8_t>& bytes)
+{
+    return decode(bytes, DecodeOptions {});
+}
+
+Image::Decoded Image::decode(const std::vector<uint8_t>& bytes, const DecodeOptions& options)
+{
     // Every format is sized from its header before a pixel is decoded: a few bytes can declare
     // a picture of gigabytes.
     auto header = readHeader(bytes);
-    if (!header || !acceptableSize(header->width, header->height))
-        return nullptr;
-    if (isPng(bytes))
-        return decodePng(bytes);
-    return decodeJpeg(bytes);
+    if (!header)
+        return { nullptr, DecodeError::NotAnImage };
+    if (!acceptableSize(header->width, header->height))
+        return { nullptr, DecodeError::TooLarge };
+    int width = options.width > 0 ? std::min(options.width, header->width) : header->width;
+    int height = options.height > 0 ? std::min(options.height, header->height) : header->height;
+    // The decoders see the picture as stored; a camera's turn comes after.
+    const int orientation = isJpeg(bytes) ? exifOrientation(bytes) : 1;
+    const bool turned = orientation >= 5;
+    std::vector<uint8_t> rgba;
+    const DecodeError error = isPng(bytes)
+        ? PngDecoder::decode(bytes, width, height, options.shouldStop, rgba)
+        : JpegDecoder::decode(bytes, turned ? height : width, turned ? width : height, options.shouldStop, rgba);
+    if (error != DecodeError::None)
+        return { nullptr, error };
+    int rawWidth = turned ? height : width, rawHeight = turned ? width : height;
+    if (orientation != 1)
+        rgba = orient(rgba, rawWidth, rawHeight, orientation);
+    auto image = fromRGBA(rawWidth, rawHeight, std::move(rgba));
+    if (!image)
+        return { nullptr, DecodeError::Damaged };
+    image->m_pointWidth = header->width;
+    image->m_pointHeight = header->height;
+    return { image, DecodeError::None };
 }
 
-std::shared_ptr<Image> Image::decodedWhenDrawn(std::vector<uint8_t> bytes)
+std::shared_ptr<Image> Image::decodedWhenDrawn(std::vector<uint8_t> bytes, int width, int height)
 {
     auto header = readHeader(bytes);
     if (!header || !acceptableSize(header->width, header->height))
         return nullptr;
     auto image = std::make_shared<Image>(Private());
-    image->m_width = header->width;
-    image->m_height = header->height;
+    image->m_pointWidth = header->width;
+    image->m_pointHeight = header->height;
+    image->m_width = width > 0 ? std::min(width, header->width) : header->width;
+    image->m_height = height > 0 ? std::min(height, header->height) : header->height;
     image->m_encoded = std::move(bytes);
     return image;
 }
@@ -480,12 +433,18 @@ const std::vector<uint8_t>& Image::rgba() const
 {
     std::lock_guard lock(m_decodeLock);
     if (!m_encoded.empty()) {
-        auto decoded = fromData(m_encoded);
+        auto decoded = decode(m_encoded, { m_width, m_height, {} }).image;
         if (decoded && decoded->m_width == m_width && decoded->m_height == m_height)
             m_rgba = std::move(decoded->m_rgba);
         std::vector<uint8_t>().swap(m_encoded);
     }
     return m_rgba;
+}
+
+size_t Image::cost() const
+{
+    std::lock_guard lock(m_decodeLock);
+    return static_cast<size_t>(m_width) * static_cast<size_t>(m_height) * 4 + m_encoded.size();
 }
 
 bool Image::isDecoded() const

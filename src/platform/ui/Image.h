@@ -1,8 +1,11 @@
 #pragma once
 
+#include "platform/ui/DecodeError.h"
 #include "platform/ui/Geometry.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -14,8 +17,10 @@ typedef struct _cairo_surface cairo_surface_t;
 namespace ui {
 
 // Immutable pixels (8-bit RGBA, straight alpha, rows top to bottom, no padding), or a named
-// placeholder standing for a bundle image that is missing. One pixel is one point. Every
-// operation is safe from any thread: uploads scale pictures off the main thread.
+// placeholder standing for a bundle image that is missing. One pixel is one point, except for a
+// picture decoded smaller than it is (to the size it is drawn at): its size stays the picture's,
+// and it holds fewer pixels. Every operation is safe from any thread: uploads scale pictures off
+// the main thread.
 class Image {
 public:
     // Looks in Settings::shared().resources_dir for `name`, `name.png`, then `name.jpg`. A missing
@@ -30,15 +35,36 @@ public:
     // from the header first, so a picture past the limit is refused before anything is decoded.
     static std::shared_ptr<Image> fromData(const std::vector<uint8_t>& bytes);
     static std::shared_ptr<Image> fromFile(const std::string& path);
-    // As fromData, but only the header is read now: the pixels are decoded the first time they
-    // are asked for (drawn, encoded). Data that turns out broken then gives no pixels, and the
-    // picture draws as nothing.
-    static std::shared_ptr<Image> decodedWhenDrawn(std::vector<uint8_t> bytes);
+
+    struct DecodeOptions {
+        // The pixels wanted (as shown, after a camera's turn), at most the picture's own; 0 for
+        // the picture's own. The picture is shrunk as it is read, never held whole.
+        int width = 0;
+        int height = 0;
+        // Asked now and then while decoding: true stops it.
+        std::function<bool()> shouldStop = {};
+    };
+    struct Decoded {
+        std::shared_ptr<Image> image;
+        DecodeError error = DecodeError::None;
+    };
+    // As fromData, with the reason of a failure. A picture that does not decode whole (cut short,
+    // corrupt) or whose decoding would take unbounded time (a progressive file of thousands of
+    // scans) is refused.
+    static Decoded decode(const std::vector<uint8_t>& bytes, const DecodeOptions& options);
+    static Decoded decode(const std::vector<uint8_t>& bytes);
+    // As fromData, but only the header is read now: the pixels (`width` × `height` of them, as in
+    // DecodeOptions) are decoded the first time they are asked for (drawn, encoded). Data that
+    // turns out broken then gives no pixels, and the picture draws as nothing.
+    static std::shared_ptr<Image> decodedWhenDrawn(std::vector<uint8_t> bytes, int width = 0, int height = 0);
     // The width and height a PNG or JPEG header declares (as shown, after a camera's turn), or
     // nothing when the bytes are neither or the header is broken. Decodes no pixels.
     struct Header {
         int width = 0;
         int height = 0;
+        // Whether decoding holds a buffer as large as the whole picture, whatever size it is
+        // decoded at: a progressive (or otherwise multi-scan) JPEG, an interlaced PNG.
+        bool wholeBuffer = false;
     };
     static std::optional<Header> readHeader(const std::vector<uint8_t>& bytes);
     // Whether a picture of this size may be held: larger ones are refused.
@@ -46,7 +72,7 @@ public:
     // Copies an ARGB32 or RGB24 surface; nullptr for other formats or an empty surface.
     static std::shared_ptr<Image> fromCairoSurface(cairo_surface_t* surface);
 
-    Size size() const { return { static_cast<double>(m_width), static_cast<double>(m_height) }; }
+    Size size() const { return { static_cast<double>(m_pointWidth), static_cast<double>(m_pointHeight) }; }
     int pixelWidth() const { return m_width; }
     int pixelHeight() const { return m_height; }
     // Empty for a placeholder, and for data that turned out broken when decoded late.
@@ -54,6 +80,8 @@ public:
     // Whether the pixels are held already (a late picture that has not been drawn has none).
     bool isDecoded() const;
     bool isPlaceholder() const { return m_placeholder; }
+    // The bytes this picture holds: its pixels, or the data it will decode them from too.
+    size_t cost() const;
     // The bundle name for named images and placeholders, else empty.
     const std::string& name() const { return m_name; }
 
@@ -77,6 +105,8 @@ public:
 private:
     int m_width = 0;
     int m_height = 0;
+    int m_pointWidth = 0;
+    int m_pointHeight = 0;
     // A picture decoded late keeps its data until then; the lock guards both.
     mutable std::mutex m_decodeLock;
     mutable std::vector<uint8_t> m_encoded;

@@ -16,10 +16,86 @@
 #include <optional>
 #include <thread>
 
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizer's runtime has it; GCC ships no header for it.
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*onAllocation)(const volatile void*, size_t),
+                                                         void (*onRelease)(const volatile void*));
+#endif
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 using http::ErrorKind;
 using http::HttpClient;
 
 namespace {
+
+// Answers every request on 127.0.0.1 with a header announcing `announced` bytes, sends 1000 of
+// them and closes.
+class AnnouncingServer {
+public:
+    explicit AnnouncingServer(uint64_t announced)
+    {
+        m_reply = "HTTP/1.1 200 OK\r\nContent-Type: image/png\r\nContent-Length: " + std::to_string(announced)
+            + "\r\nConnection: close\r\n\r\n" + std::string(1000, 'x');
+        m_fd = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in addr {};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        bind(m_fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+        listen(m_fd, 8);
+        socklen_t len = sizeof addr;
+        getsockname(m_fd, reinterpret_cast<sockaddr*>(&addr), &len);
+        m_port = ntohs(addr.sin_port);
+        m_thread = std::thread([this] {
+            for (;;) {
+                int client = accept(m_fd, nullptr, nullptr);
+                if (client < 0)
+                    return;
+                std::string request;
+                char buffer[2048];
+                while (request.find("\r\n\r\n") == std::string::npos) {
+                    ssize_t n = read(client, buffer, sizeof buffer);
+                    if (n <= 0)
+                        break;
+                    request.append(buffer, static_cast<size_t>(n));
+                }
+                (void)!write(client, m_reply.data(), m_reply.size());
+                close(client);
+            }
+        });
+    }
+    ~AnnouncingServer()
+    {
+        shutdown(m_fd, SHUT_RDWR);
+        close(m_fd);
+        m_thread.join();
+    }
+    std::string url() const { return "http://127.0.0.1:" + std::to_string(m_port) + "/picture"; }
+
+private:
+    std::string m_reply;
+    int m_fd = -1;
+    int m_port = 0;
+    std::thread m_thread;
+};
+
+#if defined(__SANITIZE_ADDRESS__)
+std::atomic<bool> watchingAllocations { false };
+std::atomic<size_t> largestAllocation { 0 };
+
+void noteAllocation(const volatile void*, size_t size)
+{
+    if (!watchingAllocations)
+        return;
+    size_t seen = largestAllocation.load();
+    while (size > seen && !largestAllocation.compare_exchange_weak(seen, size)) { }
+}
+
+void noteRelease(const volatile void*) { }
+#endif
 
 class HttpClientTest : public ::testing::Test {
 protected:
@@ -474,4 +550,39 @@ TEST_F(HttpClientTest, AListReplyKeepsItsRecordsAfterItsCallback)
         EXPECT_EQ(kept->plainSortText(0, plain), "pc");
         kept.reset();
     }
+}
+
+// A body is given room for what has arrived, not for what its header announces: a reply that
+// announces gigabytes and sends a kilobyte costs about a kilobyte, and one announcing more than a
+// raw reply may hold fails as too long without waiting for it.
+TEST_F(HttpClientTest, ABodyIsGivenRoomForWhatHasArrived)
+{
+#if !defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "allocations are watched through the address sanitizer";
+#else
+    static const bool hooked = __sanitizer_install_malloc_and_free_hooks(noteAllocation, noteRelease) != 0;
+    ASSERT_TRUE(hooked);
+    struct Case {
+        const char* name;
+        uint64_t announced;
+        const char* message;
+    };
+    const Case cases[] = {
+        { "2 GB announced", 2ull << 30, "longer than" },
+        { "60 MB announced", 60ull << 20, "" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        AnnouncingServer announcing(c.announced);
+        std::optional<http::Error> failure;
+        largestAllocation = 0;
+        watchingAllocations = true;
+        client.getRaw(announcing.url(), [&](int, std::string, std::string, std::optional<http::Error> error) { failure = error; });
+        ASSERT_TRUE(fnd::RunLoop::main().settle(10));
+        watchingAllocations = false;
+        ASSERT_TRUE(failure);
+        EXPECT_NE(failure->message.find(c.message), std::string::npos) << failure->message;
+        EXPECT_LT(largestAllocation.load(), size_t(1) << 20);
+    }
+#endif
 }

@@ -4,7 +4,10 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/JpegDecoder.h"
+#include "platform/ui/Screen.h"
 #include "support/PictureBomb.h"
+#include "support/PictureFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -93,6 +96,7 @@ protected:
     {
         loop.settle(5);
         server.reset();
+        loader.setMemoryLimit(ImageLoader::defaultMemoryLimit);
         loader.clearMemory();
         loader.clearDisk();
         fnd::Settings::shared().data_dir = savedDataDir;
@@ -231,4 +235,134 @@ TEST_F(ImageLoaderTest, PicturesAreDecodedOffTheMainThreadOrWhenDrawn)
     EXPECT_FALSE(fromDisk->isDecoded());
     EXPECT_EQ(fromDisk->rgba(), fetched->rgba());
     EXPECT_TRUE(fromDisk->isDecoded());
+}
+
+// A picture is decoded at the size its view draws it in the screen's pixels, however large it
+// is; its size stays the picture's, so layout does not change. A view not laid out yet gets the
+// size that covers the screen, never more than twice the screen's pixels.
+TEST_F(ImageLoaderTest, APictureIsDecodedAtTheSizeItsViewDraws)
+{
+    auto big = std::make_unique<PictureServer>(vt::jpegPicture(4000, 2000));
+    const double scale = ui::Screen::main().scale;
+    const auto screen = ui::Screen::main().bounds();
+    const double mostPixels = 2 * screen.width() * scale * screen.height() * scale;
+
+    auto banner = std::make_shared<ui::ImageView>(ui::Rect { 0, 0, 100, 30 });
+    banner->setContentMode(ui::ContentMode::ScaleAspectFill);
+    loader.setImage(banner, big->url("/banner.jpg"), nullptr);
+    auto unlaid = std::make_shared<ui::ImageView>();
+    loader.setImage(unlaid, big->url("/unlaid.jpg"), nullptr);
+    loop.settle(20);
+
+    ASSERT_TRUE(banner->image());
+    EXPECT_EQ(banner->image()->size(), (ui::Size { 4000, 2000 }));
+    // An aspect fill of 100 × 30 points covers them with the picture's width: 100 × 50 points.
+    EXPECT_EQ(banner->image()->pixelWidth(), static_cast<int>(100 * scale));
+    EXPECT_EQ(banner->image()->pixelHeight(), static_cast<int>(50 * scale));
+    ASSERT_TRUE(unlaid->image());
+    EXPECT_EQ(unlaid->image()->size(), (ui::Size { 4000, 2000 }));
+    EXPECT_GT(unlaid->image()->pixelWidth(), banner->image()->pixelWidth());
+    EXPECT_LE(double(unlaid->image()->pixelWidth()) * unlaid->image()->pixelHeight(), mostPixels);
+
+    // A larger view of the same picture gets more pixels at once, from the disk cache.
+    auto wide = std::make_shared<ui::ImageView>(ui::Rect { 0, 0, 300, 150 });
+    loader.setImage(wide, big->url("/banner.jpg"), nullptr);
+    ASSERT_TRUE(wide->image());
+    EXPECT_EQ(wide->image()->pixelWidth(), static_cast<int>(300 * scale));
+    EXPECT_EQ(wide->image()->rgba().size(), size_t(300 * scale) * size_t(150 * scale) * 4);
+    EXPECT_EQ(big->requests.load(), 2);
+    // A smaller one takes what is kept.
+    auto small = std::make_shared<ui::ImageView>(ui::Rect { 0, 0, 50, 25 });
+    loader.setImage(small, big->url("/banner.jpg"), nullptr);
+    EXPECT_EQ(small->image(), wide->image());
+}
+
+// The memory cache keeps the most recently used pictures within its bytes; the others are read
+// again from the disk cache.
+TEST_F(ImageLoaderTest, TheMemoryCacheIsBoundByBytes)
+{
+    const size_t onePicture = 12 * 8 * 4;
+    loader.setMemoryLimit(onePicture * 2);
+    auto load = [&](const std::string& path) {
+        std::shared_ptr<ui::Image> got;
+        loader.loadImage(server->url(path), [&](std::shared_ptr<ui::Image> image, const std::string&, bool) { got = image; });
+        loop.settle(10);
+        return got;
+    };
+    ASSERT_TRUE(load("/a.png"));
+    ASSERT_TRUE(load("/b.png"));
+    ASSERT_TRUE(load("/a.png"));   // a is now the most recent
+    ASSERT_TRUE(load("/c.png"));
+    EXPECT_TRUE(loader.imageFromMemory(server->url("/a.png")));
+    EXPECT_FALSE(loader.imageFromMemory(server->url("/b.png")));
+    EXPECT_TRUE(loader.imageFromMemory(server->url("/c.png")));
+    EXPECT_EQ(loader.memoryCost(), onePicture * 2);
+    EXPECT_EQ(server->requests.load(), 3);
+    EXPECT_TRUE(load("/b.png"));
+    EXPECT_EQ(server->requests.load(), 3);
+}
+
+// A picture that does not decode whole (cut short, corrupt) or would decode for minutes (a
+// progressive file repeating a scan thousands of times) is refused: the view keeps its
+// placeholder, neither cache keeps it, and the next request fetches it again.
+TEST_F(ImageLoaderTest, APictureThatDoesNotDecodeWholeIsRefusedAndNeverKept)
+{
+    auto jpeg = vt::jpegPicture(300, 200);
+    auto png = vt::pngPicture(300, 200);
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        const char* reason;
+    };
+    const Case cases[] = {
+        { "JPEG cut in half", { jpeg.begin(), jpeg.begin() + long(jpeg.size() / 2) }, "damaged" },
+        { "PNG cut in half", { png.begin(), png.begin() + long(png.size() / 2) }, "damaged" },
+        { "JPEG repeating a scan 2000 times", vt::jpegWithRepeatedScan(64, 64, 2000), "scans" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto broken = std::make_unique<PictureServer>(c.bytes);
+        const std::string url = broken->url("/broken");
+        for (int attempt = 1; attempt <= 2; ++attempt) {
+            auto placeholder = ui::Image::placeholder("banner");
+            auto view = std::make_shared<ui::ImageView>(ui::Rect { 0, 0, 100, 50 });
+            std::string reason;
+            loader.setImage(view, url, placeholder, [&](std::shared_ptr<ui::Image> image, const std::string& error, bool) {
+                EXPECT_FALSE(image);
+                reason = error;
+            });
+            loop.settle(10);
+            EXPECT_NE(reason.find(c.reason), std::string::npos) << reason;
+            EXPECT_EQ(view->image(), placeholder);
+            EXPECT_FALSE(loader.imageFromMemory(url));
+            EXPECT_EQ(loader.diskCacheCount(), 0);
+            EXPECT_EQ(broken->requests.load(), attempt);
+        }
+    }
+}
+
+// Exit does not wait for a decode: stopping them ends a running one, its requesters hear so, and
+// nothing is kept; the picture loads again afterwards.
+TEST_F(ImageLoaderTest, StoppingDecodesEndsARunningOne)
+{
+    auto slow = std::make_unique<PictureServer>(vt::jpegWithRepeatedScan(2048, 2048, ui::JpegDecoder::maxScans - 10));
+    std::string reason;
+    bool answered = false;
+    loader.loadImage(slow->url("/slow.jpg"), [&](std::shared_ptr<ui::Image> image, const std::string& error, bool) {
+        EXPECT_FALSE(image);
+        reason = error;
+        answered = true;
+    });
+    ASSERT_TRUE(loop.runUntil([&] { return loader.decodesRunning() > 0; }, 10));
+    loader.cancelDecodes();
+    loop.settle(10);
+    EXPECT_TRUE(answered);
+    EXPECT_EQ(reason, "decoding stopped");
+    EXPECT_EQ(loader.decodesRunning(), 0);
+    EXPECT_EQ(loader.diskCacheCount(), 0);
+
+    std::shared_ptr<ui::Image> later;
+    loader.loadImage(server->url("/after.png"), [&](std::shared_ptr<ui::Image> image, const std::string&, bool) { later = image; });
+    loop.settle(10);
+    EXPECT_TRUE(later);
 }

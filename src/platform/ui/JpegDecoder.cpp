@@ -1,0 +1,162 @@
+#include "platform/ui/JpegDecoder.h"
+
+#include "platform/ui/RowScaler.h"
+
+#include <csetjmp>
+#include <cstdio>
+#include <jpeglib.h>
+#include <jerror.h>
+#include <optional>
+
+namespace ui {
+
+namespace {
+
+// libjpeg reports errors through callbacks that must not return; they jump back to the call
+// below with the reason. The frame that calls setjmp holds nothing with a destructor: what the
+// decoding builds lives in the caller's JpegReading.
+struct Guard {
+    jpeg_error_mgr errors;
+    jpeg_progress_mgr progress;
+    std::jmp_buf jump;
+    DecodeError failure = DecodeError::None;
+    const std::function<bool()>* shouldStop = nullptr;
+};
+
+Guard& guardOf(j_common_ptr info)
+{
+    return *reinterpret_cast<Guard*>(info->err);
+}
+
+[[noreturn]] void fail(j_common_ptr info, DecodeError why)
+{
+    guardOf(info).failure = why;
+    std::longjmp(guardOf(info).jump, 1);
+}
+
+void errorExit(j_common_ptr info)
+{
+    fail(info, DecodeError::Damaged);
+}
+
+// Warnings that mean the pixels are not all there: missing data, or data that did not decode.
+void emitMessage(j_common_ptr info, int level)
+{
+    if (level >= 0)
+        return;
+    switch (info->err->msg_code) {
+    case JWRN_JPEG_EOF:
+    case JWRN_HIT_MARKER:
+    case JWRN_HUFF_BAD_CODE:
+    case JWRN_ARITH_BAD_CODE:
+    case JWRN_MUST_RESYNC:
+    case JWRN_EXTRANEOUS_DATA:
+        fail(info, DecodeError::Damaged);
+    default:
+        break;
+    }
+}
+
+void progressMonitor(j_common_ptr info)
+{
+    auto* decompress = reinterpret_cast<j_decompress_ptr>(info);
+    if (decompress->input_scan_number > JpegDecoder::maxScans)
+        fail(info, DecodeError::TooManyScans);
+    if (const auto* stop = guardOf(info).shouldStop; stop && *stop && (*stop)())
+        fail(info, DecodeError::Stopped);
+}
+
+// The smallest of libjpeg's scalings (M/8) whose output still covers `width` × `height`.
+unsigned scaleFor(JDIMENSION imageWidth, JDIMENSION imageHeight, int width, int height)
+{
+    for (unsigned m = 1; m < 8; ++m) {
+        const uint64_t w = (uint64_t(imageWidth) * m + 7) / 8, h = (uint64_t(imageHeight) * m + 7) / 8;
+        if (w >= uint64_t(width) && h >= uint64_t(height))
+            return m;
+    }
+    return 8;
+}
+
+void cmykToRgba(const uint8_t* in, uint8_t* out, JDIMENSION width, bool inverted)
+{
+    for (JDIMENSION x = 0; x < width; ++x) {
+        unsigned c = in[x * 4], m = in[x * 4 + 1], y = in[x * 4 + 2], k = in[x * 4 + 3];
+        if (!inverted) {
+            c = 255 - c;
+            m = 255 - m;
+            y = 255 - y;
+            k = 255 - k;
+        }
+        out[x * 4 + 0] = static_cast<uint8_t>(c * k / 255);
+        out[x * 4 + 1] = static_cast<uint8_t>(m * k / 255);
+        out[x * 4 + 2] = static_cast<uint8_t>(y * k / 255);
+        out[x * 4 + 3] = 255;
+    }
+}
+
+struct JpegReading {
+    std::optional<RowScaler> scaler;
+    std::vector<uint8_t> row;
+    std::vector<uint8_t> converted;
+};
+
+DecodeError readJpeg(const std::vector<uint8_t>& bytes, int width, int height, const std::function<bool()>& shouldStop,
+                   JpegReading& state)
+{
+    jpeg_decompress_struct info;
+    Guard guard;
+    guard.shouldStop = &shouldStop;
+    info.err = jpeg_std_error(&guard.errors);
+    guard.errors.error_exit = errorExit;
+    guard.errors.emit_message = emitMessage;
+    if (setjmp(guard.jump)) {
+        jpeg_destroy_decompress(&info);
+        return guard.failure == DecodeError::None ? DecodeError::Damaged : guard.failure;
+    }
+    jpeg_create_decompress(&info);
+    guard.progress.progress_monitor = progressMonitor;
+    info.progress = &guard.progress;
+    jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
+    if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK)
+        fail(reinterpret_cast<j_common_ptr>(&info), DecodeError::NotAnImage);
+    const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
+    info.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_RGBA;
+    info.scale_num = scaleFor(info.image_width, info.image_height, width, height);
+    info.scale_denom = 8;
+    jpeg_start_decompress(&info);
+    const JDIMENSION rowWidth = info.output_width;
+    state.scaler.emplace(static_cast<int>(info.output_width), static_cast<int>(info.output_height), width, height);
+    state.row.resize(size_t(rowWidth) * 4);
+    if (cmyk)
+        state.converted.resize(size_t(rowWidth) * 4);
+    while (info.output_scanline < info.output_height) {
+        JSAMPROW row = state.row.data();
+        if (jpeg_read_scanlines(&info, &row, 1) != 1)
+            fail(reinterpret_cast<j_common_ptr>(&info), DecodeError::Damaged);
+        if (cmyk) {
+            cmykToRgba(state.row.data(), state.converted.data(), rowWidth, info.saw_Adobe_marker);
+            state.scaler->addRow(state.converted.data());
+        } else {
+            state.scaler->addRow(state.row.data());
+        }
+    }
+    // Reads on to the end of the file: damage after the last row is damage too.
+    jpeg_finish_decompress(&info);
+    jpeg_destroy_decompress(&info);
+    return DecodeError::None;
+}
+
+}
+
+DecodeError JpegDecoder::decode(const std::vector<uint8_t>& bytes, int width, int height,
+                                const std::function<bool()>& shouldStop, std::vector<uint8_t>& rgba)
+{
+    JpegReading state;
+    const DecodeError error = readJpeg(bytes, width, height, shouldStop, state);
+    if (error != DecodeError::None || !state.scaler || !state.scaler->done())
+        return error == DecodeError::None ? DecodeError::Damaged : error;
+    rgba = state.scaler->takePixels();
+    return DecodeError::None;
+}
+
+}

@@ -1,0 +1,109 @@
+#include "platform/ui/PngDecoder.h"
+
+#include "platform/ui/RowScaler.h"
+
+#include <csetjmp>
+#include <cstring>
+#include <optional>
+#include <png.h>
+
+namespace ui {
+
+namespace {
+
+struct Source {
+    const std::vector<uint8_t>* bytes;
+    size_t offset = 0;
+};
+
+void readBytes(png_structp png, png_bytep data, size_t length)
+{
+    auto* source = static_cast<Source*>(png_get_io_ptr(png));
+    if (source->bytes->size() - source->offset < length)
+        png_error(png, "the file ends early");
+    std::memcpy(data, source->bytes->data() + source->offset, length);
+    source->offset += length;
+}
+
+void silent(png_structp, png_const_charp) { }
+
+struct PngReading {
+    Source source;
+    std::optional<RowScaler> scaler;
+    std::vector<uint8_t> row;
+    // An interlaced file only: every pass adds to every part of the picture.
+    std::vector<uint8_t> whole;
+    std::vector<png_bytep> rows;
+};
+
+// libpng reports errors by a longjmp back here. This frame holds nothing with a destructor: what
+// the decoding builds lives in the caller's PngReading.
+DecodeError readPng(const std::vector<uint8_t>& bytes, int width, int height, const std::function<bool()>& shouldStop,
+                  PngReading& state)
+{
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, silent, silent);
+    if (!png)
+        return DecodeError::NotAnImage;
+    png_infop info = png_create_info_struct(png);
+    if (!info || setjmp(png_jmpbuf(png))) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        return DecodeError::Damaged;
+    }
+    state.source.bytes = &bytes;
+    png_set_read_fn(png, &state.source, readBytes);
+    png_read_info(png, info);
+    const png_uint_32 pictureWidth = png_get_image_width(png, info);
+    const png_uint_32 pictureHeight = png_get_image_height(png, info);
+    const int colorType = png_get_color_type(png, info);
+    // Whatever the file holds becomes 8-bit RGBA.
+    png_set_expand(png);
+    png_set_scale_16(png);
+    if (colorType == PNG_COLOR_TYPE_GRAY || colorType == PNG_COLOR_TYPE_GRAY_ALPHA)
+        png_set_gray_to_rgb(png);
+    if (!(colorType & PNG_COLOR_MASK_ALPHA))
+        png_set_add_alpha(png, 0xff, PNG_FILLER_AFTER);
+    const int passes = png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    if (png_get_rowbytes(png, info) != size_t(pictureWidth) * 4)
+        png_error(png, "unexpected row layout");
+    state.scaler.emplace(static_cast<int>(pictureWidth), static_cast<int>(pictureHeight), width, height);
+    bool stopped = false;
+    if (passes == 1) {
+        state.row.resize(size_t(pictureWidth) * 4);
+        for (png_uint_32 y = 0; y < pictureHeight && !stopped; ++y) {
+            png_read_row(png, state.row.data(), nullptr);
+            state.scaler->addRow(state.row.data());
+            stopped = y % 64 == 63 && shouldStop && shouldStop();
+        }
+    } else {
+        state.whole.resize(size_t(pictureWidth) * pictureHeight * 4);
+        state.rows.resize(pictureHeight);
+        for (png_uint_32 y = 0; y < pictureHeight; ++y)
+            state.rows[y] = state.whole.data() + size_t(y) * pictureWidth * 4;
+        for (int pass = 0; pass < passes && !stopped; ++pass) {
+            png_read_rows(png, state.rows.data(), nullptr, pictureHeight);
+            stopped = shouldStop && shouldStop();
+        }
+        for (png_uint_32 y = 0; y < pictureHeight && !stopped; ++y)
+            state.scaler->addRow(state.rows[y]);
+    }
+    if (!stopped)
+        png_read_end(png, nullptr);
+    png_destroy_read_struct(&png, &info, nullptr);
+    return stopped ? DecodeError::Stopped : DecodeError::None;
+}
+
+}
+
+DecodeError PngDecoder::decode(const std::vector<uint8_t>& bytes, int width, int height,
+                               const std::function<bool()>& shouldStop, std::vector<uint8_t>& rgba)
+{
+    PngReading state;
+    const DecodeError error = readPng(bytes, width, height, shouldStop, state);
+    if (error != DecodeError::None || !state.scaler || !state.scaler->done())
+        return error == DecodeError::None ? DecodeError::Damaged : error;
+    rgba = state.scaler->takePixels();
+    return DecodeError::None;
+}
+
+}

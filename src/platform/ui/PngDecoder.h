@@ -1,0 +1,22 @@
+#pragma once
+
+#include "platform/ui/DecodeError.h"
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+namespace ui {
+
+// PNG pixels through libpng, each row shrunk to the size asked for as it is read, so a large
+// picture drawn small never exists at full size; an interlaced file, whose passes each cover the
+// whole picture, is the exception. A file that ends early or fails a check is refused.
+class PngDecoder {
+public:
+    // Fills `rgba` with `width` × `height` straight RGBA pixels; the sizes are at most the
+    // picture's. `shouldStop` is asked now and then.
+    static DecodeError decode(const std::vector<uint8_t>& bytes, int width, int height,
+                              const std::function<bool()>& shouldStop, std::vector<uint8_t>& rgba);
+};
+
+}

@@ -1,0 +1,125 @@
+#include "platform/ui/Image.h"
+#include "platform/ui/JpegDecoder.h"
+#include "support/PictureFixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<uint8_t> firstHalf(const std::vector<uint8_t>& bytes)
+{
+    return { bytes.begin(), bytes.begin() + static_cast<long>(bytes.size() / 2) };
+}
+
+std::vector<uint8_t> flatPng(int width, int height, uint8_t red, uint8_t alpha)
+{
+    std::vector<uint8_t> rgba(static_cast<size_t>(width) * height * 4);
+    for (size_t i = 0; i < rgba.size(); i += 4) {
+        rgba[i] = red;
+        rgba[i + 1] = 40;
+        rgba[i + 2] = 90;
+        rgba[i + 3] = alpha;
+    }
+    return ui::Image::fromRGBA(width, height, std::move(rgba))->pngData();
+}
+
+}
+
+// A picture asked for smaller comes out with that many pixels and the same look, while its size
+// stays the picture's.
+TEST(ImageDecode, APictureIsDecodedAtTheSizeAskedFor)
+{
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> bytes;
+    };
+    const Case cases[] = {
+        { "JPEG", vt::jpegPicture(800, 600) },
+        { "PNG", vt::pngPicture(800, 600) },
+        { "progressive JPEG", vt::jpegWithRepeatedScan(800, 600, 1) },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto decoded = ui::Image::decode(c.bytes, { 200, 150, {} });
+        ASSERT_TRUE(decoded.image) << ui::describe(decoded.error);
+        EXPECT_EQ(decoded.image->pixelWidth(), 200);
+        EXPECT_EQ(decoded.image->pixelHeight(), 150);
+        EXPECT_EQ(decoded.image->size(), (ui::Size { 800, 600 }));
+        EXPECT_EQ(decoded.image->rgba().size(), 200u * 150 * 4);
+
+        auto whole = ui::Image::decode(c.bytes);
+        ASSERT_TRUE(whole.image);
+        EXPECT_EQ(whole.image->pixelWidth(), 800);
+        EXPECT_EQ(whole.image->pixelHeight(), 600);
+    }
+
+    // Averaged by area and by alpha: a flat colour stays that colour, at any size.
+    for (uint8_t alpha : { 255, 128 }) {
+        SCOPED_TRACE(alpha);
+        auto decoded = ui::Image::decode(flatPng(90, 45, 200, alpha), { 13, 7, {} });
+        ASSERT_TRUE(decoded.image);
+        const auto& rgba = decoded.image->rgba();
+        ASSERT_EQ(rgba.size(), 13u * 7 * 4);
+        for (size_t i = 0; i < rgba.size(); i += 4) {
+            EXPECT_NEAR(rgba[i], 200, 1);
+            EXPECT_NEAR(rgba[i + 1], 40, 1);
+            EXPECT_NEAR(rgba[i + 3], alpha, 1);
+        }
+    }
+}
+
+// A picture that does not decode whole is refused, not shown with grey where data is missing;
+// so is a progressive JPEG of more scans than any real picture has, whose decoding would take
+// minutes. The same file with a few repeated scans is a picture.
+TEST(ImageDecode, APictureThatDoesNotDecodeWholeOrInBoundedTimeIsRefused)
+{
+    auto jpeg = vt::jpegPicture(300, 200);
+    std::vector<uint8_t> corrupt = jpeg;
+    // Entropy-coded data past the headers, overwritten with a marker-looking run.
+    for (size_t i = corrupt.size() / 2; i < corrupt.size() / 2 + 64; ++i)
+        corrupt[i] = i % 2 ? 0xd0 : 0xff;
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        ui::DecodeError error;
+    };
+    const Case cases[] = {
+        { "JPEG cut in half", firstHalf(jpeg), ui::DecodeError::Damaged },
+        { "PNG cut in half", firstHalf(vt::pngPicture(300, 200)), ui::DecodeError::Damaged },
+        { "JPEG with corrupt data", corrupt, ui::DecodeError::Damaged },
+        { "progressive JPEG repeating a scan 2000 times", vt::jpegWithRepeatedScan(64, 64, 2000), ui::DecodeError::TooManyScans },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto decoded = ui::Image::decode(c.bytes);
+        EXPECT_FALSE(decoded.image);
+        EXPECT_EQ(decoded.error, c.error) << ui::describe(decoded.error);
+        EXPECT_FALSE(ui::Image::fromData(c.bytes));
+    }
+    EXPECT_TRUE(ui::Image::fromData(vt::jpegWithRepeatedScan(64, 64, ui::JpegDecoder::maxScans - 1)));
+}
+
+// Decoding asks now and then whether to go on, and stops at the first no.
+TEST(ImageDecode, ADecodeStopsWhenAsked)
+{
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> bytes;
+    };
+    const Case cases[] = {
+        { "progressive JPEG", vt::jpegWithRepeatedScan(256, 256, 400) },
+        { "PNG", vt::pngPicture(64, 1024) },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        int asked = 0;
+        auto decoded = ui::Image::decode(c.bytes, { 0, 0, [&] { return ++asked == 3; } });
+        EXPECT_FALSE(decoded.image);
+        EXPECT_EQ(decoded.error, ui::DecodeError::Stopped);
+        EXPECT_EQ(asked, 3);
+    }
+}
