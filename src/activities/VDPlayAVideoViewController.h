@@ -7,6 +7,7 @@
 #include "activities/VDVideoCommentModel.h"
 #include "common/CustomShareView.h"
 #include "common/XXBasicViewController.h"
+#include "net/AcceptedValue.h"
 #include "player/HQMediaPlayer.h"
 #include "player/danmaku/DanmakuSource.h"
 
@@ -108,12 +109,10 @@ private:
     static double screenWidth();
     static double screenHeight();
     static std::string text(const XXBasicModel::StringValue& value);
-    // A like or unlike on its way: what it changed, so that a refusal can put it back.
-    struct LikeChange {
-        int islikeBefore = 0;
-        int likeCountBefore = 0;
-        int islikeAfter = 0;
-        int likeCountAfter = 0;
+    // Whether the user likes the video, and its likes, as the server has them.
+    struct Likes {
+        int islike = 0;
+        int likeCount = 0;
     };
 
     void buildInfoCell();
@@ -128,13 +127,18 @@ private:
     void postShare(int tag);
 
     void commentListReplied(const fnd::Value& reply);
+    void commentListFailed();
     void commentReplied(const fnd::Value& reply, const std::string& text);
     void commentSent();
-    void likeAnswered(const LikeChange& change, bool accepted);
+    void likeAnswered(AcceptedValue<Likes>::Ticket ticket, const Likes& sent, bool accepted);
     static std::string currentUid();
 
-    // Likes and their count before the latest press of the like button.
-    std::pair<int, int> m_likeBefore;
+    // The likes the server last accepted: asked with the comment list and set by each like or
+    // unlike. The screen shows a press at once and, after every answer, what the server holds.
+    AcceptedValue<Likes> m_serverLikes;
+    AcceptedValue<Likes>::Ticket m_listLikesTicket = 0;
+    // Comments posted since the list was last asked for: its answer may not hold them yet.
+    std::vector<std::shared_ptr<VDVideoCommentModel>> m_postedSinceListAsked;
 
     // The text of the comment being posted, while its request is out.
     std::optional<std::string> m_sending;

@@ -17,6 +17,7 @@
 #include "platform/ui/Screen.h"
 
 #include <cstdio>
+#include <iterator>
 #include <random>
 
 namespace {
@@ -113,6 +114,8 @@ void VDPlayAVideoViewController::loadCommentData()
         KelTools::showMessageInBottom("暂无可用网络，请检查后重试");
         return;
     }
+    m_listLikesTicket = m_serverLikes.ask();
+    m_postedSinceListAsked.clear();
     std::weak_ptr<VDPlayAVideoViewController> weak = self<VDPlayAVideoViewController>();
     KelHttpRequest::get(
         accountQuery("activity/commentList", { { "uId", currentUid() }, { "vId", text(videoInfo->Id) } }),
@@ -122,9 +125,18 @@ void VDPlayAVideoViewController::loadCommentData()
                 screen->commentListReplied(reply);
         },
         [weak](const http::Error&) {
-            if (weak.lock())
-                KelTools::showMessageInBottom("评论数据加载失败");
+            if (auto screen = weak.lock())
+                screen->commentListFailed();
         });
+}
+
+void VDPlayAVideoViewController::commentListFailed()
+{
+    KelTools::showMessageInBottom("评论数据加载失败");
+    // Without a list the overlay is made ready all the same, or the comments the user posts
+    // would never fly.
+    if (player)
+        player->danmakuView()->prepareDanmakuSources({});
 }
 
 void VDPlayAVideoViewController::commentListReplied(const fnd::Value& reply)
@@ -132,13 +144,19 @@ void VDPlayAVideoViewController::commentListReplied(const fnd::Value& reply)
     fnd::debugLog("json == %@", reply);
     const std::string code = ReplyEnvelope::errorcode(reply);
     if (code != ErrorCode::Ok && code != ErrorCode::NothingStored) {
-        KelTools::showMessageInBottom("评论数据加载失败");
+        commentListFailed();
         return;
     }
     VideoComments list = VideoComments::fromReply(reply);
-    islike = list.islike;
-    likeCount = list.likeCount;
-    commentArr = std::move(list.comments);
+    // A like answered since the list was asked for is newer than the list's likes.
+    m_serverLikes.accept(m_listLikesTicket, { list.islike, list.likeCount });
+    islike = m_serverLikes.value().islike;
+    likeCount = m_serverLikes.value().likeCount;
+    // The list may have been read before the comments posted since it was asked for were
+    // stored: they stay on top, newest first. (Their bullet comments stay in the overlay.)
+    commentArr.assign(m_postedSinceListAsked.rbegin(), m_postedSinceListAsked.rend());
+    commentArr.insert(commentArr.end(), std::make_move_iterator(list.comments.begin()),
+                      std::make_move_iterator(list.comments.end()));
     danmakuArr = std::move(list.danmakus);
     // With nothing stored the overlay is prepared all the same (with no comments), or a comment
     // the user posts would never be drawn.
@@ -213,6 +231,7 @@ void VDPlayAVideoViewController::commentReplied(const fnd::Value& reply, const s
     if (auto user = AppDelegate::shared()->userModel)
         posted->nickName = user->nickname;
     commentArr.insert(commentArr.begin(), posted);
+    m_postedSinceListAsked.push_back(posted);
     // What the user typed since the post was sent stays.
     if (textView->text() == comment)
         textView->setText(textView->isEditing() ? "" : placeholder);

@@ -22,7 +22,6 @@ void VDPlayAVideoViewController::likeVideoButtonClick()
         KelTools::showMessageInBottom("暂无可用网络，请检查后重试");
         return;
     }
-    m_likeBefore = { islike, likeCount };
     videoInfoCell->setIsLike(videoInfoCell->isLike() ? 0 : 1);
     if (videoInfoCell->isLike()) {
         if (likeCount < std::numeric_limits<int>::max())
@@ -41,32 +40,35 @@ void VDPlayAVideoViewController::isLikeVideoRequest()
 {
     if (AppDelegate::isOffline())
         return;
-    const LikeChange change { m_likeBefore.first, m_likeBefore.second, islike, likeCount };
+    const Likes sent { islike, likeCount };
+    const auto ticket = m_serverLikes.ask();
     std::weak_ptr<VDPlayAVideoViewController> weak = self<VDPlayAVideoViewController>();
     KelHttpRequest::get(
         accountQuery("activity/addGood",
                      { { "uId", currentUid() }, { "vId", text(videoInfo->Id) }, { "type", std::to_string(islike) } }),
         fnd::Value(),
-        [weak, change](const fnd::Value& reply) {
+        [weak, ticket, sent](const fnd::Value& reply) {
             if (auto screen = weak.lock())
-                screen->likeAnswered(change, ReplyEnvelope::isOk(reply));
+                screen->likeAnswered(ticket, sent, ReplyEnvelope::isOk(reply));
         },
-        [weak, change](const http::Error&) {
+        [weak, ticket, sent](const http::Error&) {
             if (auto screen = weak.lock())
-                screen->likeAnswered(change, false);
+                screen->likeAnswered(ticket, sent, false);
         });
 }
 
-void VDPlayAVideoViewController::likeAnswered(const LikeChange& change, bool accepted)
+void VDPlayAVideoViewController::likeAnswered(AcceptedValue<Likes>::Ticket ticket, const Likes& sent, bool accepted)
 {
-    // A refused like is put back, unless the user has changed it again since: then the later
-    // request has the last word.
-    if (accepted || islike != change.islikeAfter || likeCount != change.likeCountAfter)
-        return;
-    islike = change.islikeBefore;
-    likeCount = change.likeCountBefore;
-    videoInfoCell->setIsLike(islike);
+    // Answers may come back out of turn and some are refused: whatever the user pressed since,
+    // the screen goes back to what the server holds after the newest request it accepted.
+    if (accepted)
+        m_serverLikes.accept(ticket, sent);
+    islike = m_serverLikes.value().islike;
+    likeCount = m_serverLikes.value().likeCount;
     videoInfoCell->likeNumLabel->setText(std::to_string(likeCount));
+    // The heart beats only when it fills again.
+    if (videoInfoCell->isLike() != islike)
+        videoInfoCell->setIsLike(islike);
 }
 
 // ---- sharing ----

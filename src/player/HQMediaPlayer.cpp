@@ -211,8 +211,7 @@ void HQMediaPlayer::observeValueForKeyPath(const std::string& keyPath, media::Pl
         return;
     if (keyPath == "status") {
         if (item.status() == media::PlayerItemStatus::ReadyToPlay) {
-            setPlayState(playing);
-            m_danmakuView->start();
+            canPlay();
         } else if (item.status() == media::PlayerItemStatus::Failed) {
             fnd::debugLog("video failed: " + item.error());
             showFailure();
@@ -229,11 +228,25 @@ void HQMediaPlayer::observeValueForKeyPath(const std::string& keyPath, media::Pl
         fnd::debugLog("playbackLikelyToKeepUp:" + std::to_string(item.isPlaybackLikelyToKeepUp() ? 1 : 0));
         if (item.isPlaybackLikelyToKeepUp()) {
             fnd::debugLog("playbackLikelyToKeepUp");
-            setPlayState(playing);
-            if (!m_isPauseByUser)
-                m_danmakuView->start();
+            canPlay();
         }
     }
+}
+
+void HQMediaPlayer::canPlay()
+{
+    // Paused by the user, or stopped at the end: the picture stands still and the comments
+    // with it; the state only gives up waiting for data.
+    if (!m_maskView->startBtn->isSelected()) {
+        if (m_playState == buffering)
+            setPlayState(m_isPauseByUser ? pausedByUser : ended);
+        return;
+    }
+    setPlayState(playing);
+    // The screen pauses the picture while a comment is typed, and a buffering wait pauses it
+    // until enough has loaded: whoever plays it again starts the comments.
+    if (m_player && m_player->rate() > 0)
+        m_danmakuView->start();
 }
 
 double HQMediaPlayer::availableDuration() const
@@ -278,6 +291,7 @@ void HQMediaPlayer::bufferingSomeSecond()
         if (view->isLoadedAhead()) {
             view->setPlayState(playing);
             view->m_player->play();
+            view->m_danmakuView->start();
         } else {
             view->bufferingSomeSecond();
         }
@@ -340,7 +354,7 @@ void HQMediaPlayer::endSlideTheVideo(double seconds)
     m_player->pause();
     m_maskView->activity->startAnimating();
     std::weak_ptr<HQMediaPlayer> weak = std::static_pointer_cast<HQMediaPlayer>(shared_from_this());
-    m_player->seekTo(seconds, [weak](bool) {
+    m_player->seekTo(seconds, [weak](bool finished) {
         auto view = weak.lock();
         if (!view)
             return;
@@ -355,6 +369,10 @@ void HQMediaPlayer::endSlideTheVideo(double seconds)
             view->bufferingSomeSecond();
         }
         view->m_isDragSlider = false;
+        // The player's own time update came while the slider still counted as dragged and was
+        // dropped; a paused video sends no other, and the comments' clock must not stay behind.
+        if (finished && view->m_player)
+            view->progressUpdate(view->m_player->currentTime());
     });
 }
 

@@ -111,6 +111,9 @@ private:
     void observeItem();
     void stopObservingItem();
     void showFailure();
+    // The item is ready, or likely to keep up: play state and comments go on if the video is
+    // meant to play.
+    void canPlay();
     // The item's duration when it is a usable length, else 0.
     double itemDuration() const;
     // Enough is loaded beyond the play position to play on.

@@ -64,8 +64,8 @@ TEST_F(VideoDetailTest, CommentListRepliesOtherThanOk)
         EXPECT_EQ(likes(), c.likes);
         EXPECT_TRUE(video->commentArr.empty());
         EXPECT_EQ(video->tableView->numberOfRowsInSection(1), 0);
-        // Nothing stored yet: the overlay is ready all the same, so the user's own comment flies.
-        EXPECT_EQ(video->player->danmakuView()->isPrepared(), c.toast.empty());
+        // Without a list the overlay is ready all the same, so the user's own comment flies.
+        EXPECT_TRUE(video->player->danmakuView()->isPrepared());
         driver.tap("#backButton");
         settle();
         driver.advance(2);
