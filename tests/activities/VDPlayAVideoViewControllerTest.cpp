@@ -241,22 +241,20 @@ TEST_F(VideoDetailTest, RefusedOrFailedPostsKeepTheText)
     }
 }
 
-TEST_F(VideoDetailTest, WhileAPostIsOutTheSendButtonWaits)
+TEST_F(VideoDetailTest, WhileAPostIsOutNothingMoreCanBeTypedOrSent)
 {
     auto video = openVideo();
     ASSERT_TRUE(video);
-    server().setReply("activity/addComment",
-                      { 200, "application/json", R"({"errorcode":"00000:ok","result":{}})", 1.0 });
+    driver.hold("activity/addComment");
     typeComment("第一条");
     driver.tap("#sendButton");
     EXPECT_TRUE(video->isSendingComment());
-    // The user types on while it is out; the second send waits for the first.
-    typeComment("再来");
-    EXPECT_EQ(video->textView->text(), "第一条再来");
-    typeComment("\n");
+    // The screen is covered until the reply is handled: no second comment can go out.
+    EXPECT_THROW(driver.type("#textView", "再来"), vt::DriverError);
+    EXPECT_THROW(driver.tap("#sendButton"), vt::DriverError);
+    driver.release("activity/addComment");
     settle();
     ASSERT_EQ(server().requestsTo("activity/addComment").size(), 1u);
-    EXPECT_EQ(video->commentArr.front()->comment, "第一条") << "the text sent, not the one shown later";
-    EXPECT_EQ(video->textView->text(), "第一条再来") << "what was typed since stays";
+    EXPECT_EQ(video->commentArr.front()->comment, "第一条");
     EXPECT_FALSE(video->isSendingComment());
 }

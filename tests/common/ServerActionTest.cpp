@@ -37,13 +37,13 @@ std::shared_ptr<VDMainViewController> home()
 }
 
 // Everything a host tries while the reply to `path` is held: the back control and the control
-// that sent it are covered, the swipe back does nothing, the screen stays and nothing more goes out.
+// that sent it are covered, the swipe back is refused, the screen stays and nothing more goes out.
 void expectNoWayOut(vt::Driver& driver, devserver::DevServer& server, const std::string& path, const std::string& screen,
                     const std::string& sender)
 {
     EXPECT_TRUE(driver.hud().shown) << path;
     EXPECT_THROW(driver.back(), vt::DriverError) << path << ": the back control is covered";
-    EXPECT_FALSE(driver.swipeBack()) << path;
+    EXPECT_THROW(driver.swipeBack(), vt::DriverError) << path << ": the swipe back is covered";
     EXPECT_THROW(driver.tap(sender), vt::DriverError) << path << ": the control that sent it is covered";
     driver.settle();
     EXPECT_EQ(driver.topClass(), screen) << path;

@@ -456,17 +456,24 @@ TEST_F(EditProfileTest, RefusedFailedAndOfflineSaves)
     EXPECT_EQ(driver.topClass(), "VDEditUserInfoViewController");
 }
 
-TEST_F(EditProfileTest, AnOlderAvatarsLateReplyDoesNotReplaceTheLatestPick)
+TEST_F(EditProfileTest, WhileAnAvatarGoesUpNoOtherCanBePickedAndTheNextReplacesIt)
 {
     tapThrough("头像");
     ASSERT_EQ(driver.topClass(), "VDHeadImageViewController");
-    // The first picture's reply comes last.
     server().setReply("upload/modifyHead",
-        { 200, "application/json", R"({"errorcode":"00000:ok","headpic":"http://x/first.png"})", 0.4 });
+        { 200, "application/json", R"({"errorcode":"00000:ok","headpic":"http://x/first.png"})" });
+    driver.hold("upload/modifyHead");
     tapThrough("更换");
     driver.tapActionSheetButton("本地相册");
     driver.advance(0.5);
     driver.pick(picture);
+    driver.settle();
+    // While the first one is out the screen is covered: no second picture can race it.
+    EXPECT_THROW(driver.tap("更换"), vt::DriverError);
+    driver.release("upload/modifyHead");
+    driver.settle();
+    EXPECT_EQ(AppDelegate::shared()->userModel->headpic, "http://x/first.png");
+
     server().setReply("upload/modifyHead",
         { 200, "application/json", R"({"errorcode":"00000:ok","headpic":"http://x/second.png"})" });
     tapThrough("更换");
@@ -474,7 +481,6 @@ TEST_F(EditProfileTest, AnOlderAvatarsLateReplyDoesNotReplaceTheLatestPick)
     driver.advance(0.5);
     const auto second = writeTestPicture(std::filesystem::path(harness.dataDir()) / "second.png", 20, 20, 10);
     driver.pick(second);
-    driver.settle();
     driver.settle();
     driver.advance(0.5);
     driver.settle();

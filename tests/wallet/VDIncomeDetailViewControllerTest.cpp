@@ -14,7 +14,7 @@ TEST(IncomeDetailAmount, IncomeGetsAPlusSign)
     EXPECT_EQ(VDIncomeDetailViewController::signedAmount("12.50"), "+12.50");
     EXPECT_EQ(VDIncomeDetailViewController::signedAmount("-3"), "-3");
     EXPECT_EQ(VDIncomeDetailViewController::signedAmount("0"), "0");
-    EXPECT_EQ(VDIncomeDetailViewController::signedAmount("0.001"), "0.001");
+    EXPECT_EQ(VDIncomeDetailViewController::signedAmount("0.001"), "+0.001");
     EXPECT_EQ(VDIncomeDetailViewController::signedAmount("abc"), "abc");
     EXPECT_EQ(VDIncomeDetailViewController::signedAmount("+7"), "+7");
 }
