@@ -6,6 +6,8 @@
 
 #include "support/HttpReplies.h"
 
+#include "support/CannedReplyServer.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -22,10 +24,6 @@ extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*onAllocation)(co
                                                          void (*onRelease)(const volatile void*));
 #endif
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 using http::ErrorKind;
 using http::HttpClient;
@@ -34,52 +32,14 @@ namespace {
 
 // Answers every request on 127.0.0.1 with a header announcing `announced` bytes, sends 1000 of
 // them and closes.
-class AnnouncingServer {
+class AnnouncingServer : public vt::CannedReplyServer {
 public:
     explicit AnnouncingServer(uint64_t announced)
+        : CannedReplyServer("HTTP/1.1 200 OK\r\nContent-Type: image/png\r\nContent-Length: " + std::to_string(announced)
+                            + "\r\nConnection: close\r\n\r\n" + std::string(1000, 'x'))
     {
-        m_reply = "HTTP/1.1 200 OK\r\nContent-Type: image/png\r\nContent-Length: " + std::to_string(announced)
-            + "\r\nConnection: close\r\n\r\n" + std::string(1000, 'x');
-        m_fd = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in addr {};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        bind(m_fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-        listen(m_fd, 8);
-        socklen_t len = sizeof addr;
-        getsockname(m_fd, reinterpret_cast<sockaddr*>(&addr), &len);
-        m_port = ntohs(addr.sin_port);
-        m_thread = std::thread([this] {
-            for (;;) {
-                int client = accept(m_fd, nullptr, nullptr);
-                if (client < 0)
-                    return;
-                std::string request;
-                char buffer[2048];
-                while (request.find("\r\n\r\n") == std::string::npos) {
-                    ssize_t n = read(client, buffer, sizeof buffer);
-                    if (n <= 0)
-                        break;
-                    request.append(buffer, static_cast<size_t>(n));
-                }
-                (void)!write(client, m_reply.data(), m_reply.size());
-                close(client);
-            }
-        });
     }
-    ~AnnouncingServer()
-    {
-        shutdown(m_fd, SHUT_RDWR);
-        close(m_fd);
-        m_thread.join();
-    }
-    std::string url() const { return "http://127.0.0.1:" + std::to_string(m_port) + "/picture"; }
-
-private:
-    std::string m_reply;
-    int m_fd = -1;
-    int m_port = 0;
-    std::thread m_thread;
+    std::string url() const { return CannedReplyServer::url("/picture"); }
 };
 
 #if defined(__SANITIZE_ADDRESS__)

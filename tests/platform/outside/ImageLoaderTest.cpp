@@ -9,12 +9,10 @@
 #include "support/PictureBomb.h"
 #include "support/PictureFixtures.h"
 
+#include "support/CannedReplyServer.h"
+
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <filesystem>
@@ -25,55 +23,13 @@ using namespace outside;
 namespace {
 
 // Serves one PNG to every request on 127.0.0.1, counting the requests.
-class PictureServer {
+class PictureServer : public vt::CannedReplyServer {
 public:
-    explicit PictureServer(std::vector<uint8_t> png)
+    explicit PictureServer(const std::vector<uint8_t>& png)
+        : CannedReplyServer("HTTP/1.1 200 OK\r\nContent-Type: image/png\r\nContent-Length: " + std::to_string(png.size())
+                            + "\r\nConnection: close\r\n\r\n" + std::string(png.begin(), png.end()))
     {
-        std::string body(png.begin(), png.end());
-        m_reply = "HTTP/1.1 200 OK\r\nContent-Type: image/png\r\nContent-Length: " + std::to_string(body.size())
-            + "\r\nConnection: close\r\n\r\n" + body;
-        m_fd = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in addr {};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        bind(m_fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-        listen(m_fd, 8);
-        socklen_t len = sizeof addr;
-        getsockname(m_fd, reinterpret_cast<sockaddr*>(&addr), &len);
-        m_port = ntohs(addr.sin_port);
-        m_thread = std::thread([this] {
-            for (;;) {
-                int client = accept(m_fd, nullptr, nullptr);
-                if (client < 0)
-                    return;
-                std::string request;
-                char buffer[2048];
-                while (request.find("\r\n\r\n") == std::string::npos) {
-                    ssize_t n = read(client, buffer, sizeof buffer);
-                    if (n <= 0)
-                        break;
-                    request.append(buffer, static_cast<size_t>(n));
-                }
-                ++requests;
-                (void)!write(client, m_reply.data(), m_reply.size());
-                close(client);
-            }
-        });
     }
-    ~PictureServer()
-    {
-        shutdown(m_fd, SHUT_RDWR);
-        close(m_fd);
-        m_thread.join();
-    }
-    std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(m_port) + path; }
-    std::atomic<int> requests { 0 };
-
-private:
-    std::string m_reply;
-    int m_fd = -1;
-    int m_port = 0;
-    std::thread m_thread;
 };
 
 class ImageLoaderTest : public ::testing::Test {
