@@ -1,4 +1,5 @@
 #include "support/PictureFixtures.h"
+#include "support/PictureBomb.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -54,6 +55,33 @@ std::vector<uint8_t> writeJpeg(int width, int height, int components, Prepare pr
     return out;
 }
 
+// Writes a non-interlaced PNG of `bitDepth` and `colorType`, `row` filling each row of
+// `rowBytes` bytes.
+template <typename Row>
+std::vector<uint8_t> writePng(int width, int height, int bitDepth, int colorType, int level, size_t rowBytes, Row row)
+{
+    std::vector<uint8_t> out;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        throw std::runtime_error("could not write the PNG");
+    }
+    png_set_write_fn(png, &out, appendPng, flushNothing);
+    png_set_compression_level(png, level);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), bitDepth, colorType,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    std::vector<png_byte> line(rowBytes);
+    for (int y = 0; y < height; ++y) {
+        row(y, line.data());
+        png_write_row(png, line.data());
+    }
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return out;
+}
+
 }
 
 std::vector<uint8_t> jpegPicture(int width, int height, int seed)
@@ -64,31 +92,40 @@ std::vector<uint8_t> jpegPicture(int width, int height, int seed)
                              for (int c = 0; c < 3; ++c)
                                  line[x * 3 + c] = shade(x, y, seed, c);
                      });
+
 }
 
 std::vector<uint8_t> pngPicture(int width, int height, int seed)
 {
-    std::vector<uint8_t> out;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        throw std::runtime_error("could not write the PNG");
-    }
-    png_set_write_fn(png, &out, appendPng, flushNothing);
-    png_set_compression_level(png, 1);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8, PNG_COLOR_TYPE_RGB,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    std::vector<png_byte> row(static_cast<size_t>(width) * 3);
-    for (int y = 0; y < height; ++y) {
+    return writePng(width, height, 8, PNG_COLOR_TYPE_RGB, 1, static_cast<size_t>(width) * 3, [&](int y, png_byte* line) {
         for (int x = 0; x < width; ++x)
             for (int c = 0; c < 3; ++c)
-                row[static_cast<size_t>(x) * 3 + c] = shade(x, y, seed, c);
-        png_write_row(png, row.data());
+                line[static_cast<size_t>(x) * 3 + c] = shade(x, y, seed, c);
+    });
+}
+
+std::vector<uint8_t> pngBomb(int width, int height)
+{
+    return writePng(width, height, 1, PNG_COLOR_TYPE_GRAY, 9, (static_cast<size_t>(width) + 7) / 8,
+                    [](int, png_byte*) { });
+}
+
+std::vector<uint8_t> jpegBomb(int width, int height)
+{
+    auto out = writeJpeg(8, 8, 3, [](jpeg_compress_struct&) { }, [](int, JSAMPLE* line) {
+        for (int i = 0; i < 8 * 3; ++i)
+            line[i] = 128;
+    });
+    // The baseline frame header: FF C0, length, precision, then height and width.
+    for (size_t i = 2; i + 8 < out.size(); ++i) {
+        if (out[i] == 0xff && out[i + 1] == 0xc0) {
+            out[i + 5] = static_cast<uint8_t>(height >> 8);
+            out[i + 6] = static_cast<uint8_t>(height & 0xff);
+            out[i + 7] = static_cast<uint8_t>(width >> 8);
+            out[i + 8] = static_cast<uint8_t>(width & 0xff);
+            break;
+        }
     }
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
     return out;
 }
 
