@@ -1,6 +1,7 @@
 // Requests that change something on the server, while their reply is on its way: nothing leaves
 // the screen that sent one, nothing sends it again, and the reply is handled when it comes.
 
+#include "account/ChangePswFixture.h"
 #include "platforms/ApplicationFormFixture.h"
 #include "wallet/WalletFixture.h"
 
@@ -183,33 +184,11 @@ TEST_F(WithdrawalOutTest, OneConfirmationWithdrawsOnce)
     EXPECT_EQ(server().requestsTo("bank/takenCash").size(), 1u);
 }
 
-class PasswordChangeOutTest : public AccountFlowTest {
-protected:
-    void prepare() override
-    {
-        VDUserModel user;
-        user.uid = "10086";
-        user.phone = "13800138000";
-        storeSignedIn(user);
-    }
-    void SetUp() override
-    {
-        AccountFlowTest::SetUp();
-        auto tabs = tabBar();
-        ASSERT_TRUE(tabs);
-        auto navigation = std::dynamic_pointer_cast<ui::NavigationController>(tabs->selectedViewController());
-        navigation->pushViewController(std::make_shared<VDChangePswViewController>(), true);
-        driver.advance(0.5);
-        driver.settle();
-        ASSERT_EQ(driver.topClass(), "VDChangePswViewController");
-    }
-};
+class PasswordChangeOutTest : public ChangePswTest { };
 
 TEST_F(PasswordChangeOutTest, TheChangeGoesOutOnceAndSignsTheHostOut)
 {
-    retype("oldPswTF", "abcdef");
-    retype("nePswTF", "ghijkl");
-    retype("certainTF", "ghijkl");
+    fill("abcdef", "ghijkl", "ghijkl");
     driver.hold("user/modifynewpwd");
     driver.tap("#certainChangeButton");
     driver.settle();
