@@ -7,6 +7,7 @@
 // - the home tab with 1,000 platforms in each of its three lists, every list scrolled through;
 // - one shot of the home tab against 100,000 banners and 100,000 platforms per list, beside the
 //   same with the bundled replies.
+#include "SignedInHost.h"
 #include "account/VDDefaultsKeys.h"
 #include "account/VDUserModel.h"
 #include "app/AppDelegate.h"
@@ -180,28 +181,6 @@ void BM_PhotoUploadBareCurlMime(benchmark::State& state)
     }
 }
 BENCHMARK(BM_PhotoUploadBareCurlMime)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-// The app of a host who is signed in (uid 10086) and has seen the guide pages of its version.
-vt::AppHarness::Options signedInHostApp()
-{
-    vt::AppHarness::Options options;
-    options.launch = [] { AppMain::launch(); };
-    options.shutdown = [] { AppMain::shutdown(); };
-    options.launchNow = false;
-    options.bundleVersion = "2.3.0";
-    return options;
-}
-
-// Stores that host; after the harness is made, which starts from empty defaults.
-void storeSignedInHost(const vt::AppHarness::Options& options)
-{
-    auto& defaults = fnd::UserDefaults::standard();
-    defaults.setObject("1", VDDefaultsKey::isLogin);
-    defaults.setObject(options.bundleVersion, VDDefaultsKey::isNewDownlod);
-    VDUserModel user;
-    user.uid = "10086";
-    user.archiveToUserDefaults();
-}
 
 // Launches the app and lets the splash run out: the home screen with its tabs, or null.
 std::shared_ptr<VDMainViewController> launchToHome(vt::AppHarness& harness)

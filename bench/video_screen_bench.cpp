@@ -2,6 +2,7 @@
 // moved on by a sixtieth of a second (the player's progress, the overlay's tick when one is due,
 // the comments' animations, the next picture of the video) and the whole window drawn, as a
 // phone draws it sixty times a second.
+#include "SignedInHost.h"
 #include "account/VDDefaultsKeys.h"
 #include "account/VDUserModel.h"
 #include "activities/VDPlayAVideoViewController.h"
@@ -27,27 +28,6 @@
 #include <vector>
 
 namespace {
-
-// A signed-in host (uid 10086) who has seen the guide pages of this version.
-vt::AppHarness::Options signedInHostApp()
-{
-    vt::AppHarness::Options options;
-    options.launch = [] { AppMain::launch(); };
-    options.shutdown = [] { AppMain::shutdown(); };
-    options.launchNow = false;
-    options.bundleVersion = "2.3.0";
-    return options;
-}
-
-void storeSignedInHost(const vt::AppHarness::Options& options)
-{
-    auto& defaults = fnd::UserDefaults::standard();
-    defaults.setObject("1", VDDefaultsKey::isLogin);
-    defaults.setObject(options.bundleVersion, VDDefaultsKey::isNewDownlod);
-    VDUserModel user;
-    user.uid = "10086";
-    user.archiveToUserDefaults();
-}
 
 // The comments of a busy video: `perSecond` a second over its first minute, 80 % white, the
 // others coloured, each text its own (numbered by `pass`), so no width measured before serves.
