@@ -94,7 +94,8 @@ void pageThrough(const fnd::Value& reply, const Make<Item>& make)
         if (first == Outcome::Filled && second == Outcome::Filled)
             check(list.size() == 2 * afterFirst);
     }
-    check(!list.hasMore() || list.totalNum() > static_cast<long long>(list.size()));
+    // More to ask for: rows beyond those shown, or the first page again when it never came.
+    check(!list.hasMore() || list.totalNum() > static_cast<long long>(list.size()) || (list.failed() && list.empty()));
 }
 
 // The body as a list reply of "result" records sorted by "type": refused as a parse refuses it,
