@@ -92,7 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         check(model->text && source->m);
         check(std::string_view(*source->m).starts_with(*model->text));
         check(source->m->size() > DanmakuFactory::maxTextCharacters || *model->text == *source->m);
-        const ui::Color& color = model->textColor;
+        const ui::Color color = model->textColor();
         for (double component : { color.red, color.green, color.blue })
             check(component >= 0 && component <= 595.0 / 255.0);
         check(color.alpha == 1.0);

@@ -49,6 +49,22 @@ std::vector<uint8_t> rgbaFromSurface(cairo_surface_t* surface)
     for (int y = 0; y < h; ++y) {
         auto* row = reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(y) * stride);
         uint8_t* out = rgba.data() + static_cast<size_t>(y) * w * 4;
+        // A window's picture is opaque throughout: its rows need no division, only their bytes
+        // reordered, which the compiler does many pixels at a time.
+        uint32_t opaque = 0xff000000;
+        if (hasAlpha)
+            for (int x = 0; x < w; ++x)
+                opaque &= row[x];
+        if (opaque == 0xff000000) {
+            for (int x = 0; x < w; ++x) {
+                uint32_t p = row[x];
+                out[x * 4 + 0] = static_cast<uint8_t>(p >> 16);
+                out[x * 4 + 1] = static_cast<uint8_t>(p >> 8);
+                out[x * 4 + 2] = static_cast<uint8_t>(p);
+                out[x * 4 + 3] = 255;
+            }
+            continue;
+        }
         for (int x = 0; x < w; ++x) {
             uint32_t p = row[x];
             uint32_t a = hasAlpha ? (p >> 24) : 255;

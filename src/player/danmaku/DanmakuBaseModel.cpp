@@ -1,8 +1,14 @@
 #include "player/danmaku/DanmakuBaseModel.h"
 
+#include "player/danmaku/DanmakuFactory.h"
 #include "player/danmaku/DanmakuTextMeasurer.h"
 
 #include <cmath>
+
+ui::Color DanmakuBaseModel::textColor() const
+{
+    return DanmakuFactory::colorWithComponents(colorComponents);
+}
 
 void DanmakuBaseModel::keepWidthMeasuredAhead(double width)
 {

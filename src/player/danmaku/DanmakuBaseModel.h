@@ -4,7 +4,9 @@
 #include "platform/ui/Geometry.h"
 #include "player/danmaku/DanmakuLabel.h"
 
+#include <array>
 #include <atomic>
+#include <cstdint>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -22,24 +24,30 @@ public:
     DanmakuBaseModel(const DanmakuBaseModel&) = delete;
     DanmakuBaseModel& operator=(const DanmakuBaseModel&) = delete;
 
-    unsigned danmakuType = 0;   // 0 scrolling, 1 fixed top, 2 fixed bottom
+    // Ordered by size, so that a model fills a 96-byte slot: a list of a million comments keeps a
+    // million of them, and preparing one touches each slot once.
+    std::shared_ptr<const std::string> text;
+    std::unique_ptr<DanmakuLabel> label;   // only while drawn
+    DanmakuRetainer* retainer = nullptr;   // the allocator that gave the row; only while drawn
+    ui::Size size;              // measured label size
     float time = 0;             // play time at which it appears, seconds
     float duration = 0;         // time it stays on screen
     float remainTime = 0;       // screen time left; negative once gone
-    std::shared_ptr<const std::string> text;
-    ui::Color textColor;
     float textSize = 0;
     float px = 0;               // left edge in the canvas
     float py = 0;               // top edge (its row); negative when no row was found
     // The text's width as a worker measured it ahead of time, NaN until then: the one field a
     // worker writes, handed over without a look-up in the measurer's store.
     std::atomic<float> widthAhead { std::numeric_limits<float>::quiet_NaN() };
-    ui::Size size;              // measured label size
+    // The colour as the record gives it, each component a numerator over 255 (see
+    // DanmakuFactory::colorComponentsWithHexStr); opaque.
+    std::array<std::uint16_t, 3> colorComponents {};
+    std::uint8_t danmakuType = 0;   // 0 scrolling, 1 fixed top, 2 fixed bottom
     bool isMeasured = false;
     bool isShowing = false;
     bool isSelfID = false;      // the user's own comment
-    std::unique_ptr<DanmakuLabel> label;   // only while drawn
-    DanmakuRetainer* retainer = nullptr;   // the allocator that gave the row; only while drawn
+
+    ui::Color textColor() const;
 
     // Keeps a width measured on a worker for the text and size, when a float holds it exactly
     // (the app's widths are whole Pango units); any thread.

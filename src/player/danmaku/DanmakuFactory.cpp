@@ -91,7 +91,7 @@ std::shared_ptr<DanmakuBaseModel> DanmakuFactory::createDanmakuWithDanmakuType(s
     default:
         return nullptr;
     }
-    model->danmakuType = static_cast<unsigned>(type);
+    model->danmakuType = static_cast<std::uint8_t>(type);
     model->duration = static_cast<float>(configuration.duration);
     return model;
 }
@@ -155,7 +155,7 @@ std::shared_ptr<DanmakuBaseModel> DanmakuFactory::createDanmakuWithFields(Fields
     model->time = fields.time;
     model->text = std::move(fields.text);
     model->textSize = static_cast<float>(fields.large ? configuration.largeFontSize : configuration.fontSize);
-    model->textColor = colorWithComponents(fields.color);
+    model->colorComponents = fields.color;
     return model;
 }
 
@@ -183,7 +183,7 @@ DanmakuBaseModel* DanmakuFactory::placeDanmakuWithFields(void* storage, Fields f
     model->time = fields.time;
     model->text = std::move(fields.text);
     model->textSize = static_cast<float>(fields.large ? configuration.largeFontSize : configuration.fontSize);
-    model->textColor = colorWithComponents(fields.color);
+    model->colorComponents = fields.color;
     return model;
 }
 

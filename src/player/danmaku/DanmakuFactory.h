@@ -60,7 +60,7 @@ public:
                                                                     const DanmakuConfiguration& configuration);
     // The same, built in `storage` (at least slotSize bytes, aligned for any model kind), so that
     // a list can keep all its models in one block.
-    static constexpr std::size_t slotSize = 128;
+    static constexpr std::size_t slotSize = 96;
     static DanmakuBaseModel* placeDanmakuWithFields(void* storage, Fields fields,
                                                     const DanmakuConfiguration& configuration);
 

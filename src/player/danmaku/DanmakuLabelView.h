@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/render/CachedDrawing.h"
 #include "platform/ui/Label.h"
 
 class DanmakuLabel;
@@ -17,4 +18,9 @@ public:
     const DanmakuLabel* owner = nullptr;
 
     bool drawRect(cairo_t* context, const ui::Rect& rect) const override;
+
+private:
+    // An outlined text costs far more to draw than to place, and a comment crosses the screen
+    // over hundreds of frames unchanged.
+    mutable render::CachedDrawing m_drawing;
 };

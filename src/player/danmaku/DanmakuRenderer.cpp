@@ -237,7 +237,7 @@ void DanmakuRenderer::rendererDanmakuLabel(DanmakuBaseModel& danmaku, bool measu
     label.setAlpha(1);
     label.setFontSize(danmaku.textSize);
     label.setText(danmaku.text);
-    label.setTextColor(danmaku.textColor);
+    label.setTextColor(danmaku.textColor());
     label.underLineEnable = danmaku.isSelfID;
 }
 

@@ -48,8 +48,8 @@ TEST_P(FactoryTable, BuildsTheModelTheRecordDescribes)
     EXPECT_EQ(model->danmakuType, tc.expected->type) << tc.p;
     EXPECT_FLOAT_EQ(model->time, tc.expected->time) << tc.p;
     EXPECT_EQ(model->textSize, tc.expected->textSize) << tc.p;
-    EXPECT_EQ(model->textColor.hex(), tc.expected->color) << tc.p;
-    EXPECT_EQ(model->textColor.alpha, 1.0);
+    EXPECT_EQ(model->textColor().hex(), tc.expected->color) << tc.p;
+    EXPECT_EQ(model->textColor().alpha, 1.0);
     EXPECT_EQ(*model->text, tc.m);
     EXPECT_EQ(model->duration, 5.25f);
     EXPECT_EQ(model->remainTime, 0);

@@ -26,7 +26,7 @@ inline std::shared_ptr<DanmakuBaseModel> comment(unsigned type, float time, int 
     model->time = time;
     model->text = std::make_shared<const std::string>(std::string(static_cast<size_t>(characters), 'x'));
     model->textSize = static_cast<float>(configuration.fontSize);
-    model->textColor = ui::Color::white();
+    model->colorComponents = { 255, 255, 255 };
     model->isSelfID = own;
     return model;
 }
