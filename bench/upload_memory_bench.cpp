@@ -4,6 +4,7 @@
 //
 // Counter peak_above_idle_mb: the process's peak resident size during the upload minus its
 // resident size just before (goal: under 32 MB).
+#include "ChildProcess.h"
 #include "account/VDUserModel.h"
 #include "app/AppDelegate.h"
 #include "platforms/VDUploadRequest.h"
@@ -15,59 +16,23 @@
 
 #include <benchmark/benchmark.h>
 
-#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <spawn.h>
 #include <string>
-#include <sys/wait.h>
 #include <unistd.h>
-
-extern char** environ;
 
 namespace {
 
-struct ServerProcess {
-    pid_t pid = 0;
-    std::string url;
-    ServerProcess()
-    {
-        int out[2];
-        if (pipe(out) != 0)
-            return;
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-        posix_spawn_file_actions_addclose(&actions, out[0]);
-        char program[] = VARDLY_DEVSERVER;
-        char* argv[] = { program, nullptr };
-        if (posix_spawn(&pid, program, &actions, nullptr, argv, environ) != 0)
-            pid = 0;
-        posix_spawn_file_actions_destroy(&actions);
-        close(out[1]);
-        char c;
-        while (read(out[0], &c, 1) == 1 && c != '\n')
-            url += c;
-        close(out[0]);
-    }
-    ~ServerProcess()
-    {
-        if (pid > 0) {
-            kill(pid, SIGTERM);
-            waitpid(pid, nullptr, 0);
-        }
-    }
-};
-
 void BM_StreamedVideoUploadPeakMemory(benchmark::State& state)
 {
-    ServerProcess server;
-    if (server.url.empty()) {
+    ChildProcess server(VARDLY_DEVSERVER, {});
+    const std::string url = server.readLine().value_or("");
+    if (url.empty()) {
         state.SkipWithError("the development server did not start");
         return;
     }
-    fnd::Settings::shared().upload_host = server.url;
+    fnd::Settings::shared().upload_host = url;
     auto user = std::make_shared<VDUserModel>();
     user->uid = "10086";
     AppDelegate::shared()->userModel = user;
