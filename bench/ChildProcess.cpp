@@ -1,6 +1,7 @@
 #include "ChildProcess.h"
 
 #include <csignal>
+#include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -9,10 +10,10 @@
 
 extern char** environ;
 
-ChildProcess::ChildProcess(const std::string& program, const std::vector<std::string>& arguments)
+ChildProcess::ChildProcess(const std::string& program, const std::vector<std::string>& arguments, Output output)
 {
-    int out[2];
-    if (pipe(out) != 0)
+    int out[2] = { -1, -1 };
+    if (output == Output::Read && pipe(out) != 0)
         return;
     std::vector<std::string> args { program };
     args.insert(args.end(), arguments.begin(), arguments.end());
@@ -22,12 +23,18 @@ ChildProcess::ChildProcess(const std::string& program, const std::vector<std::st
     argv.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
+    if (output == Output::Read) {
+        posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+        posix_spawn_file_actions_addclose(&actions, out[0]);
+    } else {
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    }
     if (posix_spawn(&m_pid, program.c_str(), &actions, nullptr, argv.data(), environ) != 0)
         m_pid = 0;
     posix_spawn_file_actions_destroy(&actions);
-    close(out[1]);
+    if (out[1] >= 0)
+        close(out[1]);
     m_output = out[0];
 }
 
@@ -65,22 +72,27 @@ std::optional<std::string> ChildProcess::readLine(std::chrono::milliseconds limi
     return std::nullopt;
 }
 
-double ChildProcess::wait(std::chrono::milliseconds limit)
+ChildProcess::Ended ChildProcess::wait(std::optional<std::chrono::milliseconds> limit)
 {
     const auto start = std::chrono::steady_clock::now();
-    auto seconds = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); };
+    Ended ended;
+    int status = 0;
     while (m_pid > 0) {
-        if (waitpid(m_pid, nullptr, WNOHANG) == m_pid) {
+        // Without a limit the wait blocks, so that the end is seen the moment it comes.
+        const pid_t gone = waitpid(m_pid, &status, limit ? WNOHANG : 0);
+        if (gone == m_pid) {
+            ended.succeeded = WIFEXITED(status) && WEXITSTATUS(status) == 0;
             m_pid = 0;
-            break;
-        }
-        if (std::chrono::steady_clock::now() - start > limit) {
+        } else if (gone < 0) {
+            m_pid = 0;
+        } else if (std::chrono::steady_clock::now() - start > *limit) {
             kill(m_pid, SIGKILL);
             waitpid(m_pid, nullptr, 0);
             m_pid = 0;
-            break;
+        } else {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
-    return seconds();
+    ended.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return ended;
 }

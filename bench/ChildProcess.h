@@ -13,7 +13,9 @@ public:
     // The running program itself.
     static const char* self() { return "/proc/self/exe"; }
 
-    ChildProcess(const std::string& program, const std::vector<std::string>& arguments);
+    enum class Output { Read, Discarded };
+    // `Discarded` sends both the output and the errors to /dev/null.
+    ChildProcess(const std::string& program, const std::vector<std::string>& arguments, Output output = Output::Read);
     ~ChildProcess();
     ChildProcess(const ChildProcess&) = delete;
     ChildProcess& operator=(const ChildProcess&) = delete;
@@ -22,8 +24,12 @@ public:
     // The next line the child writes, without its newline; nothing when the output ends first
     // or nothing complete came within `limit`.
     std::optional<std::string> readLine(std::chrono::milliseconds limit = std::chrono::hours(1));
-    // Waits for the child to end, killing it past `limit`. The seconds it took, from this call.
-    double wait(std::chrono::milliseconds limit = std::chrono::hours(1));
+    struct Ended {
+        bool succeeded = false;   // exited by itself with status 0
+        double seconds = 0;       // from the call to wait
+    };
+    // Waits for the child to end, killing it past `limit` when one is given.
+    Ended wait(std::optional<std::chrono::milliseconds> limit = std::nullopt);
 
 private:
     pid_t m_pid = 0;

@@ -5,39 +5,27 @@
 //
 // Counters: runner_ms and floor_ms (median wall time from spawn to exit), runner_over_floor
 // (their ratio; goal: 1.2 at most).
+#include "ChildProcess.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
-#include <spawn.h>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
-double runSeconds(std::vector<std::string> args)
+// Wall time from spawn to exit, or -1 when the program failed.
+double runSeconds(const std::string& program, const std::vector<std::string>& arguments = {})
 {
-    std::vector<char*> argv;
-    for (auto& arg : args)
-        argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     const auto start = std::chrono::steady_clock::now();
-    pid_t pid = 0;
-    int status = 0;
-    bool ran = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0 && waitpid(pid, &status, 0) == pid;
+    ChildProcess child(program, arguments, ChildProcess::Output::Discarded);
+    const bool succeeded = child.wait().succeeded;
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    posix_spawn_file_actions_destroy(&actions);
-    return ran && WIFEXITED(status) && WEXITSTATUS(status) == 0 ? seconds : -1;
+    return succeeded ? seconds : -1;
 }
 
 double median(std::vector<double> values)
@@ -52,11 +40,11 @@ void BM_RunnerColdStartToFirstScreen(benchmark::State& state)
     std::ofstream(script).flush();
     std::vector<double> runner, floor;
     // Once each first, so both start from the same warm disk cache.
-    runSeconds({ VARDLY_RUNNER, script.string() });
-    runSeconds({ LAUNCH_FLOOR });
+    runSeconds(VARDLY_RUNNER, { script.string() });
+    runSeconds(LAUNCH_FLOOR);
     for (auto _ : state) {
-        const double a = runSeconds({ VARDLY_RUNNER, script.string() });
-        const double b = runSeconds({ LAUNCH_FLOOR });
+        const double a = runSeconds(VARDLY_RUNNER, { script.string() });
+        const double b = runSeconds(LAUNCH_FLOOR);
         if (a < 0 || b < 0) {
             state.SkipWithError("a program failed");
             break;
