@@ -9,6 +9,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -51,8 +52,8 @@ public:
     // As fromData, with the reason of a failure. A picture that does not decode whole (cut short,
     // corrupt) or whose decoding would take unbounded time (a progressive file of thousands of
     // scans) is refused.
-    static Decoded decode(const std::vector<uint8_t>& bytes, const DecodeOptions& options);
-    static Decoded decode(const std::vector<uint8_t>& bytes);
+    static Decoded decode(std::span<const uint8_t> bytes, const DecodeOptions& options);
+    static Decoded decode(std::span<const uint8_t> bytes);
     // As fromData, but only the header is read now: the pixels (`width` × `height` of them, as in
     // DecodeOptions) are decoded the first time they are asked for (drawn, encoded). Data that
     // turns out broken then gives no pixels, and the picture draws as nothing.
@@ -66,7 +67,7 @@ public:
         // decoded at: a progressive (or otherwise multi-scan) JPEG, an interlaced PNG.
         bool wholeBuffer = false;
     };
-    static std::optional<Header> readHeader(const std::vector<uint8_t>& bytes);
+    static std::optional<Header> readHeader(std::span<const uint8_t> bytes);
     // Whether a picture of this size may be held: larger ones are refused.
     static bool acceptableSize(int64_t width, int64_t height);
     // Copies an ARGB32 or RGB24 surface; nullptr for other formats or an empty surface.
