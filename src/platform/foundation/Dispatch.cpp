@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <atomic>
 #include <exception>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace fnd {
 
@@ -35,6 +38,18 @@ void Dispatch::releaseOnGlobal(std::shared_ptr<const void> owner)
 {
     if (owner && !globalPoolClosed)
         global().async([owner = std::move(owner)] {});
+}
+
+void Dispatch::releaseToSystemOnGlobal(std::shared_ptr<const void> owner)
+{
+    if (!owner || globalPoolClosed)
+        return;
+    global().async([owner = std::move(owner)]() mutable {
+        owner.reset();
+#if defined(__GLIBC__)
+        malloc_trim(0);
+#endif
+    });
 }
 
 void Dispatch::reportFailure(const Failure& failed, std::exception_ptr failure)

@@ -318,10 +318,13 @@ void ImageLoader::decode(Decode job)
     auto body = job.body;
     // Decoding a large picture takes long enough to hold up the screen: it runs on the pool.
     fnd::Dispatch::globalThenMain(
-        [body, pixels, stop] {
-            return ui::Image::decode(bytesOf(*body), { pixels.width, pixels.height, [stop] { return stop->load(); } });
+        [body, pixels, stop]() mutable {
+            auto result = ui::Image::decode(bytesOf(*body), { pixels.width, pixels.height, [stop] { return stop->load(); } });
+            // Once back on the main thread, the body has only the one owner there.
+            body.reset();
+            return result;
         },
-        [this, alive, job = std::move(job)](ui::Image::Decoded result) {
+        [this, alive, job = std::move(job)](ui::Image::Decoded result) mutable {
             if (alive.expired())
                 return;
             --m_decoding;
@@ -329,6 +332,8 @@ void ImageLoader::decode(Decode job)
                 m_decodingWhole = false;
             if (result.image)
                 store(job.url, bytesOf(*job.body), result.image);
+            // Megabytes made on the HTTP worker's arena, which glibc would keep.
+            fnd::Dispatch::releaseToSystemOnGlobal(std::move(job.body));
             decoded(job, result.image, ui::describe(result.error));
         });
 }
