@@ -16,7 +16,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string_view>
 
 namespace fs = std::filesystem;
@@ -51,14 +50,6 @@ std::string hashName(const std::string& url)
     char text[17];
     std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(h));
     return text;
-}
-
-std::vector<uint8_t> readFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return {};
-    return { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
 }
 
 struct Pixels {
@@ -153,10 +144,10 @@ std::shared_ptr<ui::Image> ImageLoader::imageFromDisk(const std::string& url)
 std::shared_ptr<ui::Image> ImageLoader::fromDisk(const std::string& url, const ui::View* view)
 {
     std::string file = fileFor(url);
-    auto stored = readFile(file + ".url");
+    auto stored = ui::Image::fileBytes(file + ".url");
     if (std::string(stored.begin(), stored.end()) != url)
         return nullptr;
-    auto bytes = readFile(file);
+    auto bytes = ui::Image::fileBytes(file);
     auto header = ui::Image::readHeader(bytes);
     if (!header)
         return nullptr;

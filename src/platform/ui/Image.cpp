@@ -13,8 +13,8 @@
 #include <cstdlib>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <jpeglib.h>
 #include <mutex>
 #include <optional>
@@ -298,15 +298,6 @@ NamedCache& namedCache()
     return cache;
 }
 
-bool readFile(const std::string& path, std::vector<uint8_t>& bytes)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
-}
-
 }
 
 std::shared_ptr<Image> Image::named(const std::string& name)
@@ -321,8 +312,8 @@ std::shared_ptr<Image> Image::named(const std::string& name)
             return found->second;
     }
     for (const char* extension : { "", ".png", ".jpg" }) {
-        std::vector<uint8_t> bytes;
-        if (!readFile(base + extension, bytes))
+        std::vector<uint8_t> bytes = fileBytes(base + extension);
+        if (bytes.empty())
             continue;
         // Launch and guide pictures are asked for long before anything is drawn.
         auto decoded = decodedWhenDrawn(std::move(bytes));
@@ -455,10 +446,28 @@ bool Image::isDecoded() const
 
 std::shared_ptr<Image> Image::fromFile(const std::string& path)
 {
-    std::vector<uint8_t> bytes;
-    if (!readFile(path, bytes))
+    std::vector<uint8_t> bytes = fileBytes(path);
+    if (bytes.empty())
         return nullptr;
     return fromData(bytes);
+}
+
+std::vector<uint8_t> Image::fileBytes(const std::string& path)
+{
+    // Read at the size the file has: grown as it is read, the buffer would end up to twice that,
+    // and a picture decoded when drawn keeps it until then.
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error))
+        return {};
+    const auto size = std::filesystem::file_size(path, error);
+    std::ifstream in(path, std::ios::binary);
+    if (error || size == 0 || !in)
+        return {};
+    std::vector<uint8_t> bytes(static_cast<size_t>(size));
+    // A file that changed size in between reads as unreadable, never as part of a picture.
+    if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size)) || in.peek() != EOF)
+        return {};
+    return bytes;
 }
 
 std::shared_ptr<Image> Image::fromCairoSurface(cairo_surface_t* surface)

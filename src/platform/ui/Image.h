@@ -36,6 +36,8 @@ public:
     // from the header first, so a picture past the limit is refused before anything is decoded.
     static std::shared_ptr<Image> fromData(const std::vector<uint8_t>& bytes);
     static std::shared_ptr<Image> fromFile(const std::string& path);
+    // The bytes of a picture's file, in one piece of its size; empty when it cannot be read.
+    static std::vector<uint8_t> fileBytes(const std::string& path);
 
     struct DecodeOptions {
         // The pixels wanted (as shown, after a camera's turn), at most the picture's own; 0 for

@@ -235,8 +235,10 @@ TEST_F(ImageLoaderTest, APictureIsDecodedAtTheSizeItsViewDraws)
 }
 
 // A fetched picture waits for its decode, is decoded and is written to the disk cache from the
-// body it arrived in: a picture of megabytes copied on the way would cost its size again.
-TEST_F(ImageLoaderTest, AFetchedPictureIsHeldOnlyInTheBodyItArrivedIn)
+// body it arrived in: a picture of megabytes copied on the way would cost its size again. Read
+// back from the disk cache, it is held until drawn in one piece of its size, not in a buffer
+// grown to up to twice that.
+TEST_F(ImageLoaderTest, APictureIsHeldOnceInAPieceOfItsSize)
 {
     if (!vt::AllocationWatch::available())
         GTEST_SKIP() << "allocations are watched through the address sanitizer";
@@ -259,6 +261,14 @@ TEST_F(ImageLoaderTest, AFetchedPictureIsHeldOnlyInTheBodyItArrivedIn)
         EXPECT_EQ(view->image()->pixelWidth(), static_cast<int>(40 * ui::Screen::main().scale));
         EXPECT_EQ(loader.diskCacheCount(), 1);
         EXPECT_EQ(watch.counted(), 1);
+
+        loader.clearMemory();
+        vt::AllocationWatch reading(c.bytes.size());
+        auto fromDisk = loader.imageFromDisk(picture->url("/large"));
+        ASSERT_TRUE(fromDisk);
+        EXPECT_FALSE(fromDisk->isDecoded());
+        EXPECT_EQ(reading.counted(), 1);
+        EXPECT_LT(reading.largest(), c.bytes.size() + 4096);
         loader.clearDisk();
     }
 }
