@@ -5,7 +5,18 @@
 #include <algorithm>
 #include <atomic>
 #include <exception>
-#if defined(__GLIBC__)
+
+// A sanitizer brings its own allocator: glibc's, never set up then, is not to be trimmed.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
+#define VARDLY_SANITIZED_ALLOCATOR 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define VARDLY_SANITIZED_ALLOCATOR 1
+#endif
+#if defined(__GLIBC__) && !defined(VARDLY_SANITIZED_ALLOCATOR)
+#define VARDLY_TRIMS_MALLOC 1
 #include <malloc.h>
 #endif
 
@@ -46,7 +57,7 @@ void Dispatch::releaseToSystemOnGlobal(std::shared_ptr<const void> owner)
         return;
     global().async([owner = std::move(owner)]() mutable {
         owner.reset();
-#if defined(__GLIBC__)
+#if defined(VARDLY_TRIMS_MALLOC)
         malloc_trim(0);
 #endif
     });
