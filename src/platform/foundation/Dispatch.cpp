@@ -6,6 +6,20 @@
 #include <atomic>
 #include <exception>
 
+// A sanitizer brings its own allocator: glibc's, never set up then, is not to be trimmed.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
+#define VARDLY_SANITIZED_ALLOCATOR 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define VARDLY_SANITIZED_ALLOCATOR 1
+#endif
+#if defined(__GLIBC__) && !defined(VARDLY_SANITIZED_ALLOCATOR)
+#define VARDLY_TRIMS_MALLOC 1
+#include <malloc.h>
+#endif
+
 namespace fnd {
 
 namespace {
@@ -35,6 +49,18 @@ void Dispatch::releaseOnGlobal(std::shared_ptr<const void> owner)
 {
     if (owner && !globalPoolClosed)
         global().async([owner = std::move(owner)] {});
+}
+
+void Dispatch::releaseToSystemOnGlobal(std::shared_ptr<const void> owner)
+{
+    if (!owner || globalPoolClosed)
+        return;
+    global().async([owner = std::move(owner)]() mutable {
+        owner.reset();
+#if defined(VARDLY_TRIMS_MALLOC)
+        malloc_trim(0);
+#endif
+    });
 }
 
 void Dispatch::reportFailure(const Failure& failed, std::exception_ptr failure)

@@ -22,6 +22,12 @@ public:
     // of megabytes) does not hold up the calling thread; here and now once the pool has begun to
     // stop at exit.
     static void releaseOnGlobal(std::shared_ptr<const void> owner);
+    // The same, and then what the allocator keeps of freed memory goes back to the system. glibc
+    // keeps a block freed by any thread in the arena of the thread that made it, up to twice the
+    // largest block it has freed lately: a process that passed a few pictures of megabytes
+    // through (made on the HTTP worker, freed on the main thread) would keep tens of megabytes it
+    // no longer uses.
+    static void releaseToSystemOnGlobal(std::shared_ptr<const void> owner);
 
     using Failure = std::function<void(std::exception_ptr)>;
 

@@ -16,7 +16,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string_view>
 
 namespace fs = std::filesystem;
@@ -24,6 +23,11 @@ namespace fs = std::filesystem;
 namespace outside {
 
 namespace {
+
+std::span<const uint8_t> bytesOf(const std::string& body)
+{
+    return { reinterpret_cast<const uint8_t*>(body.data()), body.size() };
+}
 
 bool fetchable(const std::string& url)
 {
@@ -46,14 +50,6 @@ std::string hashName(const std::string& url)
     char text[17];
     std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(h));
     return text;
-}
-
-std::vector<uint8_t> readFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return {};
-    return { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
 }
 
 struct Pixels {
@@ -148,10 +144,10 @@ std::shared_ptr<ui::Image> ImageLoader::imageFromDisk(const std::string& url)
 std::shared_ptr<ui::Image> ImageLoader::fromDisk(const std::string& url, const ui::View* view)
 {
     std::string file = fileFor(url);
-    auto stored = readFile(file + ".url");
+    auto stored = ui::Image::fileBytes(file + ".url");
     if (std::string(stored.begin(), stored.end()) != url)
         return nullptr;
-    auto bytes = readFile(file);
+    auto bytes = ui::Image::fileBytes(file);
     auto header = ui::Image::readHeader(bytes);
     if (!header)
         return nullptr;
@@ -175,7 +171,7 @@ std::shared_ptr<ui::Image> ImageLoader::cached(const std::string& url, const ui:
     return larger ? larger : kept;
 }
 
-void ImageLoader::store(const std::string& url, const std::vector<uint8_t>& bytes, const std::shared_ptr<ui::Image>& image)
+void ImageLoader::store(const std::string& url, std::span<const uint8_t> bytes, const std::shared_ptr<ui::Image>& image)
 {
     if (image)
         m_memory.put(url, image);
@@ -270,11 +266,10 @@ void ImageLoader::fetched(const std::string& url, std::string body, const std::o
         decoded({ url, nullptr, false }, nullptr, *error);
         return;
     }
-    auto bytes = std::make_shared<std::vector<uint8_t>>(body.begin(), body.end());
-    body = {};
+    auto kept = std::make_shared<const std::string>(std::move(body));
     // The header says how large the picture is: one past the limit is refused before a pixel
     // is decoded, so a small file declaring gigabytes of pixels costs nothing.
-    auto header = ui::Image::readHeader(*bytes);
+    auto header = ui::Image::readHeader(bytesOf(*kept));
     if (!header) {
         decoded({ url, nullptr, false }, nullptr, "not an image");
         return;
@@ -284,13 +279,13 @@ void ImageLoader::fetched(const std::string& url, std::string body, const std::o
                 "picture too large (" + std::to_string(header->width) + " × " + std::to_string(header->height) + ")");
         return;
     }
-    m_toDecode.push_back({ url, std::move(bytes), header->wholeBuffer });
+    m_toDecode.push_back({ url, std::move(kept), header->wholeBuffer });
     pump();
 }
 
 void ImageLoader::decode(Decode job)
 {
-    auto header = ui::Image::readHeader(*job.bytes);
+    auto header = ui::Image::readHeader(bytesOf(*job.body));
     const ui::Size picture { static_cast<double>(header->width), static_cast<double>(header->height) };
     // Sized now, not when asked for: the views waiting may have been laid out since.
     Pixels pixels;
@@ -311,20 +306,25 @@ void ImageLoader::decode(Decode job)
     m_decodingWhole = m_decodingWhole || job.wholeBuffer;
     std::weak_ptr<bool> alive = m_alive;
     auto stop = m_stop;
-    auto bytes = job.bytes;
+    auto body = job.body;
     // Decoding a large picture takes long enough to hold up the screen: it runs on the pool.
     fnd::Dispatch::globalThenMain(
-        [bytes, pixels, stop] {
-            return ui::Image::decode(*bytes, { pixels.width, pixels.height, [stop] { return stop->load(); } });
+        [body, pixels, stop]() mutable {
+            auto result = ui::Image::decode(bytesOf(*body), { pixels.width, pixels.height, [stop] { return stop->load(); } });
+            // Once back on the main thread, the body has only the one owner there.
+            body.reset();
+            return result;
         },
-        [this, alive, job = std::move(job)](ui::Image::Decoded result) {
+        [this, alive, job = std::move(job)](ui::Image::Decoded result) mutable {
             if (alive.expired())
                 return;
             --m_decoding;
             if (job.wholeBuffer)
                 m_decodingWhole = false;
             if (result.image)
-                store(job.url, *job.bytes, result.image);
+                store(job.url, bytesOf(*job.body), result.image);
+            // Megabytes made on the HTTP worker's arena, which glibc would keep.
+            fnd::Dispatch::releaseToSystemOnGlobal(std::move(job.body));
             decoded(job, result.image, ui::describe(result.error));
         });
 }

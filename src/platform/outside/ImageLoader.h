@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -68,7 +69,7 @@ public:
     std::shared_ptr<ui::Image> imageFromMemory(const std::string& url) const;
     // Decoded at the size that covers the screen, when first drawn.
     std::shared_ptr<ui::Image> imageFromDisk(const std::string& url);
-    void store(const std::string& url, const std::vector<uint8_t>& bytes, const std::shared_ptr<ui::Image>& image);
+    void store(const std::string& url, std::span<const uint8_t> bytes, const std::shared_ptr<ui::Image>& image);
 
     // The disk cache: bytes and files in it, and clearing.
     std::string cacheDirectory() const;
@@ -97,7 +98,9 @@ private:
     };
     struct Decode {
         std::string url;
-        std::shared_ptr<std::vector<uint8_t>> bytes;
+        // The reply's body as it arrived: a picture of megabytes is never copied on its way to
+        // the decoder and the disk cache.
+        std::shared_ptr<const std::string> body;
         bool wholeBuffer = false;
     };
 

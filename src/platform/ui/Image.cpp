@@ -13,8 +13,8 @@
 #include <cstdlib>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <jpeglib.h>
 #include <mutex>
 #include <optional>
@@ -28,7 +28,7 @@ namespace {
 // otherwise ask for gigabytes.
 constexpr int64_t maxPixels = int64_t(1) << 26;
 
-bool startsWith(const std::vector<uint8_t>& bytes, std::initializer_list<uint8_t> magic)
+bool startsWith(std::span<const uint8_t> bytes, std::initializer_list<uint8_t> magic)
 {
     if (bytes.size() < magic.size())
         return false;
@@ -110,19 +110,19 @@ cairo_surface_t* surfaceFromRGBA(int w, int h, const std::vector<uint8_t>& rgba)
 
 // ---- PNG and JPEG headers ----
 
-bool isPng(const std::vector<uint8_t>& bytes)
+bool isPng(std::span<const uint8_t> bytes)
 {
     return startsWith(bytes, { 0x89, 'P', 'N', 'G', 0x0d, 0x0a, 0x1a, 0x0a });
 }
 
-bool isJpeg(const std::vector<uint8_t>& bytes)
+bool isJpeg(std::span<const uint8_t> bytes)
 {
     return startsWith(bytes, { 0xff, 0xd8, 0xff });
 }
 
 // The size in a PNG's IHDR chunk, which the format puts first, right after the signature (the
 // decoder refuses a file where it is not).
-std::optional<Image::Header> pngHeader(const std::vector<uint8_t>& bytes)
+std::optional<Image::Header> pngHeader(std::span<const uint8_t> bytes)
 {
     if (bytes.size() < 24 || std::memcmp(bytes.data() + 12, "IHDR", 4) != 0)
         return std::nullopt;
@@ -158,7 +158,7 @@ void jpegSilence(j_common_ptr) { }
 // come back here instead of ending the process). A failure jumps over `use`'s frame, so `use`
 // keeps no object of its own that needs destroying.
 template <typename Use>
-bool withJpegHeader(const std::vector<uint8_t>& bytes, Use&& use)
+bool withJpegHeader(std::span<const uint8_t> bytes, Use&& use)
 {
     jpeg_decompress_struct info;
     JpegErrorManager errors;
@@ -176,7 +176,7 @@ bool withJpegHeader(const std::vector<uint8_t>& bytes, Use&& use)
     return done;
 }
 
-bool readJpegHeader(const std::vector<uint8_t>& bytes, Image::Header& header)
+bool readJpegHeader(std::span<const uint8_t> bytes, Image::Header& header)
 {
     return withJpegHeader(bytes, [&](jpeg_decompress_struct& info) {
         header.width = static_cast<int>(std::min<JDIMENSION>(info.image_width, 0x7fffffff));
@@ -189,7 +189,7 @@ bool readJpegHeader(const std::vector<uint8_t>& bytes, Image::Header& header)
 
 // The Exif orientation (1 to 8) of a JPEG, 1 when it has none. Cameras store pictures as the
 // sensor saw them and mark how to turn them; the phone shows them turned, and so do we.
-int exifOrientation(const std::vector<uint8_t>& bytes)
+int exifOrientation(std::span<const uint8_t> bytes)
 {
     auto be16 = [&](size_t at) { return (bytes[at] << 8) | bytes[at + 1]; };
     size_t pos = 2;
@@ -314,15 +314,6 @@ NamedCache& namedCache()
     return cache;
 }
 
-bool readFile(const std::string& path, std::vector<uint8_t>& bytes)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
-}
-
 }
 
 std::shared_ptr<Image> Image::named(const std::string& name)
@@ -337,8 +328,8 @@ std::shared_ptr<Image> Image::named(const std::string& name)
             return found->second;
     }
     for (const char* extension : { "", ".png", ".jpg" }) {
-        std::vector<uint8_t> bytes;
-        if (!readFile(base + extension, bytes))
+        std::vector<uint8_t> bytes = fileBytes(base + extension);
+        if (bytes.empty())
             continue;
         // Launch and guide pictures are asked for long before anything is drawn.
         auto decoded = decodedWhenDrawn(std::move(bytes));
@@ -375,7 +366,7 @@ bool Image::acceptableSize(int64_t w, int64_t h)
     return w > 0 && h > 0 && w <= maxPixels && h <= maxPixels && w * h <= maxPixels;
 }
 
-std::optional<Image::Header> Image::readHeader(const std::vector<uint8_t>& bytes)
+std::optional<Image::Header> Image::readHeader(std::span<const uint8_t> bytes)
 {
     if (isPng(bytes))
         return pngHeader(bytes);
@@ -395,12 +386,12 @@ std::shared_ptr<Image> Image::fromData(const std::vector<uint8_t>& bytes)
     return decode(bytes).image;
 }
 
-Image::Decoded Image::decode(const std::vector<uint8_t>& bytes)
+Image::Decoded Image::decode(std::span<const uint8_t> bytes)
 {
     return decode(bytes, DecodeOptions {});
 }
 
-Image::Decoded Image::decode(const std::vector<uint8_t>& bytes, const DecodeOptions& options)
+Image::Decoded Image::decode(std::span<const uint8_t> bytes, const DecodeOptions& options)
 {
     // Every format is sized from its header before a pixel is decoded: a few bytes can declare
     // a picture of gigabytes.
@@ -471,10 +462,28 @@ bool Image::isDecoded() const
 
 std::shared_ptr<Image> Image::fromFile(const std::string& path)
 {
-    std::vector<uint8_t> bytes;
-    if (!readFile(path, bytes))
+    std::vector<uint8_t> bytes = fileBytes(path);
+    if (bytes.empty())
         return nullptr;
     return fromData(bytes);
+}
+
+std::vector<uint8_t> Image::fileBytes(const std::string& path)
+{
+    // Read at the size the file has: grown as it is read, the buffer would end up to twice that,
+    // and a picture decoded when drawn keeps it until then.
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error))
+        return {};
+    const auto size = std::filesystem::file_size(path, error);
+    std::ifstream in(path, std::ios::binary);
+    if (error || size == 0 || !in)
+        return {};
+    std::vector<uint8_t> bytes(static_cast<size_t>(size));
+    // A file that changed size in between reads as unreadable, never as part of a picture.
+    if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size)) || in.peek() != EOF)
+        return {};
+    return bytes;
 }
 
 std::shared_ptr<Image> Image::fromCairoSurface(cairo_surface_t* surface)

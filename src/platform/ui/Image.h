@@ -9,6 +9,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,8 @@ public:
     // from the header first, so a picture past the limit is refused before anything is decoded.
     static std::shared_ptr<Image> fromData(const std::vector<uint8_t>& bytes);
     static std::shared_ptr<Image> fromFile(const std::string& path);
+    // The bytes of a picture's file, in one piece of its size; empty when it cannot be read.
+    static std::vector<uint8_t> fileBytes(const std::string& path);
 
     struct DecodeOptions {
         // The pixels wanted (as shown, after a camera's turn), at most the picture's own; 0 for
@@ -51,8 +54,8 @@ public:
     // As fromData, with the reason of a failure. A picture that does not decode whole (cut short,
     // corrupt) or whose decoding would take unbounded time (a progressive file of thousands of
     // scans) is refused.
-    static Decoded decode(const std::vector<uint8_t>& bytes, const DecodeOptions& options);
-    static Decoded decode(const std::vector<uint8_t>& bytes);
+    static Decoded decode(std::span<const uint8_t> bytes, const DecodeOptions& options);
+    static Decoded decode(std::span<const uint8_t> bytes);
     // As fromData, but only the header is read now: the pixels (`width` × `height` of them, as in
     // DecodeOptions) are decoded the first time they are asked for (drawn, encoded). Data that
     // turns out broken then gives no pixels, and the picture draws as nothing.
@@ -66,7 +69,7 @@ public:
         // decoded at: a progressive (or otherwise multi-scan) JPEG, an interlaced PNG.
         bool wholeBuffer = false;
     };
-    static std::optional<Header> readHeader(const std::vector<uint8_t>& bytes);
+    static std::optional<Header> readHeader(std::span<const uint8_t> bytes);
     // Whether a picture of this size may be held: larger ones are refused.
     static bool acceptableSize(int64_t width, int64_t height);
     // Copies an ARGB32 or RGB24 surface; nullptr for other formats or an empty surface.

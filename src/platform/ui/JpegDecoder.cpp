@@ -100,7 +100,7 @@ struct JpegReading {
     std::vector<uint8_t> converted;
 };
 
-DecodeError readJpeg(const std::vector<uint8_t>& bytes, int width, int height, const std::function<bool()>& shouldStop,
+DecodeError readJpeg(std::span<const uint8_t> bytes, int width, int height, const std::function<bool()>& shouldStop,
                    JpegReading& state)
 {
     jpeg_decompress_struct info;
@@ -148,7 +148,7 @@ DecodeError readJpeg(const std::vector<uint8_t>& bytes, int width, int height, c
 
 }
 
-DecodeError JpegDecoder::decode(const std::vector<uint8_t>& bytes, int width, int height,
+DecodeError JpegDecoder::decode(std::span<const uint8_t> bytes, int width, int height,
                                 const std::function<bool()>& shouldStop, std::vector<uint8_t>& rgba)
 {
     JpegReading state;

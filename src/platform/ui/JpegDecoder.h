@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <vector>
 
 namespace ui {
@@ -21,7 +22,7 @@ public:
 
     // Fills `rgba` with `width` × `height` straight RGBA pixels of the picture as stored (before
     // any Exif turn); the sizes are at most the picture's. `shouldStop` is asked now and then.
-    static DecodeError decode(const std::vector<uint8_t>& bytes, int width, int height,
+    static DecodeError decode(std::span<const uint8_t> bytes, int width, int height,
                               const std::function<bool()>& shouldStop, std::vector<uint8_t>& rgba);
 };
 

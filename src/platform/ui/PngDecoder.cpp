@@ -12,16 +12,16 @@ namespace ui {
 namespace {
 
 struct Source {
-    const std::vector<uint8_t>* bytes;
+    std::span<const uint8_t> bytes;
     size_t offset = 0;
 };
 
 void readBytes(png_structp png, png_bytep data, size_t length)
 {
     auto* source = static_cast<Source*>(png_get_io_ptr(png));
-    if (source->bytes->size() - source->offset < length)
+    if (source->bytes.size() - source->offset < length)
         png_error(png, "the file ends early");
-    std::memcpy(data, source->bytes->data() + source->offset, length);
+    std::memcpy(data, source->bytes.data() + source->offset, length);
     source->offset += length;
 }
 
@@ -38,7 +38,7 @@ struct PngReading {
 
 // libpng reports errors by a longjmp back here. This frame holds nothing with a destructor: what
 // the decoding builds lives in the caller's PngReading.
-DecodeError readPng(const std::vector<uint8_t>& bytes, int width, int height, const std::function<bool()>& shouldStop,
+DecodeError readPng(std::span<const uint8_t> bytes, int width, int height, const std::function<bool()>& shouldStop,
                   PngReading& state)
 {
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, silent, silent);
@@ -49,7 +49,7 @@ DecodeError readPng(const std::vector<uint8_t>& bytes, int width, int height, co
         png_destroy_read_struct(&png, &info, nullptr);
         return DecodeError::Damaged;
     }
-    state.source.bytes = &bytes;
+    state.source.bytes = bytes;
     png_set_read_fn(png, &state.source, readBytes);
     png_read_info(png, info);
     const png_uint_32 pictureWidth = png_get_image_width(png, info);
@@ -95,7 +95,7 @@ DecodeError readPng(const std::vector<uint8_t>& bytes, int width, int height, co
 
 }
 
-DecodeError PngDecoder::decode(const std::vector<uint8_t>& bytes, int width, int height,
+DecodeError PngDecoder::decode(std::span<const uint8_t> bytes, int width, int height,
                                const std::function<bool()>& shouldStop, std::vector<uint8_t>& rgba)
 {
     PngReading state;

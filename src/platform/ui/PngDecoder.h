@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <vector>
 
 namespace ui {
@@ -15,7 +16,7 @@ class PngDecoder {
 public:
     // Fills `rgba` with `width` × `height` straight RGBA pixels; the sizes are at most the
     // picture's. `shouldStop` is asked now and then.
-    static DecodeError decode(const std::vector<uint8_t>& bytes, int width, int height,
+    static DecodeError decode(std::span<const uint8_t> bytes, int width, int height,
                               const std::function<bool()>& shouldStop, std::vector<uint8_t>& rgba);
 };
 

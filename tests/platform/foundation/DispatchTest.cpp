@@ -111,16 +111,27 @@ TEST_F(DispatchTest, AFailingJobWithoutHandlerDoesNotEndTheApp)
 
 TEST_F(DispatchTest, ReleaseOnGlobalLetsGoOnAPoolThreadAndTakesANullOwner)
 {
-    std::promise<std::thread::id> releasedOn;
-    auto future = releasedOn.get_future();
-    std::shared_ptr<const int> owner(new int(7), [&](const int* value) {
-        delete value;
-        releasedOn.set_value(std::this_thread::get_id());
-    });
-    std::weak_ptr<const int> watched = owner;
-    Dispatch::releaseOnGlobal(std::move(owner));
-    ASSERT_EQ(future.wait_for(std::chrono::seconds(10)), std::future_status::ready);
-    EXPECT_TRUE(watched.expired());
-    EXPECT_NE(future.get(), std::this_thread::get_id());
-    Dispatch::releaseOnGlobal(nullptr);
+    struct Case {
+        const char* name;
+        void (*release)(std::shared_ptr<const void>);
+    };
+    const Case cases[] = {
+        { "releaseOnGlobal", &Dispatch::releaseOnGlobal },
+        { "releaseToSystemOnGlobal", &Dispatch::releaseToSystemOnGlobal },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::promise<std::thread::id> releasedOn;
+        auto future = releasedOn.get_future();
+        std::shared_ptr<const int> owner(new int(7), [&](const int* value) {
+            delete value;
+            releasedOn.set_value(std::this_thread::get_id());
+        });
+        std::weak_ptr<const int> watched = owner;
+        c.release(std::move(owner));
+        ASSERT_EQ(future.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+        EXPECT_TRUE(watched.expired());
+        EXPECT_NE(future.get(), std::this_thread::get_id());
+        c.release(nullptr);
+    }
 }

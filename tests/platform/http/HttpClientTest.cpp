@@ -4,6 +4,7 @@
 #include "platform/http/SilentPort.h"
 #include "platform/http/TestServer.h"
 
+#include "support/AllocationWatch.h"
 #include "support/HttpReplies.h"
 
 #include "support/CannedReplyServer.h"
@@ -17,12 +18,6 @@
 #include <mutex>
 #include <optional>
 #include <thread>
-
-#if defined(__SANITIZE_ADDRESS__)
-// The sanitizer's runtime has it; GCC ships no header for it.
-extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*onAllocation)(const volatile void*, size_t),
-                                                         void (*onRelease)(const volatile void*));
-#endif
 
 
 using http::ErrorKind;
@@ -41,21 +36,6 @@ public:
     }
     std::string url() const { return CannedReplyServer::url("/picture"); }
 };
-
-#if defined(__SANITIZE_ADDRESS__)
-std::atomic<bool> watchingAllocations { false };
-std::atomic<size_t> largestAllocation { 0 };
-
-void noteAllocation(const volatile void*, size_t size)
-{
-    if (!watchingAllocations)
-        return;
-    size_t seen = largestAllocation.load();
-    while (size > seen && !largestAllocation.compare_exchange_weak(seen, size)) { }
-}
-
-void noteRelease(const volatile void*) { }
-#endif
 
 class HttpClientTest : public ::testing::Test {
 protected:
@@ -517,11 +497,8 @@ TEST_F(HttpClientTest, AListReplyKeepsItsRecordsAfterItsCallback)
 // raw reply may hold fails as too long without waiting for it.
 TEST_F(HttpClientTest, ABodyIsGivenRoomForWhatHasArrived)
 {
-#if !defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "allocations are watched through the address sanitizer";
-#else
-    static const bool hooked = __sanitizer_install_malloc_and_free_hooks(noteAllocation, noteRelease) != 0;
-    ASSERT_TRUE(hooked);
+    if (!vt::AllocationWatch::available())
+        GTEST_SKIP() << "allocations are watched through the address sanitizer";
     struct Case {
         const char* name;
         uint64_t announced;
@@ -535,14 +512,11 @@ TEST_F(HttpClientTest, ABodyIsGivenRoomForWhatHasArrived)
         SCOPED_TRACE(c.name);
         AnnouncingServer announcing(c.announced);
         std::optional<http::Error> failure;
-        largestAllocation = 0;
-        watchingAllocations = true;
+        vt::AllocationWatch watch;
         client.getRaw(announcing.url(), [&](int, std::string, std::string, std::optional<http::Error> error) { failure = error; });
         ASSERT_TRUE(fnd::RunLoop::main().settle(10));
-        watchingAllocations = false;
         ASSERT_TRUE(failure);
         EXPECT_NE(failure->message.find(c.message), std::string::npos) << failure->message;
-        EXPECT_LT(largestAllocation.load(), size_t(1) << 20);
+        EXPECT_LT(watch.largest(), size_t(1) << 20);
     }
-#endif
 }

@@ -6,6 +6,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/JpegDecoder.h"
 #include "platform/ui/Screen.h"
+#include "support/AllocationWatch.h"
 #include "support/PictureBomb.h"
 #include "support/PictureFixtures.h"
 
@@ -231,6 +232,45 @@ TEST_F(ImageLoaderTest, APictureIsDecodedAtTheSizeItsViewDraws)
     auto small = std::make_shared<ui::ImageView>(ui::Rect { 0, 0, 50, 25 });
     loader.setImage(small, big->url("/banner.jpg"), nullptr);
     EXPECT_EQ(small->image(), wide->image());
+}
+
+// A fetched picture waits for its decode, is decoded and is written to the disk cache from the
+// body it arrived in: a picture of megabytes copied on the way would cost its size again. Read
+// back from the disk cache, it is held until drawn in one piece of its size, not in a buffer
+// grown to up to twice that.
+TEST_F(ImageLoaderTest, APictureIsHeldOnceInAPieceOfItsSize)
+{
+    if (!vt::AllocationWatch::available())
+        GTEST_SKIP() << "allocations are watched through the address sanitizer";
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> bytes;
+    };
+    const Case cases[] = {
+        { "PNG", vt::pngPicture(2048, 2048) },
+        { "JPEG", vt::jpegPicture(2048, 2048) },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " of " + std::to_string(c.bytes.size()) + " bytes");
+        auto picture = std::make_unique<PictureServer>(c.bytes);
+        auto view = std::make_shared<ui::ImageView>(ui::Rect { 0, 0, 40, 40 });
+        vt::AllocationWatch watch(c.bytes.size());
+        loader.setImage(view, picture->url("/large"), nullptr);
+        loop.settle(20);
+        ASSERT_TRUE(view->image());
+        EXPECT_EQ(view->image()->pixelWidth(), static_cast<int>(40 * ui::Screen::main().scale));
+        EXPECT_EQ(loader.diskCacheCount(), 1);
+        EXPECT_EQ(watch.counted(), 1);
+
+        loader.clearMemory();
+        vt::AllocationWatch reading(c.bytes.size());
+        auto fromDisk = loader.imageFromDisk(picture->url("/large"));
+        ASSERT_TRUE(fromDisk);
+        EXPECT_FALSE(fromDisk->isDecoded());
+        EXPECT_EQ(reading.counted(), 1);
+        EXPECT_LT(reading.largest(), c.bytes.size() + 4096);
+        loader.clearDisk();
+    }
 }
 
 // The memory cache keeps the most recently used pictures within its bytes; the others are read
