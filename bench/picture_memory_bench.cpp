@@ -16,6 +16,7 @@
 // Counters: peak_above_idle_mb, the fresh process's peak resident size during the load minus its
 // resident size just before, once the loader and the HTTP client were up; loaded, the pictures
 // that arrived in their views; bytes, what the server sent.
+#include "ChildProcess.h"
 #include "support/PictureBomb.h"
 #include "support/PictureFixtures.h"
 #include "support/ProcessMemory.h"
@@ -31,23 +32,18 @@
 #include <httplib.h>
 
 #include <chrono>
-#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
-#include <poll.h>
-#include <spawn.h>
 #include <string>
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
 
-extern char** environ;
 
 namespace {
 
@@ -145,51 +141,13 @@ struct Measured {
 // for it to end, killing it past the cap.
 Measured measureInFreshProcess(const std::string& mode, const std::vector<std::string>& urls)
 {
-    int out[2];
-    if (pipe(out) != 0)
-        return {};
-    std::vector<std::string> args { "/proc/self/exe", "--measure", mode };
-    args.insert(args.end(), urls.begin(), urls.end());
-    std::vector<char*> argv;
-    for (auto& arg : args)
-        argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    pid_t pid = 0;
-    const bool spawned = posix_spawn(&pid, "/proc/self/exe", &actions, nullptr, argv.data(), environ) == 0;
-    posix_spawn_file_actions_destroy(&actions);
-    close(out[1]);
+    std::vector<std::string> arguments { "--measure", mode };
+    arguments.insert(arguments.end(), urls.begin(), urls.end());
+    ChildProcess child(ChildProcess::self(), arguments);
+    const auto cap = std::chrono::milliseconds(static_cast<long long>(capSeconds * 1000));
+    const std::string line = child.readLine(cap * 2 + std::chrono::seconds(10)).value_or("");
+    const double exitSeconds = child.wait(cap).seconds;
     Measured result;
-    std::string line;
-    const auto start = std::chrono::steady_clock::now();
-    auto elapsed = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); };
-    char c;
-    pollfd watch { out[0], POLLIN, 0 };
-    while (spawned && elapsed() < capSeconds * 2 + 10) {
-        if (poll(&watch, 1, 200) <= 0)
-            continue;
-        if (read(out[0], &c, 1) != 1 || c == '\n')
-            break;
-        line += c;
-    }
-    const auto exitStart = std::chrono::steady_clock::now();
-    int status = 0;
-    bool gone = false;
-    while (spawned && !gone) {
-        gone = waitpid(pid, &status, WNOHANG) == pid;
-        if (!gone && std::chrono::duration<double>(std::chrono::steady_clock::now() - exitStart).count() > capSeconds) {
-            kill(pid, SIGKILL);
-            waitpid(pid, &status, 0);
-            gone = true;
-        }
-        if (!gone)
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    close(out[0]);
-    const double exitSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - exitStart).count();
     long peak = 0;
     int loaded = 0;
     double seconds = 0;
