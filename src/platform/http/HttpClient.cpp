@@ -215,13 +215,14 @@ namespace {
 
 // Taking apart a value of megabytes (hundreds of thousands of pieces) would hold up the main
 // loop about as long as parsing it: such a reply goes back to the pool, where it was parsed,
-// once the block that hands it to the callbacks is done with it.
+// once the block that hands it to the callbacks is done with it, and the megabytes it held go
+// back to the system as a picture's do.
 std::shared_ptr<HttpClient::JsonResult> keptResult(HttpClient::JsonResult result, bool large)
 {
     if (!large)
         return std::make_shared<HttpClient::JsonResult>(std::move(result));
     return std::shared_ptr<HttpClient::JsonResult>(new HttpClient::JsonResult(std::move(result)), [](HttpClient::JsonResult* done) {
-        fnd::Dispatch::releaseOnGlobal(std::shared_ptr<const HttpClient::JsonResult>(done));
+        fnd::Dispatch::releaseToSystemOnGlobal(std::shared_ptr<const HttpClient::JsonResult>(done));
     });
 }
 
