@@ -240,7 +240,7 @@ void BM_PrepareColdAgainstFloor(benchmark::State& state)
     }
     reportPairs(state, "prepare", "floor", prepares, floors);
 }
-BENCHMARK(BM_PrepareColdAgainstFloor)->Arg(100000)->Iterations(10)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_PrepareColdAgainstFloor)->Arg(100000)->Iterations(20)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 }
 
