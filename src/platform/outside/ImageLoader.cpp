@@ -239,7 +239,7 @@ void ImageLoader::pump()
     // A picture that needs a buffer of its whole size waits until no other such decode runs;
     // the others go by it.
     for (auto it = m_toDecode.begin(); it != m_toDecode.end() && m_decoding < maxDecodes;) {
-        if (it->wholeBuffer && m_decodingWhole) {
+        if (it->header.wholeBuffer && m_decodingWhole) {
             ++it;
             continue;
         }
@@ -263,7 +263,7 @@ void ImageLoader::fetch(const std::string& url)
 void ImageLoader::fetched(const std::string& url, std::string body, const std::optional<std::string>& error)
 {
     if (error) {
-        decoded({ url, nullptr, false }, nullptr, *error);
+        decoded({ url, nullptr, {} }, nullptr, *error);
         return;
     }
     auto kept = std::make_shared<const std::string>(std::move(body));
@@ -271,22 +271,21 @@ void ImageLoader::fetched(const std::string& url, std::string body, const std::o
     // is decoded, so a small file declaring gigabytes of pixels costs nothing.
     auto header = ui::Image::readHeader(bytesOf(*kept));
     if (!header) {
-        decoded({ url, nullptr, false }, nullptr, "not an image");
+        decoded({ url, nullptr, {} }, nullptr, "not an image");
         return;
     }
     if (!ui::Image::acceptableSize(header->width, header->height)) {
-        decoded({ url, nullptr, false }, nullptr,
+        decoded({ url, nullptr, *header }, nullptr,
                 "picture too large (" + std::to_string(header->width) + " × " + std::to_string(header->height) + ")");
         return;
     }
-    m_toDecode.push_back({ url, std::move(kept), header->wholeBuffer });
+    m_toDecode.push_back({ url, std::move(kept), *header });
     pump();
 }
 
 void ImageLoader::decode(Decode job)
 {
-    auto header = ui::Image::readHeader(bytesOf(*job.body));
-    const ui::Size picture { static_cast<double>(header->width), static_cast<double>(header->height) };
+    const ui::Size picture { static_cast<double>(job.header.width), static_cast<double>(job.header.height) };
     // Sized now, not when asked for: the views waiting may have been laid out since.
     Pixels pixels;
     if (auto waiting = m_pending.find(job.url); waiting != m_pending.end()) {
@@ -303,7 +302,7 @@ void ImageLoader::decode(Decode job)
         }
     }
     ++m_decoding;
-    m_decodingWhole = m_decodingWhole || job.wholeBuffer;
+    m_decodingWhole = m_decodingWhole || job.header.wholeBuffer;
     std::weak_ptr<bool> alive = m_alive;
     auto stop = m_stop;
     auto body = job.body;
@@ -319,7 +318,7 @@ void ImageLoader::decode(Decode job)
             if (alive.expired())
                 return;
             --m_decoding;
-            if (job.wholeBuffer)
+            if (job.header.wholeBuffer)
                 m_decodingWhole = false;
             if (result.image)
                 store(job.url, bytesOf(*job.body), result.image);

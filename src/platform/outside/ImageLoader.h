@@ -2,6 +2,7 @@
 
 #include "platform/outside/ImageMemoryCache.h"
 #include "platform/ui/Control.h"
+#include "platform/ui/Image.h"
 
 #include <atomic>
 #include <cstdint>
@@ -16,7 +17,6 @@
 
 namespace ui {
 class Button;
-class Image;
 class ImageView;
 class View;
 }
@@ -101,7 +101,8 @@ private:
         // The reply's body as it arrived: a picture of megabytes is never copied on its way to
         // the decoder and the disk cache.
         std::shared_ptr<const std::string> body;
-        bool wholeBuffer = false;
+        // Read once, when the body arrived.
+        ui::Image::Header header;
     };
 
     void load(const std::string& url, const std::shared_ptr<const ui::View>& view, Completion completion);
