@@ -4,6 +4,13 @@
 
 namespace render {
 
+namespace {
+
+// Larger kept pixels than this a side are not kept: such a drawing is made each time.
+constexpr int maxSide = 16384;
+
+}
+
 CachedDrawing::~CachedDrawing()
 {
     clear();
@@ -15,7 +22,50 @@ void CachedDrawing::clear()
         cairo_surface_destroy(m_surface);
     m_surface = nullptr;
     m_kept = false;
+    m_direct = false;
     m_key.clear();
+}
+
+void CachedDrawing::keep(const std::string& key, double scaleX, double scaleY, const std::function<void(cairo_t*)>& draw)
+{
+    clear();
+    m_kept = true;
+    m_key = key;
+    m_scaleX = scaleX;
+    m_scaleY = scaleY;
+    // The drawing's ink may reach past any box it was given (an outline, a glyph's overhang):
+    // record it first and keep exactly what it covers.
+    cairo_surface_t* recording = cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, nullptr);
+    cairo_t* recorder = cairo_create(recording);
+    cairo_scale(recorder, scaleX, scaleY);
+    draw(recorder);
+    cairo_destroy(recorder);
+    double x = 0, y = 0, width = 0, height = 0;
+    cairo_recording_surface_ink_extents(recording, &x, &y, &width, &height);
+    const int left = static_cast<int>(std::floor(x));
+    const int top = static_cast<int>(std::floor(y));
+    const int right = static_cast<int>(std::ceil(x + width));
+    const int bottom = static_cast<int>(std::ceil(y + height));
+    if (right > left && bottom > top) {
+        cairo_surface_t* surface = nullptr;
+        if (right - left <= maxSide && bottom - top <= maxSide) {
+            surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, right - left, bottom - top);
+            cairo_t* painter = cairo_create(surface);
+            cairo_set_source_surface(painter, recording, -left, -top);
+            cairo_paint(painter);
+            cairo_destroy(painter);
+        }
+        if (surface && cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS) {
+            m_surface = surface;
+            m_left = left;
+            m_top = top;
+        } else {
+            if (surface)
+                cairo_surface_destroy(surface);
+            m_direct = true;
+        }
+    }
+    cairo_surface_destroy(recording);
 }
 
 void CachedDrawing::draw(cairo_t* context, const std::string& key, const std::function<void(cairo_t*)>& draw)
@@ -27,46 +77,11 @@ void CachedDrawing::draw(cairo_t* context, const std::string& key, const std::fu
         draw(context);
         return;
     }
-    if (!m_kept || key != m_key || matrix.xx != m_scaleX || matrix.yy != m_scaleY) {
-        clear();
-        // The drawing's ink may reach past any box it was given (an outline, a glyph's
-        // overhang): record it first and keep exactly what it covers.
-        cairo_surface_t* recording = cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, nullptr);
-        cairo_t* recorder = cairo_create(recording);
-        cairo_scale(recorder, matrix.xx, matrix.yy);
-        draw(recorder);
-        cairo_destroy(recorder);
-        double x = 0, y = 0, width = 0, height = 0;
-        cairo_recording_surface_ink_extents(recording, &x, &y, &width, &height);
-        const int left = static_cast<int>(std::floor(x));
-        const int top = static_cast<int>(std::floor(y));
-        const int right = static_cast<int>(std::ceil(x + width));
-        const int bottom = static_cast<int>(std::ceil(y + height));
-        if (right > left && bottom > top && right - left <= 16384 && bottom - top <= 16384) {
-            cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, right - left, bottom - top);
-            cairo_t* painter = cairo_create(surface);
-            cairo_set_source_surface(painter, recording, -left, -top);
-            cairo_paint(painter);
-            cairo_destroy(painter);
-            if (cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS) {
-                m_surface = surface;
-                m_left = left;
-                m_top = top;
-            } else {
-                cairo_surface_destroy(surface);
-            }
-        }
-        cairo_surface_destroy(recording);
-        const bool inked = right > left && bottom > top;
-        if (inked && !m_surface) {
-            // Too large to keep: drawn as it is, each time.
-            draw(context);
-            return;
-        }
-        m_kept = true;
-        m_key = key;
-        m_scaleX = matrix.xx;
-        m_scaleY = matrix.yy;
+    if (!m_kept || key != m_key || matrix.xx != m_scaleX || matrix.yy != m_scaleY)
+        keep(key, matrix.xx, matrix.yy, draw);
+    if (m_direct) {
+        draw(context);
+        return;
     }
     if (!m_surface)
         return;

@@ -25,7 +25,11 @@ public:
     void clear();
 
 private:
+    // Records the drawing for `key` at the scale and keeps its pixels.
+    void keep(const std::string& key, double scaleX, double scaleY, const std::function<void(cairo_t*)>& draw);
+
     bool m_kept = false;                  // for m_key and the scale; no surface when nothing was inked
+    bool m_direct = false;                // too large to keep: drawn each time
     cairo_surface_t* m_surface = nullptr;
     std::string m_key;
     double m_scaleX = 0;

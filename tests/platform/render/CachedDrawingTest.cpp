@@ -139,3 +139,24 @@ TEST(CachedDrawing, NothingInkedPlacesNothingAndIsKept)
     EXPECT_EQ(draws, 1);
     EXPECT_EQ(canvas.pixels(), blank);
 }
+
+// Ink wider than any kept picture may be is drawn as it is each time, and recorded only once.
+TEST(CachedDrawing, ADrawingTooLargeToKeepIsDrawnEachTimeAndRecordedOnce)
+{
+    Canvas direct(40, 40), cached(40, 40);
+    auto wide = [](cairo_t* cr) {
+        cairo_rectangle(cr, -10000, 5, 20000, 10);
+        cairo_set_source_rgba(cr, 0.2, 0.4, 0.6, 1);
+        cairo_fill(cr);
+    };
+    wide(direct.cr);
+    render::CachedDrawing drawing;
+    int draws = 0;
+    for (int i = 0; i < 3; ++i)
+        drawing.draw(cached.cr, "wide", [&](cairo_t* cr) {
+            ++draws;
+            wide(cr);
+        });
+    EXPECT_EQ(draws, 4);
+    EXPECT_EQ(cached.pixels(), direct.pixels());
+}
