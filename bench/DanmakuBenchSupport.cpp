@@ -86,13 +86,6 @@ const std::vector<std::shared_ptr<DanmakuSource>>& sourcesFor(long count, long d
     return sources;
 }
 
-double threadMicros()
-{
-    timespec now {};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) * 1e6 + static_cast<double>(now.tv_nsec) / 1e3;
-}
-
 void reportSpread(benchmark::State& state, const char* name, std::vector<double> samples)
 {
     std::sort(samples.begin(), samples.end());
@@ -122,10 +115,3 @@ void resetPeakBytesInUse()
     g_peak.store(g_inUse.load());
 }
 
-double median(std::vector<double> samples)
-{
-    if (samples.empty())
-        return 0;
-    std::sort(samples.begin(), samples.end());
-    return samples[samples.size() / 2];
-}

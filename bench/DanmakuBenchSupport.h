@@ -3,6 +3,7 @@
 // What the bullet-comment benchmarks share: the records they prepare, the heap they count and the
 // way they report spreads.
 
+#include "Measure.h"
 #include "player/danmaku/DanmakuConfiguration.h"
 #include "player/danmaku/DanmakuSource.h"
 
@@ -19,8 +20,6 @@ DanmakuConfiguration playerConfiguration();
 std::string randomText(std::mt19937& random);
 // `count` records spread evenly over count / density seconds, 80 % scrolling; made once.
 const std::vector<std::shared_ptr<DanmakuSource>>& sourcesFor(long count, long density);
-double threadMicros();
-double median(std::vector<double> samples);
 // The median and the 99th percentile of the samples.
 void reportSpread(benchmark::State& state, const char* name, std::vector<double> samples);
 // The heap in use and what long lists map on their own.

@@ -130,16 +130,16 @@ void BM_TickMeasuringText(benchmark::State& state)
         player->playTime = std::uniform_real_distribution<float>(1, length - 2)(random);
         state.ResumeTiming();
         auto start = std::chrono::steady_clock::now();
-        double cpuStart = threadMicros();
+        double cpuStart = bench::threadSeconds() * 1e6;
         view->onTimeCount();
-        double cpuEnd = threadMicros();
+        double cpuEnd = bench::threadSeconds() * 1e6;
         auto end = std::chrono::steady_clock::now();
         state.PauseTiming();
         micros.push_back(std::chrono::duration<double, std::micro>(end - start).count());
         cpu.push_back(cpuEnd - cpuStart);
-        double finishStart = threadMicros();
+        double finishStart = bench::threadSeconds() * 1e6;
         loop.runUntil([&] { return !view->renderer().hasPendingAdmission(); }, 30);
-        finish.push_back(threadMicros() - finishStart);
+        finish.push_back(bench::threadSeconds() * 1e6 - finishStart);
         layouts += static_cast<double>(measurer->layouts());
         drawn += static_cast<double>(view->renderer().drawArray().size());
         view.reset();
@@ -211,9 +211,9 @@ void BM_PlayMeasuringText(benchmark::State& state)
         for (int tick = 0; tick < 20; ++tick) {
             player->playTime = 0.5f + 0.5f * static_cast<float>(tick);
             auto start = std::chrono::steady_clock::now();
-            double cpuStart = threadMicros();
+            double cpuStart = bench::threadSeconds() * 1e6;
             view->onTimeCount();
-            double cpuEnd = threadMicros();
+            double cpuEnd = bench::threadSeconds() * 1e6;
             auto end = std::chrono::steady_clock::now();
             double elapsed = std::chrono::duration<double, std::micro>(end - start).count();
             micros.push_back(elapsed);

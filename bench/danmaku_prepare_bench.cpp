@@ -84,11 +84,11 @@ template<typename Work>
 Taken take(Work&& work)
 {
     long faultsBefore = minorFaults();
-    double cpuBefore = threadMicros();
+    double cpuBefore = bench::threadSeconds();
     auto begin = std::chrono::steady_clock::now();
     work();
     auto end = std::chrono::steady_clock::now();
-    return { std::chrono::duration<double, std::milli>(end - begin).count(), (threadMicros() - cpuBefore) / 1e3,
+    return { std::chrono::duration<double, std::milli>(end - begin).count(), (bench::threadSeconds() - cpuBefore) * 1e3,
              static_cast<double>(minorFaults() - faultsBefore) };
 }
 
@@ -109,14 +109,14 @@ void reportPairs(benchmark::State& state, const char* a, const char* b, const st
         cpuRatios.push_back(bs[i].cpuMs > 0 ? as[i].cpuMs / bs[i].cpuMs : 0);
     }
     std::string first(a), second(b);
-    state.counters[first + "_ms"] = median(aMs);
-    state.counters[second + "_ms"] = median(bMs);
-    state.counters[first + "_cpu_ms"] = median(aCpu);
-    state.counters[second + "_cpu_ms"] = median(bCpu);
-    state.counters[first + "_faults"] = median(aFaults);
-    state.counters[second + "_faults"] = median(bFaults);
-    state.counters["ratio"] = median(ratios);
-    state.counters["cpu_ratio"] = median(cpuRatios);
+    state.counters[first + "_ms"] = bench::median(aMs);
+    state.counters[second + "_ms"] = bench::median(bMs);
+    state.counters[first + "_cpu_ms"] = bench::median(aCpu);
+    state.counters[second + "_cpu_ms"] = bench::median(bCpu);
+    state.counters[first + "_faults"] = bench::median(aFaults);
+    state.counters[second + "_faults"] = bench::median(bFaults);
+    state.counters["ratio"] = bench::median(ratios);
+    state.counters["cpu_ratio"] = bench::median(cpuRatios);
 }
 
 // Preparing and its floor taken in turns, the one first in one round and the other in the next,

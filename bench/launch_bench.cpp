@@ -6,6 +6,7 @@
 // Counters: runner_ms and floor_ms (median wall time from spawn to exit), runner_over_floor
 // (their ratio; goal: 1.2 at most).
 #include "ChildProcess.h"
+#include "Measure.h"
 
 #include <benchmark/benchmark.h>
 
@@ -26,12 +27,6 @@ double runSeconds(const std::string& program, const std::vector<std::string>& ar
     const bool succeeded = child.wait().succeeded;
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     return succeeded ? seconds : -1;
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 void BM_RunnerColdStartToFirstScreen(benchmark::State& state)
@@ -55,9 +50,9 @@ void BM_RunnerColdStartToFirstScreen(benchmark::State& state)
     }
     if (runner.empty())
         return;
-    state.counters["runner_ms"] = median(runner) * 1000;
-    state.counters["floor_ms"] = median(floor) * 1000;
-    state.counters["runner_over_floor"] = median(runner) / median(floor);
+    state.counters["runner_ms"] = bench::median(runner) * 1000;
+    state.counters["floor_ms"] = bench::median(floor) * 1000;
+    state.counters["runner_over_floor"] = bench::median(runner) / bench::median(floor);
 }
 BENCHMARK(BM_RunnerColdStartToFirstScreen)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(21);
 

@@ -357,16 +357,12 @@ void BM_HomeTabShotWith100kBannersAndPlatformsPerList(benchmark::State& state)
     }
     if (floor.empty())
         return;
-    auto median = [](std::vector<double> v) {
-        std::sort(v.begin(), v.end());
-        return v[v.size() / 2];
-    };
-    state.counters["floor_ms"] = median(floor) * 1000;
-    state.counters["large_ms"] = median(large) * 1000;
-    state.counters["large_over_floor"] = median(large) / median(floor);
-    state.counters["parse_ms"] = median(parse) * 1000;
-    state.counters["large_over_floor_and_parse"] = median(large) / (median(floor) + median(parse));
-    state.counters["tree_ms"] = median(tree) * 1000;
+    state.counters["floor_ms"] = bench::median(floor) * 1000;
+    state.counters["large_ms"] = bench::median(large) * 1000;
+    state.counters["large_over_floor"] = bench::median(large) / bench::median(floor);
+    state.counters["parse_ms"] = bench::median(parse) * 1000;
+    state.counters["large_over_floor_and_parse"] = bench::median(large) / (bench::median(floor) + bench::median(parse));
+    state.counters["tree_ms"] = bench::median(tree) * 1000;
 }
 BENCHMARK(BM_HomeTabShotWith100kBannersAndPlatformsPerList)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 

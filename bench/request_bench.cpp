@@ -133,13 +133,9 @@ void BM_SignedGetAgainstFloor(benchmark::State& state)
         ratios.push_back(floorTime > 0 ? signedTime / floorTime : 0);
         state.SetIterationTime(signedTime);
     }
-    auto median = [](std::vector<double> v) {
-        std::sort(v.begin(), v.end());
-        return v.empty() ? 0.0 : v[v.size() / 2];
-    };
-    state.counters["signed_median_us"] = median(signedTimes) * 1e6;
-    state.counters["floor_median_us"] = median(floorTimes) * 1e6;
-    state.counters["ratio"] = median(ratios);
+    state.counters["signed_median_us"] = bench::median(signedTimes) * 1e6;
+    state.counters["floor_median_us"] = bench::median(floorTimes) * 1e6;
+    state.counters["ratio"] = bench::median(ratios);
 }
 BENCHMARK(BM_SignedGetAgainstFloor)->Unit(benchmark::kMicrosecond)->UseManualTime();
 
