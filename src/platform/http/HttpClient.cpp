@@ -45,12 +45,11 @@ curl_off_t announcedLength(const BodySink& sink)
 // copied over and over; never more than the announced length (a reply may announce gigabytes and
 // send nothing), and at the end room for what a list reply's pass reads past it, so that it is
 // not copied once more for that.
-void makeRoom(BodySink& sink, size_t adding)
+void makeRoom(BodySink& sink, size_t adding, curl_off_t announced)
 {
     const size_t needed = sink.body.size() + adding;
     if (needed <= sink.body.capacity())
         return;
-    const curl_off_t announced = announcedLength(sink);
     const size_t most = (announced >= 0 ? std::min(static_cast<size_t>(announced), sink.limit) : sink.limit)
         + fnd::ListReply::textSlack;
     sink.body.reserve(std::max(needed, std::min(needed * 2, most)));
@@ -65,7 +64,7 @@ size_t appendBody(char* data, size_t size, size_t count, void* user)
         sink.overflowed = true;
         return 0;
     }
-    makeRoom(sink, size * count);
+    makeRoom(sink, size * count, announced);
     sink.body.append(data, size * count);
     return size * count;
 }
