@@ -7,7 +7,7 @@
 //   BM_BannerPictureLoaded    one 750 × 350 banner picture (the floor: one small decode)
 //   BM_LargePicturesIntoBanners/jpeg, /png
 //                             20 different 8192 × 8192 pictures into 20 banner views of 375 × 175
-//                             points (goal: peak under 64 MB above idle)
+//                             points (goal: peak under 48 MB above idle)
 //   BM_ManyScanJpegLoaded     a valid progressive JPEG (4096 × 4096) repeating one scan 40,000
 //                             times, from request to answer (capped at 150 s)
 //   BM_ExitDuringDecode       the same picture: the process ends 2 s into its decode; the time
