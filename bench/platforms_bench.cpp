@@ -241,14 +241,17 @@ BENCHMARK(BM_HomeTabThousandPlatformsPerListScrolled)->Unit(benchmark::kMillisec
 // three lists (300,000 in all). The large replies start with the bundled records, so both passes
 // fetch and decode the same pictures and the comparison is of the lists alone. The large replies
 // are parsed, the screen built and drawn once per pass; a fresh app each time, so nothing is
-// reused from a pass before.
+// reused from a pass before. The two passes take turns, the floor first in one round and the
+// large replies first in the next, so that neither always meets the machine as the other left it.
 //
-// Counters: floor_ms and large_ms (median pass), large_over_floor (their ratio; the goal is that
-// the large replies cost about what the normal ones do). parse_ms is a second floor: the pass
-// over the longer reply's bytes (the 300,000 platforms, 14.6 MB) that the app makes before it can
-// show the screen, which checks the text and finds its records (fnd::ListReply) without making
-// values of them; large_over_floor_and_parse is large_ms over the sum of the two. tree_ms is what
-// a parse of the same bytes into a whole value would take, for comparison.
+// Counters: floor_ms and large_ms (median pass), large_over_floor (the median over the rounds of
+// the large pass over the floor's, which one slow round does not move as it moves a ratio of
+// medians; the goal is that the large replies cost about what the normal ones do). parse_ms is a
+// second floor: the pass over the longer reply's bytes (the 300,000 platforms, 14.6 MB) that the
+// app makes before it can show the screen, which checks the text and finds its records
+// (fnd::ListReply) without making values of them; large_over_floor_and_parse is the median over
+// the rounds of the large pass over the sum of the two. tree_ms is what a parse of the same bytes
+// into a whole value would take, for comparison.
 
 // The records of a bundled reply ("platform/getBanner.json"), their picture addresses still
 // naming the server as "{{host}}".
@@ -323,10 +326,16 @@ void BM_HomeTabShotWith100kBannersAndPlatformsPerList(benchmark::State& state)
     };
     auto [banners, platforms] = makeReplies(100000);
     const std::string picture = (std::filesystem::temp_directory_path() / "vardly-home-shot.png").string();
-    std::vector<double> floor, large, parse, tree;
+    std::vector<double> floor, large, parse, tree, ratios, ratiosWithParse;
     for (auto _ : state) {
-        const double normal = homeTabShotSeconds(nullptr, nullptr, picture);
-        const double big = homeTabShotSeconds(&banners, &platforms, picture);
+        double normal = 0, big = 0;
+        if (floor.size() % 2 == 0) {
+            normal = homeTabShotSeconds(nullptr, nullptr, picture);
+            big = homeTabShotSeconds(&banners, &platforms, picture);
+        } else {
+            big = homeTabShotSeconds(&banners, &platforms, picture);
+            normal = homeTabShotSeconds(nullptr, nullptr, picture);
+        }
         if (normal < 0 || big < 0) {
             state.SkipWithError("the home tab was not shown");
             break;
@@ -352,16 +361,20 @@ void BM_HomeTabShotWith100kBannersAndPlatformsPerList(benchmark::State& state)
             tree.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
             parsed = parsed && !value.is_discarded();
         }).join();
-        if (!parsed)
+        if (!parsed) {
             state.SkipWithError("the reply did not parse");
+            break;
+        }
+        ratios.push_back(big / normal);
+        ratiosWithParse.push_back(big / (normal + parse.back()));
     }
-    if (floor.empty())
+    if (ratios.empty())
         return;
     state.counters["floor_ms"] = bench::median(floor) * 1000;
     state.counters["large_ms"] = bench::median(large) * 1000;
-    state.counters["large_over_floor"] = bench::median(large) / bench::median(floor);
+    state.counters["large_over_floor"] = bench::median(ratios);
     state.counters["parse_ms"] = bench::median(parse) * 1000;
-    state.counters["large_over_floor_and_parse"] = bench::median(large) / (bench::median(floor) + bench::median(parse));
+    state.counters["large_over_floor_and_parse"] = bench::median(ratiosWithParse);
     state.counters["tree_ms"] = bench::median(tree) * 1000;
 }
 BENCHMARK(BM_HomeTabShotWith100kBannersAndPlatformsPerList)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
