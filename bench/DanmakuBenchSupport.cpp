@@ -71,9 +71,15 @@ const std::vector<std::shared_ptr<DanmakuSource>>& sourcesFor(long count, long d
 {
     static std::map<std::pair<long, long>, std::vector<std::shared_ptr<DanmakuSource>>> cache;
     auto& sources = cache[{ count, density }];
-    if (!sources.empty())
-        return sources;
-    std::mt19937 random(static_cast<unsigned>(count * 31 + density));
+    if (sources.empty())
+        sources = makeSources(count, density);
+    return sources;
+}
+
+std::vector<std::shared_ptr<DanmakuSource>> makeSources(long count, long density, unsigned variant)
+{
+    std::vector<std::shared_ptr<DanmakuSource>> sources;
+    std::mt19937 random(static_cast<unsigned>(count * 31 + density) + variant * 7919u);
     double length = static_cast<double>(count) / static_cast<double>(density);
     sources.reserve(static_cast<size_t>(count));
     for (long i = 0; i < count; ++i) {

@@ -18,7 +18,10 @@
 DanmakuConfiguration playerConfiguration();
 // Comment texts as people write them: short, Chinese, often repeated.
 std::string randomText(std::mt19937& random);
-// `count` records spread evenly over count / density seconds, 80 % scrolling; made once.
+// `count` records spread evenly over count / density seconds, 80 % scrolling; made anew on each
+// call. Another `variant` gives other records of the same kind.
+std::vector<std::shared_ptr<DanmakuSource>> makeSources(long count, long density, unsigned variant = 0);
+// The records of makeSources(count, density), made once and kept.
 const std::vector<std::shared_ptr<DanmakuSource>>& sourcesFor(long count, long density);
 // The median and the 99th percentile of the samples.
 void reportSpread(benchmark::State& state, const char* name, std::vector<double> samples);

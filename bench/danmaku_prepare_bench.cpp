@@ -1,6 +1,6 @@
-// Preparing a video's comment list: at several lengths, against its floor (reading the same
-// records and sorting their times the way the list sorts them), warm and first in a fresh
-// process, and a list ten times as long.
+// Preparing a video's comment list: at several lengths, a first pass and repeated passes apart,
+// against its floor (reading the same records and sorting their times the way the list sorts
+// them), warm and first in a fresh process, and a list ten times as long.
 
 #include "ChildProcess.h"
 #include "DanmakuBenchSupport.h"
@@ -22,10 +22,27 @@
 
 namespace {
 
+// Preparing `comments` records, on one row a first pass and on the other repeated passes, never
+// both in one row (the row's label says which):
+// - first pass: one preparation of records made for this row and prepared nowhere before, as a
+//   user's first video of comments;
+// - repeated pass: one untimed preparation of the same kind of records first, then every timed
+//   round prepares them again, as the same comments are prepared once more.
+// Counters: list_MB, what the list holds; peak_MB, the most the preparation held on the way.
 void BM_Prepare(benchmark::State& state)
 {
-    const auto& sources = sourcesFor(state.range(0), 100);
+    const bool repeated = state.range(1) != 0;
+    const auto sources = makeSources(state.range(0), 100, repeated ? 2 : 1);
     auto configuration = playerConfiguration();
+    auto prepareUntimed = [&] {
+        long long before = bytesInUse();
+        auto list = DanmakuList::prepare(sources, configuration);
+        benchmark::DoNotOptimize(list.get());
+        list.reset();
+        awaitFreed(before);
+    };
+    if (repeated)
+        prepareUntimed();
     long long listBytes = 0, peakBytes = 0;
     for (auto _ : state) {
         long long before = bytesInUse();
@@ -43,11 +60,21 @@ void BM_Prepare(benchmark::State& state)
         awaitFreed(before);
         state.ResumeTiming();
     }
+    state.SetLabel(repeated ? "repeated pass" : "first pass");
     state.SetItemsProcessed(state.iterations() * state.range(0));
     state.counters["list_MB"] = static_cast<double>(listBytes) / 1e6;
     state.counters["peak_MB"] = static_cast<double>(peakBytes) / 1e6;
 }
-BENCHMARK(BM_Prepare)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+// The first passes run first, each alone in its row.
+BENCHMARK(BM_Prepare)
+    ->ArgNames({ "comments", "repeated" })
+    ->ArgsProduct({ { 1000, 10000, 100000, 1000000 }, { 0 } })
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Prepare)
+    ->ArgNames({ "comments", "repeated" })
+    ->ArgsProduct({ { 1000, 10000, 100000, 1000000 }, { 1 } })
+    ->Unit(benchmark::kMillisecond);
 
 // The least that preparing can cost: every record read by the factory's own reader, and the
 // (time, position) keys made and sorted as the list sorts them.
@@ -154,13 +181,15 @@ void BM_PrepareAgainstFloor(benchmark::State& state)
 BENCHMARK(BM_PrepareAgainstFloor)->Arg(100000)->Iterations(20)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 // A list ten times longer should take about ten times as long: 10^5 and 10^6 comments prepared in
-// turns (the shorter one first in one round, the longer in the next). "ratio" is the median over
-// the rounds of the long one's time over the short one's; "bytes_per_comment" what the long
-// list holds (heap and mapped pages) per comment.
+// turns (the shorter one first in one round, the longer in the next), of records of their own. The
+// first round is the first pass over each and is given apart: million_first_ms,
+// hundred_thousand_first_ms and first_ratio. The other counters are of the rounds after it, each
+// a repeated pass: "ratio" is the median over those rounds of the long one's time over the short
+// one's; "bytes_per_comment" what the long list holds (heap and mapped pages) per comment.
 void BM_PrepareTenTimesAsMany(benchmark::State& state)
 {
-    const auto& few = sourcesFor(100000, 100);
-    const auto& many = sourcesFor(1000000, 100);
+    const auto few = makeSources(100000, 100, 3);
+    const auto many = makeSources(1000000, 100, 3);
     auto configuration = playerConfiguration();
     std::vector<Taken> longs, shorts;
     double bytesPerComment = 0;
@@ -184,10 +213,16 @@ void BM_PrepareTenTimesAsMany(benchmark::State& state)
         }
         state.SetIterationTime(longs.back().ms / 1e3);
     }
-    reportPairs(state, "million", "hundred_thousand", longs, shorts);
+    if (longs.empty() || shorts.empty())
+        return;
+    state.counters["million_first_ms"] = longs.front().ms;
+    state.counters["hundred_thousand_first_ms"] = shorts.front().ms;
+    state.counters["first_ratio"] = shorts.front().ms > 0 ? longs.front().ms / shorts.front().ms : 0;
+    reportPairs(state, "million", "hundred_thousand", std::vector<Taken>(longs.begin() + 1, longs.end()),
+        std::vector<Taken>(shorts.begin() + 1, shorts.end()));
     state.counters["bytes_per_comment"] = bytesPerComment;
 }
-BENCHMARK(BM_PrepareTenTimesAsMany)->Iterations(6)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_PrepareTenTimesAsMany)->Iterations(7)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 // What a child process started by BM_PrepareColdAgainstFloor does: makes the records, then
 // prepares them (or does the floor's work) once and prints the real and CPU milliseconds and the
