@@ -3,6 +3,7 @@
 #include "account/VDLoginViewController.h"
 
 #include "platform/foundation/Value.h"
+#include "support/HeldDefaultsLock.h"
 
 #include <filesystem>
 #include "platform/http/Reachability.h"
@@ -112,14 +113,12 @@ TEST_F(LoginTest, SuccessSendsTheDoubleHashedPasswordAndOpensTheTabBar)
 
 TEST_F(LoginTest, ARecordThatCannotBeStoredIsReported)
 {
-    // The defaults file cannot be replaced: a folder stands in its place.
-    std::filesystem::remove_all(fnd::UserDefaults::filePath());
-    std::filesystem::create_directories(std::filesystem::path(fnd::UserDefaults::filePath()) / "in-the-way");
+    // Another instance of the app hangs in the middle of a save.
+    HeldDefaultsLock other;
     login("13800138000", "secret16chars!ab");
     EXPECT_TRUE(driver.sees(VDUserModel::notSavedMessage)) << driver.printScreen();
     EXPECT_EQ(std::string(root()->className()), "VDTabBarViewController") << "signed in for this session all the same";
     ASSERT_TRUE(AppDelegate::shared()->userModel);
-    std::filesystem::remove_all(fnd::UserDefaults::filePath());
 }
 
 TEST_F(LoginTest, TheSpinnerBlocksTheScreenWhileTheLoginRuns)

@@ -2,6 +2,7 @@
 
 #include "account/VDRegisterViewController.h"
 #include "common/ColorAddition.h"
+#include "support/HeldDefaultsLock.h"
 
 #include "platform/http/Reachability.h"
 
@@ -155,14 +156,13 @@ TEST_F(RegisterTest, ARecordThatCannotBeStoredIsReported)
     requestCode("13800138000");
     retype("codeTF", "123456");
     retype("passwordTF", "abcdef");
-    std::filesystem::remove_all(fnd::UserDefaults::filePath());
-    std::filesystem::create_directories(std::filesystem::path(fnd::UserDefaults::filePath()) / "in-the-way");
+    // Another instance of the app hangs in the middle of a save.
+    HeldDefaultsLock other;
     driver.tap("#registerAndLoginBtn");
     driver.settle();
     EXPECT_TRUE(driver.sees(VDUserModel::notSavedMessage)) << driver.printScreen();
     driver.advance(0.5);
     EXPECT_EQ(driver.topClass(), "VDSettingUserBasicInfoViewController");
-    std::filesystem::remove_all(fnd::UserDefaults::filePath());
 }
 
 TEST_F(RegisterTest, TypedCodeIsEscapedBeforeSigning)

@@ -1,21 +1,14 @@
 #include "platform/foundation/UserDefaults.h"
 
 #include "platform/foundation/Base64.h"
+#include "platform/foundation/DefaultsFile.h"
 #include "platform/foundation/Logger.h"
 #include "platform/foundation/Settings.h"
 
 #include <cctype>
-#include <cerrno>
 #include <charconv>
-#include <cstdio>
+#include <chrono>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
-#include <system_error>
-#include <fcntl.h>
-#include <sys/file.h>
-#include <stdlib.h>
-#include <unistd.h>
 
 namespace fnd {
 
@@ -52,117 +45,32 @@ std::optional<int64_t> leadingInteger(const std::string& text)
     return value;
 }
 
-// A write goes to "<file>.tmp<random>" beside the file, then takes its name.
-constexpr const char* kTempMark = ".tmp";
+// How long a change waits for another instance that holds the file: briefly, on the main thread.
+constexpr std::chrono::milliseconds kLockWait(250);
 
-bool writeAll(int fd, const std::string& contents)
+// The entries of a file's text, or nothing when it is not a sound defaults file.
+std::optional<Value> parseEntries(const std::string& text)
 {
-    size_t done = 0;
-    while (done < contents.size()) {
-        ssize_t wrote = ::write(fd, contents.data() + done, contents.size() - done);
-        if (wrote < 0 && errno == EINTR)
-            continue;
-        if (wrote <= 0)
-            return false;
-        done += static_cast<size_t>(wrote);
+    Value parsed = parseJson(text);
+    if (!parsed.is_object())
+        return std::nullopt;
+    for (const auto& [key, value] : parsed.items()) {
+        if (!isValidEntry(value))
+            return std::nullopt;
     }
-    return true;
+    return parsed;
 }
 
-// The data folder, held while a write of the defaults is in flight: every instance of the app on
-// the folder writes under it, so a start-up that finds it free knows that no temporary file
-// beside the defaults belongs to a live write. Released when closed, also by a process that dies.
-class FolderLock {
-public:
-    FolderLock(const fs::path& folder, bool wait)
-        : m_fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
-    {
-        if (m_fd < 0)
-            return;
-        int result;
-        do
-            result = ::flock(m_fd, LOCK_EX | (wait ? 0 : LOCK_NB));
-        while (result != 0 && errno == EINTR);
-        m_held = result == 0;
-    }
-    ~FolderLock()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    FolderLock(const FolderLock&) = delete;
-    FolderLock& operator=(const FolderLock&) = delete;
-
-    bool held() const { return m_held; }
-    // The new name lives in the folder: flushed as well, so that it is the one found after a crash.
-    void syncFolder() const
-    {
-        if (m_fd >= 0)
-            ::fsync(m_fd);
-    }
-
-private:
-    int m_fd;
-    bool m_held { false };
-};
-
-bool writeFileAtomically(const fs::path& target, const std::string& contents)
+// What the file holds: its entries, none when there is no file, or nothing when it is damaged or
+// cannot be read.
+std::optional<Value> storedEntries(const DefaultsFile& file)
 {
-    std::error_code error;
-    fs::create_directories(target.parent_path(), error);
-    FolderLock lock(target.parent_path(), true);
-    if (!lock.held())
-        return false;
-    std::string temp = target.string() + kTempMark + "XXXXXX";
-    // Made for the owner only: the file holds the signed-in user's personal record.
-    int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    // The bytes reach the disk before the name points at them: otherwise a power cut soon after
-    // the rename can leave an empty file under the name, and the user signed out.
-    bool written = writeAll(fd, contents) && ::fsync(fd) == 0;
-    written = ::close(fd) == 0 && written;
-    if (!written || ::rename(temp.c_str(), target.c_str()) != 0) {
-        ::unlink(temp.c_str());
-        return false;
-    }
-    lock.syncFolder();
-    return true;
-}
-
-// A write that a crash cut short leaves its temporary file behind; nothing else would ever
-// remove it. While another instance of the app holds the folder, a temporary file may be its
-// save in flight: they are left for a later start.
-void removeLeftoverWrites(const fs::path& target)
-{
-    FolderLock lock(target.parent_path(), false);
-    if (!lock.held())
-        return;
-    const std::string prefix = target.filename().string() + kTempMark;
-    std::error_code error;
-    for (const auto& entry : fs::directory_iterator(target.parent_path(), error)) {
-        if (entry.path().filename().string().starts_with(prefix))
-            fs::remove(entry.path(), error);
-    }
-}
-
-// Moves an unreadable file out of the defaults' way, kept for inspection under "<file>.corrupt"
-// or, when that name is taken by something that cannot be replaced, the first free
-// "<file>.corrupt.<n>". Whatever stays under the file's name would fail every later save.
-void moveAside(const fs::path& file)
-{
-    std::error_code error;
-    for (int n = 0; n < 10; ++n) {
-        fs::path aside = file.string() + ".corrupt" + (n == 0 ? "" : "." + std::to_string(n));
-        fs::rename(file, aside, error);
-        if (!error) {
-            debugLog("user defaults: unreadable file moved aside to %@", aside.string());
-            return;
-        }
-    }
-    fs::remove(file, error);
-    if (error)
-        debugLog("user defaults: cannot move the unreadable %@ out of the way", file.string());
+    auto contents = file.read(maxJsonBytes);
+    if (contents.state == DefaultsFile::State::Missing)
+        return Value::object();
+    if (contents.state == DefaultsFile::State::Read)
+        return parseEntries(contents.text);
+    return std::nullopt;
 }
 
 }
@@ -182,7 +90,7 @@ void UserDefaults::reload()
 {
     std::lock_guard lock(m_mutex);
     m_loaded = false;
-    m_dirty = false;
+    m_pending.clear();
     m_values = Value::object();
 }
 
@@ -197,39 +105,32 @@ void UserDefaults::ensureLoaded()
 void UserDefaults::load()
 {
     m_loaded = true;
-    m_dirty = false;
+    m_pending.clear();
     m_loadedFrom = filePath();
     m_values = Value::object();
 
-    std::error_code error;
-    removeLeftoverWrites(m_loadedFrom);
-    if (!fs::exists(m_loadedFrom, error))
-        return;
-    std::ifstream in(m_loadedFrom, std::ios::binary);
-    if (!in) {
-        debugLog("user defaults: cannot read %@", m_loadedFrom);
+    DefaultsFile file(m_loadedFrom);
+    file.removeLeftovers();
+    if (auto entries = storedEntries(file)) {
+        m_values = std::move(*entries);
         return;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    in.close();
-
-    Value parsed = parseJson(text.str());
-    bool sound = parsed.is_object();
-    if (sound) {
-        for (const auto& [key, value] : parsed.items()) {
-            if (!isValidEntry(value)) {
-                sound = false;
-                break;
-            }
+    // A save of another instance blanks the file it replaced, which a read at that moment may
+    // have met: damage is only taken for what it is when read again under the lock.
+    DefaultsFile::Lock lock(file, kLockWait);
+    if (lock.held()) {
+        if (auto entries = storedEntries(file)) {
+            m_values = std::move(*entries);
+            return;
         }
-    }
-    if (!sound) {
-        // Keep the damaged file for inspection and start clean rather than fail to launch.
-        moveAside(m_loadedFrom);
+        // Damaged, or not to be read by this process: kept for inspection, and the app starts
+        // clean rather than fail to launch. Where it cannot be moved, it stays, and every write
+        // refuses to replace it (see write()).
+        debugLog("user defaults: cannot read %@", m_loadedFrom);
+        file.moveAside();
         return;
     }
-    m_values = std::move(parsed);
+    debugLog("user defaults: cannot read %@ while another instance holds it; left for a later save", m_loadedFrom);
 }
 
 const Value* UserDefaults::find(const std::string& key)
@@ -333,16 +234,19 @@ bool UserDefaults::change(const std::string& key, std::optional<Value> value)
     std::optional<Value> previous;
     if (auto it = m_values.find(key); it != m_values.end())
         previous = *it;
-    else if (!value)
-        return !m_dirty || write() == Written::Yes;
-    const bool wasDirty = m_dirty;
+    std::optional<std::optional<Value>> pendingBefore;
+    if (auto it = m_pending.find(key); it != m_pending.end())
+        pendingBefore = it->second;
+
     if (value)
-        m_values[key] = std::move(*value);
+        m_values[key] = *value;
     else
         m_values.erase(key);
-    m_dirty = true;
+    // A removal is written too: another instance may have stored the key since this one read.
+    m_pending[key] = std::move(value);
     Written written = write();
     // A write can fail for a moment (the disk, the folder); one more try before it is reported.
+    // A lock another instance holds has had its wait already.
     if (written == Written::Failed)
         written = write();
     switch (written) {
@@ -355,9 +259,13 @@ bool UserDefaults::change(const std::string& key, std::optional<Value> value)
             m_values[key] = std::move(*previous);
         else
             m_values.erase(key);
-        m_dirty = wasDirty;
+        if (pendingBefore)
+            m_pending[key] = std::move(*pendingBefore);
+        else
+            m_pending.erase(key);
         return false;
     case Written::Failed:
+    case Written::Locked:
         // Still pending: written with the next change or synchronize().
         return false;
     }
@@ -367,25 +275,50 @@ bool UserDefaults::change(const std::string& key, std::optional<Value> value)
 bool UserDefaults::synchronize()
 {
     std::lock_guard lock(m_mutex);
+    // Nothing read yet, so nothing changed either.
+    if (!m_loaded)
+        return true;
     ensureLoaded();
-    return !m_dirty || write() == Written::Yes;
+    return m_pending.empty() || write() == Written::Yes;
 }
 
 UserDefaults::Written UserDefaults::write()
 {
+    DefaultsFile file(m_loadedFrom);
+    DefaultsFile::Lock lock(file, kLockWait);
+    if (!lock.held()) {
+        debugLog("user defaults: %@ is held by another instance; the change stays pending", m_loadedFrom);
+        return Written::Locked;
+    }
+    // The file as it stands: another instance may have written since this one read it. One that
+    // is damaged or cannot be read is moved aside and what this instance knows takes its place;
+    // it is never written over.
+    Value merged = m_values;
+    if (auto entries = storedEntries(file))
+        merged = std::move(*entries);
+    else if (!file.moveAside())
+        return Written::Failed;
+    for (const auto& [key, value] : m_pending) {
+        if (value)
+            merged[key] = *value;
+        else
+            merged.erase(key);
+    }
+
     // Text that is not valid UTF-8 is stored with replacement characters rather than refused.
-    std::string text = m_values.dump(2, ' ', false, Value::error_handler_t::replace);
+    std::string text = merged.dump(2, ' ', false, Value::error_handler_t::replace);
     // What load() would refuse is never written: the next start would move the whole file aside.
     std::string why;
     if (!withinJsonLimits(text, &why)) {
         debugLog("user defaults: not written, the file would be %@", why);
         return Written::Refused;
     }
-    if (!writeFileAtomically(m_loadedFrom, text)) {
+    if (!file.write(text, maxJsonBytes)) {
         debugLog("user defaults: cannot write %@", m_loadedFrom);
         return Written::Failed;
     }
-    m_dirty = false;
+    m_values = std::move(merged);
+    m_pending.clear();
     return Written::Yes;
 }
 

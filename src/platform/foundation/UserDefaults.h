@@ -3,6 +3,7 @@
 #include "platform/foundation/Value.h"
 
 #include <cstdint>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -11,11 +12,12 @@
 namespace fnd {
 
 // The app's small persistent settings: strings, bytes, integers and booleans by key. Kept as
-// JSON in <data_dir>/defaults.json, read on first use and rewritten after every change: a temp
-// file synced to disk, then renamed over the file, so a crash or power cut never leaves half a
-// file behind. Writes hold the data folder locked, so that a second instance of the app on the
-// same folder never takes a save in flight for what a crashed write left; such leftovers are
-// removed when the file is next read and no write holds the folder. A change that would make the
+// JSON in <data_dir>/defaults.json (see DefaultsFile), read on first use and written after every
+// change. A write holds the file's lock, reads the file as it stands and applies to it the keys
+// this instance changed (set or removed), so that a second instance of the app on the same folder
+// never loses a key to the other. The lock is waited for briefly, never without bound: a change
+// that cannot take it stays pending, as one whose write failed. A file that exists but cannot be
+// read, or is damaged, is moved aside and kept, never written over. A change that would make the
 // file longer than the reader takes is refused: the file and memory keep what they had.
 class UserDefaults {
 public:
@@ -36,8 +38,8 @@ public:
     bool objectForKey(const std::string& key);
 
     // Each returns whether the change is on disk. When it is not, either it was refused (too long
-    // for the file: nothing changed) or the write failed (kept in memory and written again with
-    // the next change or synchronize()).
+    // for the file: nothing changed) or the write failed or found the file locked (kept in memory
+    // and written again with the next change or synchronize()).
     bool setObject(const std::string& value, const std::string& key);
     bool setData(const Bytes& value, const std::string& key);
     bool setInteger(int64_t value, const std::string& key);
@@ -56,7 +58,7 @@ public:
     static std::string filePath();
 
 private:
-    enum class Written { Yes, Refused, Failed };
+    enum class Written { Yes, Refused, Failed, Locked };
 
     void ensureLoaded();
     void load();
@@ -67,9 +69,10 @@ private:
 
     std::recursive_mutex m_mutex;
     bool m_loaded { false };
-    bool m_dirty { false };
     std::string m_loadedFrom;
     Value m_values = Value::object();
+    // The keys changed here and not yet written: the new value, or null for a removal.
+    std::map<std::string, std::optional<Value>> m_pending;
 };
 
 }

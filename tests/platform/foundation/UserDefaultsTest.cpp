@@ -9,6 +9,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <climits>
 #include <cstdio>
@@ -22,7 +23,8 @@ using fnd::UserDefaults;
 
 namespace {
 
-// What reached the disk, in order, while a test records: "sync <path>" and "rename <from> -> <to>".
+// What reached the disk, in order, while a test records: "sync <path>", "rename <from> -> <to>" and
+// "swap <from> <-> <to>".
 std::mutex diskEventsMutex;
 std::vector<std::string>* diskEvents = nullptr;
 
@@ -59,6 +61,15 @@ extern "C" int rename(const char* from, const char* to) noexcept
     return real(from, to);
 }
 
+extern "C" int renameat2(int fromFolder, const char* from, int toFolder, const char* to, unsigned int flags) noexcept
+{
+    static auto real = reinterpret_cast<int (*)(int, const char*, int, const char*, unsigned int)>(
+        ::dlsym(RTLD_NEXT, "renameat2"));
+    recordDiskEvent(std::string(flags & RENAME_EXCHANGE ? "swap " : "rename ") + from
+        + (flags & RENAME_EXCHANGE ? " <-> " : " -> ") + to);
+    return real(fromFolder, from, toFolder, to, flags);
+}
+
 namespace {
 
 std::string readFile(const std::filesystem::path& path)
@@ -75,17 +86,17 @@ void writeFile(const std::filesystem::path& path, const std::string& text)
     out << text;
 }
 
-// Holds the data folder as a writer of the defaults does while its save is in flight.
-class FolderLock {
+// Holds the defaults as a writer does while its save is in flight.
+class WriterLock {
 public:
-    explicit FolderLock(const std::filesystem::path& folder)
-        : m_fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
+    explicit WriterLock(const std::filesystem::path& folder)
+        : m_fd(::open((folder / "defaults.json.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600))
     {
         EXPECT_EQ(::flock(m_fd, LOCK_EX), 0);
     }
-    ~FolderLock() { ::close(m_fd); }
-    FolderLock(const FolderLock&) = delete;
-    FolderLock& operator=(const FolderLock&) = delete;
+    ~WriterLock() { ::close(m_fd); }
+    WriterLock(const WriterLock&) = delete;
+    WriterLock& operator=(const WriterLock&) = delete;
 
 private:
     int m_fd;
@@ -135,13 +146,16 @@ TEST_F(UserDefaultsTest, EveryChangeReachesTheFileWithoutLeavingTemporaries)
 
     auto parsed = fnd::Value::parse(readFile(UserDefaults::filePath()));
     EXPECT_EQ(parsed["isLogin"], "0");
-    int files = 0;
-    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.path()))
-        ++files;
-    EXPECT_EQ(files, 1);
-    auto perms = std::filesystem::status(UserDefaults::filePath()).permissions();
-    EXPECT_EQ(perms & (std::filesystem::perms::group_all | std::filesystem::perms::others_all),
-              std::filesystem::perms::none);
+    // The file, its lock and its spare, each for the owner only: they hold the user's record.
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+        files.push_back(entry.path().filename().string());
+        auto perms = entry.status().permissions();
+        EXPECT_EQ(perms & (std::filesystem::perms::group_all | std::filesystem::perms::others_all),
+                  std::filesystem::perms::none) << files.back();
+    }
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(files, (std::vector<std::string> { "defaults.json", "defaults.json.lock", "defaults.json.spare" }));
 }
 
 TEST_F(UserDefaultsTest, AWriteIsOnDiskBeforeItTakesTheNameAndTheNewNameIsSyncedToo)
@@ -160,9 +174,8 @@ TEST_F(UserDefaultsTest, AWriteIsOnDiskBeforeItTakesTheNameAndTheNewNameIsSynced
     const std::string folder = std::filesystem::canonical(dir.path()).string();
     const std::string file = folder + "/defaults.json";
     ASSERT_EQ(events.size(), 3u) << testing::PrintToString(events);
-    ASSERT_EQ(events[0].rfind("sync " + file + ".tmp", 0), 0u) << events[0];
-    const std::string temp = events[0].substr(5);
-    EXPECT_EQ(events[1], "rename " + temp + " -> " + file);
+    EXPECT_EQ(events[0], "sync " + file + ".spare");
+    EXPECT_EQ(events[1], "swap " + dir.file("defaults.json.spare").string() + " <-> " + dir.file("defaults.json").string());
     EXPECT_EQ(events[2], "sync " + folder);
     UserDefaults::resetForTesting();
     EXPECT_EQ(defaults.stringForKey("isLogin"), "1");
@@ -289,7 +302,7 @@ TEST_F(UserDefaultsTest, ATemporaryFileOfAWriteInFlightIsLeftToItsWriter)
     const auto live = dir.file("defaults.json.tmpLiv3Wr");
     {
         // Another instance of the app writing now holds the folder.
-        FolderLock writer(dir.path());
+        WriterLock writer(dir.path());
         writeFile(live, R"({"isLogin":"0"})");
         UserDefaults::resetForTesting();
         EXPECT_EQ(defaults.stringForKey("isLogin"), "1");
@@ -368,19 +381,22 @@ TEST_F(UserDefaultsTest, TwoInstancesWritingOnTheSameFolderEachSeeEverySaveReach
     EXPECT_EQ(failedFirst, 0);
     EXPECT_EQ(failedSecond, 0);
     UserDefaults::resetForTesting();
-    EXPECT_TRUE(defaults.objectForKey("first") || defaults.objectForKey("second"));
+    // Neither instance's key was lost to the other's writes.
+    EXPECT_EQ(defaults.stringForKey("first"), "149");
+    EXPECT_EQ(defaults.stringForKey("second"), "149");
     EXPECT_FALSE(std::filesystem::exists(dir.file("defaults.json.corrupt")));
 }
 
 TEST_F(UserDefaultsTest, ASaveThatFailsIsReportedAndWrittenWithTheNextChange)
 {
     defaults.setObject("1", "isLogin");
-    // Something stands in the file's place for a while.
-    std::filesystem::remove(UserDefaults::filePath());
-    std::filesystem::create_directories(std::filesystem::path(UserDefaults::filePath()) / "in-the-way");
+    // Something stands in the lock's place for a while.
+    const auto lock = dir.file("defaults.json.lock");
+    std::filesystem::remove(lock);
+    std::filesystem::create_directories(lock / "in-the-way");
     EXPECT_FALSE(defaults.setObject("2.3.0", "isNewDownlod"));
     EXPECT_FALSE(defaults.synchronize());
-    std::filesystem::remove_all(UserDefaults::filePath());
+    std::filesystem::remove_all(lock);
 
     EXPECT_TRUE(defaults.setBool(true, "flag"));
     UserDefaults::resetForTesting();

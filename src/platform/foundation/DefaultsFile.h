@@ -1,0 +1,71 @@
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+
+namespace fnd {
+
+// The file that holds the user defaults on disk, with two companions beside it:
+// - "<file>.lock", taken by every instance of the app while it reads the file for a change and
+//   writes it; a file of its own, so that a folder that can be written but not listed still saves.
+// - "<file>.spare", a blank file at least as long as the defaults. A write fills the spare in
+//   place, syncs it and swaps it with the file in one step, then blanks what was the file. A
+//   write no longer than the last one therefore takes no new room on the disk: a sign-out, which
+//   only shortens the file, is stored on a full disk too.
+// A file that is padded out to the spare's length ends in spaces, which a JSON reader skips.
+class DefaultsFile {
+public:
+    explicit DefaultsFile(std::filesystem::path file);
+
+    const std::filesystem::path& path() const { return m_file; }
+    const std::filesystem::path& lockPath() const { return m_lock; }
+
+    // Held while a change is read and written. Waits at most `wait` for another instance; a
+    // second instance that hangs with the lock never hangs this one.
+    class Lock {
+    public:
+        Lock(const DefaultsFile& file, std::chrono::milliseconds wait);
+        ~Lock();
+        Lock(const Lock&) = delete;
+        Lock& operator=(const Lock&) = delete;
+
+        bool held() const { return m_held; }
+
+    private:
+        int m_fd { -1 };
+        bool m_held { false };
+    };
+
+    enum class State {
+        Missing, // nothing under the name
+        Read, // `text` holds the file
+        NotAFile, // something else (a folder) stands under the name
+        Unreadable, // a file that cannot be opened or read (permissions, a read error)
+    };
+    struct Contents {
+        State state { State::Missing };
+        std::string text;
+    };
+    // Reads the whole file. One longer than `limit` is read up to one byte past it.
+    Contents read(size_t limit) const;
+
+    // Writes `text` as the new file (see above), padded to no more than `limit` bytes. The lock
+    // must be held.
+    bool write(const std::string& text, size_t limit) const;
+
+    // Moves what stands under the name out of the way, kept for inspection under "<file>.corrupt"
+    // or the first free "<file>.corrupt.<n>". False when it stays where it is.
+    bool moveAside() const;
+
+    // Removes what a write of an older version of the app, cut short by a crash, left beside the
+    // file; nothing is removed while another instance holds the lock.
+    void removeLeftovers() const;
+
+private:
+    std::filesystem::path m_file;
+    std::filesystem::path m_lock;
+    std::filesystem::path m_spare;
+};
+
+}

@@ -1,0 +1,346 @@
+// The defaults on a full disk, an unreadable file, a folder that cannot be listed, a lock held by
+// another instance, and two instances on one folder.
+#include "platform/foundation/UserDefaults.h"
+
+#include "TempDataDir.h"
+#include "support/HeldDefaultsLock.h"
+
+#include <gtest/gtest.h>
+
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <climits>
+#include <cstdarg>
+#include <cstring>
+#include <fstream>
+#include <mutex>
+#include <sstream>
+#include <thread>
+
+using fnd::UserDefaults;
+
+namespace {
+
+// A failure this program's open() and read() give for one path while a test asks for it; the
+// root a test runs as would otherwise read any file and list any folder.
+struct InjectedFailure {
+    std::string path;
+    int openError { 0 };
+    int readError { 0 };
+};
+std::mutex injectedMutex;
+InjectedFailure injected;
+
+std::string pathOfDescriptor(int fd)
+{
+    char target[PATH_MAX];
+    std::string link = "/proc/self/fd/" + std::to_string(fd);
+    ssize_t length = ::readlink(link.c_str(), target, sizeof target - 1);
+    return length < 0 ? "?" : std::string(target, static_cast<size_t>(length));
+}
+
+class Inject {
+public:
+    Inject(const std::filesystem::path& path, int openError, int readError)
+    {
+        std::lock_guard lock(injectedMutex);
+        injected = { std::filesystem::weakly_canonical(path).string(), openError, readError };
+    }
+    ~Inject()
+    {
+        std::lock_guard lock(injectedMutex);
+        injected = {};
+    }
+    Inject(const Inject&) = delete;
+    Inject& operator=(const Inject&) = delete;
+};
+
+bool injectedFor(const std::string& path, int InjectedFailure::*which, int* error)
+{
+    std::lock_guard lock(injectedMutex);
+    if (injected.path.empty() || injected.*which == 0)
+        return false;
+    std::error_code ignored;
+    if (std::filesystem::weakly_canonical(path, ignored).string() != injected.path)
+        return false;
+    *error = injected.*which;
+    return true;
+}
+
+}
+
+extern "C" int open(const char* path, int flags, ...)
+{
+    static auto real = reinterpret_cast<int (*)(const char*, int, ...)>(::dlsym(RTLD_NEXT, "open"));
+    mode_t mode = 0;
+    if (flags & (O_CREAT | O_TMPFILE)) {
+        va_list args;
+        va_start(args, flags);
+        mode = static_cast<mode_t>(va_arg(args, int));
+        va_end(args);
+    }
+    int error = 0;
+    if (injectedFor(path, &InjectedFailure::openError, &error)) {
+        errno = error;
+        return -1;
+    }
+    return real(path, flags, mode);
+}
+
+extern "C" ssize_t read(int fd, void* buffer, size_t size)
+{
+    static auto real = reinterpret_cast<ssize_t (*)(int, void*, size_t)>(::dlsym(RTLD_NEXT, "read"));
+    bool armed;
+    {
+        std::lock_guard lock(injectedMutex);
+        armed = injected.readError != 0;
+    }
+    int error = 0;
+    if (armed && injectedFor(pathOfDescriptor(fd), &InjectedFailure::readError, &error)) {
+        errno = error;
+        return -1;
+    }
+    return real(fd, buffer, size);
+}
+
+namespace {
+
+std::string readFile(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void writeFile(const std::filesystem::path& path, const std::string& text)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << text;
+}
+
+// A signed-in host's record, of about the size the app archives.
+const UserDefaults::Bytes record(700, 'r');
+
+void signIn(UserDefaults& defaults)
+{
+    ASSERT_TRUE(defaults.setObject("2.3.0", "isNewDownlod"));
+    ASSERT_TRUE(defaults.setData(record, "userModel"));
+    ASSERT_TRUE(defaults.setObject("1", "isLogin"));
+}
+
+// A small tmpfs over the data folder, filled to the last byte; skipped where it cannot be mounted.
+class FullDisk {
+public:
+    explicit FullDisk(const std::filesystem::path& folder)
+        : m_folder(folder)
+    {
+        m_mounted = ::mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=256k,mode=0700") == 0;
+    }
+    ~FullDisk()
+    {
+        if (m_mounted)
+            ::umount2(m_folder.c_str(), MNT_DETACH);
+    }
+    FullDisk(const FullDisk&) = delete;
+    FullDisk& operator=(const FullDisk&) = delete;
+
+    bool mounted() const { return m_mounted; }
+    // Takes every free byte, so that no file can grow and no new one can take a block.
+    void fill()
+    {
+        int fd = ::open((m_folder / "filler").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+        ASSERT_GE(fd, 0);
+        const std::string block(4096, 'f');
+        for (size_t size = block.size(); size > 0; size /= 2) {
+            while (::write(fd, block.data(), size) == static_cast<ssize_t>(size)) { }
+        }
+        EXPECT_EQ(errno, ENOSPC);
+        ::close(fd);
+        int probe = ::open((m_folder / "probe").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+        EXPECT_EQ(::write(probe, "x", 1), -1) << "the disk is full";
+        ::close(probe);
+        ::unlink((m_folder / "probe").c_str());
+    }
+
+private:
+    std::filesystem::path m_folder;
+    bool m_mounted { false };
+};
+
+}
+
+class UserDefaultsDiskTest : public ::testing::Test {
+protected:
+    void SetUp() override { UserDefaults::resetForTesting(); }
+    void TearDown() override { UserDefaults::resetForTesting(); }
+
+    TempDataDir dir;
+    UserDefaults& defaults = UserDefaults::standard();
+};
+
+TEST_F(UserDefaultsDiskTest, ASignOutIsStoredOnAFullDisk)
+{
+    FullDisk disk(dir.path());
+    if (!disk.mounted())
+        GTEST_SKIP() << "no tmpfs can be mounted here: " << std::strerror(errno);
+    signIn(defaults);
+    disk.fill();
+
+    // What the settings screen's logout stores.
+    EXPECT_TRUE(defaults.setObject("0", "isLogin"));
+    EXPECT_TRUE(defaults.removeObjectForKey("userModel"));
+    EXPECT_TRUE(defaults.synchronize());
+
+    UserDefaults::resetForTesting();
+    EXPECT_EQ(defaults.stringForKey("isLogin"), "0");
+    EXPECT_FALSE(defaults.objectForKey("userModel"));
+    EXPECT_EQ(defaults.stringForKey("isNewDownlod"), "2.3.0");
+    // Nothing of the host who left stays in the folder.
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+        if (entry.path().filename() != "filler") {
+            EXPECT_EQ(readFile(entry.path()).find(std::string(20, 'r')), std::string::npos) << entry.path();
+        }
+    }
+
+    // A sign-in that needs more room than there is is refused and said so, and the file stays whole.
+    EXPECT_FALSE(defaults.setData(UserDefaults::Bytes(8192, 'n'), "userModel"));
+    UserDefaults::resetForTesting();
+    EXPECT_EQ(defaults.stringForKey("isLogin"), "0");
+    EXPECT_FALSE(defaults.objectForKey("userModel"));
+}
+
+TEST_F(UserDefaultsDiskTest, AFileThatCannotBeReadIsNeverWrittenOver)
+{
+    struct Case {
+        const char* label;
+        int openError;
+        int readError;
+        bool folderInItsPlace;
+    };
+    const Case cases[] = {
+        { "another owner's file", EACCES, 0, false },
+        { "a read error", 0, EIO, false },
+        { "a folder in its place", 0, 0, true },
+    };
+    const std::string original = R"({"isLogin": "1", "isNewDownlod": "2.3.0"})";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+            std::filesystem::remove_all(entry.path());
+        if (c.folderInItsPlace) {
+            std::filesystem::create_directories(dir.file("defaults.json"));
+            writeFile(dir.file("defaults.json") / "inside", original);
+        } else {
+            writeFile(dir.file("defaults.json"), original);
+        }
+        {
+            Inject failure(dir.file("defaults.json"), c.openError, c.readError);
+            UserDefaults::resetForTesting();
+            EXPECT_FALSE(defaults.objectForKey("isLogin"));
+            defaults.setObject("2.4.0", "isNewDownlod");
+            defaults.setObject("0", "isLogin");
+        }
+        // What could not be read is kept whole under its own name or the damaged file's.
+        const auto kept = c.folderInItsPlace ? dir.file("defaults.json.corrupt") / "inside" : dir.file("defaults.json.corrupt");
+        if (std::filesystem::exists(kept)) {
+            EXPECT_EQ(readFile(kept), original);
+        } else {
+            EXPECT_EQ(readFile(dir.file("defaults.json")), original);
+        }
+    }
+}
+
+TEST_F(UserDefaultsDiskTest, ALockHeldByAnotherInstanceKeepsTheChangePendingWithoutBlocking)
+{
+    signIn(defaults);
+    HeldDefaultsLock other;
+    std::atomic<bool> returned { false };
+    bool stored = true;
+    std::thread save([&] {
+        stored = defaults.setObject("0", "isLogin");
+        returned = true;
+    });
+    // A guard against a hang, not a measure of speed: the save waits briefly, then gives up.
+    for (int i = 0; i < 500 && !returned; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_TRUE(returned) << "the save waits for the lock without bound";
+    other.release();
+    save.join();
+    EXPECT_FALSE(stored) << "a save that did not take is said so";
+    EXPECT_EQ(defaults.stringForKey("isLogin"), "0") << "kept in memory";
+
+    EXPECT_TRUE(defaults.synchronize()) << "written once the lock is free";
+    UserDefaults::resetForTesting();
+    EXPECT_EQ(defaults.stringForKey("isLogin"), "0");
+    EXPECT_EQ(defaults.dataForKey("userModel"), record);
+}
+
+TEST_F(UserDefaultsDiskTest, AFolderThatCannotBeListedStillSaves)
+{
+    // Root lists any folder: the refusal that mode 0300 gives everyone else is made here.
+    Inject failure(dir.path(), EACCES, 0);
+    EXPECT_TRUE(defaults.setObject("1", "isLogin"));
+    EXPECT_TRUE(defaults.removeObjectForKey("isLogin"));
+    EXPECT_TRUE(defaults.setObject("0", "isLogin"));
+    EXPECT_TRUE(defaults.synchronize());
+    UserDefaults::resetForTesting();
+    EXPECT_EQ(defaults.stringForKey("isLogin"), "0");
+}
+
+TEST_F(UserDefaultsDiskTest, AFolderWithMode0300StillSavesForItsOwner)
+{
+    // Run as another user where this one passes every permission check.
+    const uid_t other = 65534;
+    std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_write | std::filesystem::perms::owner_exec);
+    if (::geteuid() == 0 && ::chown(dir.path().c_str(), other, other) != 0)
+        GTEST_SKIP() << "cannot hand the folder to another user";
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (::geteuid() == 0 && (::setgid(other) != 0 || ::setuid(other) != 0))
+            ::_exit(2);
+        UserDefaults instance;
+        bool saved = instance.setObject("0", "isLogin") && instance.synchronize();
+        instance.reload();
+        ::_exit(saved && instance.stringForKey("isLogin") == "0" ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_all);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 2)
+        GTEST_SKIP() << "cannot become another user here";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+TEST_F(UserDefaultsDiskTest, TwoInstancesOnOneFolderKeepEachOthersKeys)
+{
+    UserDefaults first;
+    UserDefaults second;
+    ASSERT_TRUE(first.setObject("9", "removedBySecond"));
+    // Both started before either changed anything else.
+    EXPECT_EQ(second.stringForKey("removedBySecond"), "9");
+    EXPECT_FALSE(first.objectForKey("isNewDownlod"));
+
+    EXPECT_TRUE(first.setData(record, "userModel"));
+    EXPECT_TRUE(second.setObject("2.3.0", "isNewDownlod"));
+    EXPECT_TRUE(second.removeObjectForKey("removedBySecond"));
+    EXPECT_TRUE(first.setObject("1", "isLogin"));
+
+    UserDefaults fresh;
+    EXPECT_EQ(fresh.dataForKey("userModel"), record) << "the first's sign-in";
+    EXPECT_EQ(fresh.stringForKey("isNewDownlod"), "2.3.0") << "the second's flag";
+    EXPECT_EQ(fresh.stringForKey("isLogin"), "1");
+    EXPECT_FALSE(fresh.objectForKey("removedBySecond")) << "a removal holds too";
+}
