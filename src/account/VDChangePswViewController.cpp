@@ -3,7 +3,6 @@
 #include "account/AccountQuery.h"
 #include "account/AccountText.h"
 #include "account/VDChooseLoginOrRegisterViewController.h"
-#include "account/VDDefaultsKeys.h"
 #include "account/VDUserModel.h"
 #include "app/AppDelegate.h"
 #include "common/ColorAddition.h"
@@ -15,7 +14,6 @@
 
 #include "platform/outside/ProgressHUD.h"
 #include "platform/foundation/RunLoop.h"
-#include "platform/foundation/UserDefaults.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
@@ -179,12 +177,14 @@ void VDChangePswViewController::changeReplied(const fnd::Value& reply, const std
         auto signedOut = action->hold();
         fnd::RunLoop::main().after(signOutDelay, [signedOut] {
             outside::ProgressHUD::dismiss();
-            fnd::UserDefaults::standard().setObject("0", VDDefaultsKey::isLogin);
+            const bool stored = VDUserModel::storeSignOut(false);
             auto app = AppDelegate::shared();
             if (app->window) {
                 auto chooser = std::make_shared<VDChooseLoginOrRegisterViewController>();
                 app->window->setRootViewController(std::make_shared<ui::NavigationController>(chooser));
             }
+            if (!stored)
+                outside::ProgressHUD::showFailure(VDUserModel::signOutNotSavedMessage);
             signedOut();
         });
         return;

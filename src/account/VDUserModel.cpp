@@ -111,6 +111,15 @@ bool VDUserModel::archiveToUserDefaults() const
     return fnd::UserDefaults::standard().setData(archivedData(), VDDefaultsKey::userModel);
 }
 
+bool VDUserModel::storeSignOut(bool forgetRecord)
+{
+    auto& defaults = fnd::UserDefaults::standard();
+    defaults.setObject("0", VDDefaultsKey::isLogin);
+    if (forgetRecord)
+        defaults.removeObjectForKey(VDDefaultsKey::userModel);
+    return defaults.synchronize();
+}
+
 std::shared_ptr<VDUserModel> VDUserModel::restoreFromUserDefaults()
 {
     auto data = fnd::UserDefaults::standard().dataForKey(VDDefaultsKey::userModel);

@@ -64,5 +64,12 @@ public:
     // signed in until the app quits, then signed out.
     static constexpr const char* notSavedMessage = "登录信息保存失败，下次启动需重新登录";
 
+    // Stores a sign-out: "isLogin" "0" and, with `forgetRecord`, "userModel" removed. False when it
+    // is not on disk (another instance holds the defaults, the disk fails): the sign-out holds
+    // until the app quits, and a later save retries it.
+    static bool storeSignOut(bool forgetRecord);
+    // What a sign-out says when it could not be stored.
+    static constexpr const char* signOutNotSavedMessage = "退出登录保存失败，下次启动可能仍为登录状态";
+
     bool operator==(const VDUserModel&) const = default;
 };

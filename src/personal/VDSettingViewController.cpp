@@ -1,7 +1,7 @@
 #include "personal/VDSettingViewController.h"
 
 #include "account/VDChooseLoginOrRegisterViewController.h"
-#include "account/VDDefaultsKeys.h"
+#include "account/VDUserModel.h"
 #include "app/AppDelegate.h"
 #include "common/ColorAddition.h"
 #include "personal/VDAboutViewController.h"
@@ -11,7 +11,6 @@
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Settings.h"
 #include "platform/foundation/TemporaryDirectory.h"
-#include "platform/foundation/UserDefaults.h"
 #include "platform/outside/ImageLoader.h"
 #include "platform/outside/ProgressHUD.h"
 #include "platform/ui/Application.h"
@@ -154,10 +153,7 @@ void VDSettingViewController::clickedButtonAtIndex(ui::AlertView& alertView, int
 
 void VDSettingViewController::logout()
 {
-    auto& defaults = fnd::UserDefaults::standard();
-    defaults.setObject("0", VDDefaultsKey::isLogin);
-    defaults.removeObjectForKey(VDDefaultsKey::userModel);
-    defaults.synchronize();
+    const bool stored = VDUserModel::storeSignOut(true);
     auto app = AppDelegate::shared();
     // Nobody stays signed in in memory either: a screen that reads the user before the next
     // login finds none rather than the host who left.
@@ -166,4 +162,6 @@ void VDSettingViewController::logout()
         auto chooser = std::make_shared<VDChooseLoginOrRegisterViewController>();
         app->window->setRootViewController(std::make_shared<ui::NavigationController>(chooser));
     }
+    if (!stored)
+        outside::ProgressHUD::showFailure(VDUserModel::signOutNotSavedMessage);
 }

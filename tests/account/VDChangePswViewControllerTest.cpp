@@ -1,6 +1,7 @@
 #include "ChangePswFixture.h"
 
 #include "platform/ui/Label.h"
+#include "support/HeldDefaultsLock.h"
 
 TEST_F(ChangePswTest, ChecksInTheirOrder)
 {
@@ -75,6 +76,18 @@ TEST_F(ChangePswTest, SuccessSignsOutAfterSixTenthsKeepingTheUser)
     harness.relaunch();
     driver.advance(3.5);
     EXPECT_EQ(driver.topClass(), "VDChooseLoginOrRegisterViewController");
+}
+
+TEST_F(ChangePswTest, ASignOutThatCannotBeStoredIsSaid)
+{
+    fill("oldpass", "newpass1234", "newpass1234");
+    driver.tap("#certainChangeButton");
+    driver.settle();
+    // Another instance of the app hangs in the middle of a save.
+    HeldDefaultsLock other;
+    driver.advance(0.65);
+    EXPECT_EQ(driver.topClass(), "VDChooseLoginOrRegisterViewController");
+    EXPECT_EQ(hudMessage(), std::string("failure: ") + VDUserModel::signOutNotSavedMessage);
 }
 
 TEST_F(ChangePswTest, Replies)

@@ -3,6 +3,7 @@
 #include "PersonalFixture.h"
 
 #include "personal/VDSettingViewController.h"
+#include "support/HeldDefaultsLock.h"
 
 #include "platform/foundation/Settings.h"
 #include "platform/foundation/TemporaryDirectory.h"
@@ -176,6 +177,28 @@ TEST_F(SettingTest, LogoutLeavesNobodySignedIn)
     EXPECT_FALSE(fnd::UserDefaults::standard().objectForKey(VDDefaultsKey::userModel)) << "nobody on disk";
 
     // The next start finds nobody either.
+    harness.relaunch();
+    driver.advance(3.5);
+    driver.settle();
+    EXPECT_EQ(driver.topClass(), "VDChooseLoginOrRegisterViewController");
+    EXPECT_FALSE(AppDelegate::shared()->userModel);
+}
+
+TEST_F(SettingTest, ALogoutThatCannotBeStoredIsSaidAndStoredWhenTheAppLeaves)
+{
+    openSettings();
+    {
+        // Another instance of the app hangs in the middle of a save.
+        HeldDefaultsLock other;
+        driver.tap("退出登录");
+        driver.tapAlertButton("退出");
+        driver.settle();
+        EXPECT_TRUE(driver.sees(VDUserModel::signOutNotSavedMessage)) << driver.printScreen();
+        EXPECT_EQ(driver.topClass(), "VDChooseLoginOrRegisterViewController");
+        EXPECT_FALSE(AppDelegate::shared()->userModel);
+    }
+    // The other instance gone, leaving the app stores what is pending.
+    ui::Application::shared().setApplicationState(ui::ApplicationState::Background);
     harness.relaunch();
     driver.advance(3.5);
     driver.settle();

@@ -1,6 +1,7 @@
 #include "platform/ui/Application.h"
 
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Window.h"
 
 namespace ui {
@@ -37,6 +38,9 @@ void Application::setApplicationState(ApplicationState target)
             if (d)
                 d->applicationDidEnterBackground(*this);
             center.post(didEnterBackgroundNotification);
+            // As on the phone, settings whose save did not take get another try before the app
+            // may be stopped.
+            fnd::UserDefaults::standard().synchronize();
         } else if (from == ApplicationState::Background && next == ApplicationState::Inactive) {
             if (d)
                 d->applicationWillEnterForeground(*this);
@@ -87,6 +91,7 @@ void Application::terminate()
 {
     if (auto d = delegate.lock())
         d->applicationWillTerminate(*this);
+    fnd::UserDefaults::standard().synchronize();
 }
 
 void Application::reset()
