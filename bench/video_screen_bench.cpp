@@ -1,7 +1,9 @@
 // One frame of the video screen while bullet comments fly over the picture: the virtual clock
 // moved on by a sixtieth of a second (the player's progress, the overlay's tick when one is due,
 // the comments' animations, the next picture of the video) and the whole window drawn, as a
-// phone draws it sixty times a second.
+// phone draws it sixty times a second, into the one screen-sized buffer that is kept from frame to
+// frame (as a screen keeps its own); no frame makes a new surface or copies its pixels out.
+#include "Measure.h"
 #include "SignedInHost.h"
 #include "account/VDDefaultsKeys.h"
 #include "account/VDUserModel.h"
@@ -13,6 +15,7 @@
 #include "platform/outside/ImageLoader.h"
 #include "platform/render/Renderer.h"
 #include "platform/testing/AppHarness.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/TextMetrics.h"
 #include "player/HQMediaPlayer.h"
 #include "player/danmaku/DanmakuRenderer.h"
@@ -20,7 +23,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cairo.h>
+
 #include <algorithm>
+#include <cmath>
 #include <chrono>
 #include <memory>
 #include <random>
@@ -80,8 +86,10 @@ std::size_t commentsDrawn(const VDPlayAVideoViewController& screen)
 
 // Each iteration is one frame: the clock moved on by 1/60 s and the window drawn at the phone's
 // scale. A pass plays the video from its start for ten seconds (or to a second before its end)
-// with a fresh app and comments no one has measured; the median and the slowest frames show
-// beside the mean, "drawn" the comments on the picture (mean over the frames).
+// with a fresh app and comments no one has measured. Counters: first_ms, the first frame of a
+// pass (the median over the passes), which meets every comment for the first time; max_ms, the
+// slowest frame of all; median_ms, p95_ms and p99_ms over every frame; "drawn" the comments on the
+// picture (mean over the frames).
 void BM_VideoScreenFrameWithComments(benchmark::State& state)
 {
     const int perSecond = static_cast<int>(state.range(0));
@@ -92,7 +100,12 @@ void BM_VideoScreenFrameWithComments(benchmark::State& state)
     int pass = 0;
     double passEnd = 0;
     render::Renderer renderer;
-    std::vector<double> millis;
+    const ui::Size screenSize = ui::Screen::main().bounds().size;
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32,
+        static_cast<int>(std::ceil(screenSize.width * renderer.scale())), static_cast<int>(std::ceil(screenSize.height * renderer.scale())));
+    cairo_t* cr = cairo_create(surface);
+    std::vector<double> millis, firstMillis;
+    bool firstOfPass = true;
     double drawn = 0;
     auto startPass = [&] {
         screen.reset();
@@ -112,19 +125,29 @@ void BM_VideoScreenFrameWithComments(benchmark::State& state)
         harness->driver().settle();
         const double total = screen->player->totalTime();
         passEnd = std::min(screen->player->currentPlayTime() + 10.0, total > 2 ? total - 1 : 0);
+        firstOfPass = true;
         return true;
+    };
+    auto finish = [&] {
+        cairo_destroy(cr);
+        cairo_surface_destroy(surface);
     };
     if (!startPass()) {
         state.SkipWithError("the video screen was not reached");
+        finish();
         return;
     }
     for (auto _ : state) {
         auto begin = std::chrono::steady_clock::now();
         harness->driver().advance(frame);
-        auto picture = renderer.imageOfWindow(*harness->driver().window());
+        renderer.drawWindow(*harness->driver().window(), cr);
+        cairo_surface_flush(surface);
         auto end = std::chrono::steady_clock::now();
-        benchmark::DoNotOptimize(picture.get());
+        benchmark::DoNotOptimize(cairo_image_surface_get_data(surface));
         millis.push_back(std::chrono::duration<double, std::milli>(end - begin).count());
+        if (firstOfPass)
+            firstMillis.push_back(millis.back());
+        firstOfPass = false;
         drawn += static_cast<double>(commentsDrawn(*screen));
         if (screen->player->currentPlayTime() >= passEnd) {
             state.PauseTiming();
@@ -136,9 +159,12 @@ void BM_VideoScreenFrameWithComments(benchmark::State& state)
             }
         }
     }
+    finish();
     if (millis.empty())
         return;
     std::sort(millis.begin(), millis.end());
+    state.counters["first_ms"] = bench::median(firstMillis);
+    state.counters["max_ms"] = millis.back();
     state.counters["median_ms"] = millis[millis.size() / 2];
     state.counters["p95_ms"] = millis[millis.size() * 95 / 100];
     state.counters["p99_ms"] = millis[millis.size() * 99 / 100];

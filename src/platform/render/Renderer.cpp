@@ -120,6 +120,26 @@ std::shared_ptr<ui::Image> Renderer::draw(const ui::View& view, Target target, c
     int w = pixels(size.width), h = pixels(size.height);
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
     cairo_t* cr = cairo_create(surface);
+    paint(view, target, size, cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(surface);
+    if (written)
+        *written = path.empty() || cairo_surface_write_to_png(surface, path.c_str()) == CAIRO_STATUS_SUCCESS;
+    std::shared_ptr<ui::Image> image = path.empty() ? ui::Image::fromCairoSurface(surface) : nullptr;
+    cairo_surface_destroy(surface);
+    return image;
+}
+
+void Renderer::drawWindow(const ui::Window& window, cairo_t* cr) const
+{
+    const_cast<ui::Window&>(window).layoutIfNeeded();
+    cairo_save(cr);
+    paint(window, Target::Window, ui::Screen::main().bounds().size, cr);
+    cairo_restore(cr);
+}
+
+void Renderer::paint(const ui::View& view, Target target, Size size, cairo_t* cr) const
+{
     if (target == Target::Window) {
         // An empty window shows the black of the glass.
         cairo_set_source_rgb(cr, 0, 0, 0);
@@ -142,13 +162,6 @@ std::shared_ptr<ui::Image> Renderer::draw(const ui::View& view, Target target, c
                 drawOverlay(cr, overlay, size);
         }
     }
-    cairo_destroy(cr);
-    cairo_surface_flush(surface);
-    if (written)
-        *written = path.empty() || cairo_surface_write_to_png(surface, path.c_str()) == CAIRO_STATUS_SUCCESS;
-    std::shared_ptr<ui::Image> image = path.empty() ? ui::Image::fromCairoSurface(surface) : nullptr;
-    cairo_surface_destroy(surface);
-    return image;
 }
 
 bool Renderer::renderWindow(const ui::Window& window, const std::string& path) const

@@ -53,6 +53,9 @@ public:
     // The same pictures in memory (one pixel per image point, at this renderer's scale).
     std::shared_ptr<ui::Image> imageOfWindow(const ui::Window& window) const;
     std::shared_ptr<ui::Image> imageOfView(const ui::View& view) const;
+    // The window drawn onto `cr`, whose target is the screen's size at this renderer's scale in
+    // pixels, as a screen redraws the buffer it keeps from frame to frame.
+    void drawWindow(const ui::Window& window, cairo_t* cr) const;
 
     // Parts of the platform that keep overlays outside the view tree register a source; it is
     // asked for what it shows on `window` each time a window is drawn. Returns a token.
@@ -70,6 +73,7 @@ public:
 private:
     enum class Target { Window, View };
     std::shared_ptr<ui::Image> draw(const ui::View& view, Target target, const std::string& path, bool* written) const;
+    void paint(const ui::View& view, Target target, ui::Size size, cairo_t* cr) const;
 
     double m_scale = 2;
     mutable std::vector<std::string> m_missingPictures;

@@ -19,6 +19,7 @@
 #include "platform/ui/PageControl.h"
 #include "platform/ui/Window.h"
 
+#include <cairo.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -385,6 +386,35 @@ TEST_F(RendererTest, AViewWhoseLayerMasksAnotherIsDrawnOnlyAsTheMask)
     auto image = render::Renderer().imageOfView(*view);
     expectColor(at(*image, 75, 10), 255, 0, 0);
     expectColor(at(*image, 15, 10), 255, 255, 255);
+}
+
+TEST_F(RendererTest, AWindowDrawnIntoAKeptBufferIsItsPictureFrameAfterFrame)
+{
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 750, 1334);
+    cairo_t* cr = cairo_create(surface);
+    auto box = std::make_shared<View>(Rect(20, 100, 100, 50));
+    root->addSubview(box);
+    int token = render::Renderer::addOverlaySource([](const Window&) {
+        render::Overlay toast;
+        toast.kind = render::Overlay::Kind::Toast;
+        toast.message = "保存成功";
+        toast.dimsBackground = false;
+        return std::vector<render::Overlay> { toast };
+    });
+    render::Renderer renderer;
+    // The second frame draws over what the first left in the buffer.
+    for (Color color : { Color::rgb255(230, 20, 40), Color::rgb255(20, 40, 230) }) {
+        box->setBackgroundColor(color);
+        renderer.drawWindow(*window, cr);
+        cairo_surface_flush(surface);
+        auto kept = Image::fromCairoSurface(surface);
+        auto picture = shot();
+        ASSERT_TRUE(kept && picture);
+        EXPECT_TRUE(kept->rgba() == picture->rgba());
+    }
+    render::Renderer::removeOverlaySource(token);
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
 }
 
 TEST_F(RendererTest, AnAlertShowsOverTheScreen)
