@@ -56,16 +56,21 @@ void closeQuietly(int fd)
 // while a write is in flight.
 int openSpare(const fs::path& spare, struct stat& status)
 {
-    int fd = ::open(spare.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd < 0)
-        return -1;
-    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-        ::close(fd);
-        return -1;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        int fd = ::open(spare.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (fd >= 0 && ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode)) {
+            if ((status.st_mode & 077) != 0)
+                ::fchmod(fd, 0600);
+            return fd;
+        }
+        if (fd >= 0)
+            ::close(fd);
+        // Something else under the spare's name (a link the defaults once were, swapped here):
+        // the name is ours, the link goes and a file of our own takes its place.
+        if (::unlink(spare.c_str()) != 0)
+            return -1;
     }
-    if ((status.st_mode & 077) != 0)
-        ::fchmod(fd, 0600);
-    return fd;
+    return -1;
 }
 
 // Swaps the two names in one step, or where there is no file yet or the file system cannot swap,

@@ -387,6 +387,23 @@ TEST_F(UserDefaultsTest, TwoInstancesWritingOnTheSameFolderEachSeeEverySaveReach
     EXPECT_FALSE(std::filesystem::exists(dir.file("defaults.json.corrupt")));
 }
 
+TEST_F(UserDefaultsTest, DefaultsKeptBehindALinkStillSaveAgainAndAgain)
+{
+    // The file is a link to one elsewhere, as a user may have moved it.
+    TempDataDir elsewhere;
+    const auto target = elsewhere.file("real-defaults.json");
+    writeFile(target, R"({"isLogin": "1"})");
+    fnd::Settings::shared().data_dir = dir.path().string();
+    std::filesystem::create_symlink(target, dir.file("defaults.json"));
+    UserDefaults::resetForTesting();
+    EXPECT_EQ(defaults.stringForKey("isLogin"), "1");
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(defaults.setInteger(i, "count")) << i;
+    UserDefaults::resetForTesting();
+    EXPECT_EQ(defaults.integerForKey("count"), 2);
+    EXPECT_EQ(defaults.stringForKey("isLogin"), "1");
+}
+
 TEST_F(UserDefaultsTest, ASaveThatFailsIsReportedAndWrittenWithTheNextChange)
 {
     defaults.setObject("1", "isLogin");
