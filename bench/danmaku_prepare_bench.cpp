@@ -182,10 +182,10 @@ BENCHMARK(BM_PrepareAgainstFloor)->Arg(100000)->Iterations(20)->Unit(benchmark::
 
 // A list ten times longer should take about ten times as long: 10^5 and 10^6 comments prepared in
 // turns (the shorter one first in one round, the longer in the next), of records of their own. The
-// first round is the first pass over each and is given apart: million_first_ms,
-// hundred_thousand_first_ms and first_ratio. The other counters are of the rounds after it, each
-// a repeated pass: "ratio" is the median over those rounds of the long one's time over the short
-// one's; "bytes_per_comment" what the long list holds (heap and mapped pages) per comment.
+// first pass over each comes before the timed rounds and is given apart: million_first_ms,
+// hundred_thousand_first_ms and first_ratio. The timed rounds and the other counters are repeated
+// passes: "ratio" is the median over the rounds of the long one's time over the short one's;
+// "bytes_per_comment" what the long list holds (heap and mapped pages) per comment.
 void BM_PrepareTenTimesAsMany(benchmark::State& state)
 {
     const auto few = makeSources(100000, 100, 3);
@@ -193,17 +193,22 @@ void BM_PrepareTenTimesAsMany(benchmark::State& state)
     auto configuration = playerConfiguration();
     std::vector<Taken> longs, shorts;
     double bytesPerComment = 0;
+    auto prepareOnce = [&](const std::vector<std::shared_ptr<DanmakuSource>>& sources, std::vector<Taken>& into) {
+        long long before = bytesInUse();
+        std::shared_ptr<const DanmakuList> list;
+        into.push_back(take([&] { list = DanmakuList::prepare(sources, configuration); }));
+        benchmark::DoNotOptimize(list.get());
+        if (&sources == &many)
+            bytesPerComment = static_cast<double>(bytesInUse() - before) / static_cast<double>(sources.size());
+        list.reset();
+        awaitFreed(before);
+    };
+    prepareOnce(few, shorts);
+    prepareOnce(many, longs);
+    const Taken firstShort = shorts.back(), firstLong = longs.back();
+    shorts.clear();
+    longs.clear();
     for (auto _ : state) {
-        auto prepareOnce = [&](const std::vector<std::shared_ptr<DanmakuSource>>& sources, std::vector<Taken>& into) {
-            long long before = bytesInUse();
-            std::shared_ptr<const DanmakuList> list;
-            into.push_back(take([&] { list = DanmakuList::prepare(sources, configuration); }));
-            benchmark::DoNotOptimize(list.get());
-            if (&sources == &many)
-                bytesPerComment = static_cast<double>(bytesInUse() - before) / static_cast<double>(sources.size());
-            list.reset();
-            awaitFreed(before);
-        };
         if (longs.size() % 2 == 0) {
             prepareOnce(few, shorts);
             prepareOnce(many, longs);
@@ -213,16 +218,13 @@ void BM_PrepareTenTimesAsMany(benchmark::State& state)
         }
         state.SetIterationTime(longs.back().ms / 1e3);
     }
-    if (longs.empty() || shorts.empty())
-        return;
-    state.counters["million_first_ms"] = longs.front().ms;
-    state.counters["hundred_thousand_first_ms"] = shorts.front().ms;
-    state.counters["first_ratio"] = shorts.front().ms > 0 ? longs.front().ms / shorts.front().ms : 0;
-    reportPairs(state, "million", "hundred_thousand", std::vector<Taken>(longs.begin() + 1, longs.end()),
-        std::vector<Taken>(shorts.begin() + 1, shorts.end()));
+    reportPairs(state, "million", "hundred_thousand", longs, shorts);
+    state.counters["million_first_ms"] = firstLong.ms;
+    state.counters["hundred_thousand_first_ms"] = firstShort.ms;
+    state.counters["first_ratio"] = firstShort.ms > 0 ? firstLong.ms / firstShort.ms : 0;
     state.counters["bytes_per_comment"] = bytesPerComment;
 }
-BENCHMARK(BM_PrepareTenTimesAsMany)->Iterations(7)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_PrepareTenTimesAsMany)->Iterations(6)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 // What a child process started by BM_PrepareColdAgainstFloor does: makes the records, then
 // prepares them (or does the floor's work) once and prints the real and CPU milliseconds and the
