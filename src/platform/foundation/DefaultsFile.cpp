@@ -214,7 +214,9 @@ bool DefaultsFile::write(const std::string& text, size_t limit) const
 bool DefaultsFile::moveAside() const
 {
     for (int n = 0; n < 10; ++n) {
-        fs::path aside = m_file.string() + ".corrupt" + (n == 0 ? "" : "." + std::to_string(n));
+        std::string aside = m_file.string() + ".corrupt";
+        if (n > 0)
+            aside += '.' + std::to_string(n);
         // Never over a file kept before: that one was somebody's settings too.
         int moved = ::renameat2(AT_FDCWD, m_file.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE);
         if (moved != 0 && (errno == EINVAL || errno == ENOSYS)) {
@@ -222,7 +224,7 @@ bool DefaultsFile::moveAside() const
             moved = fs::exists(aside, error) || error ? -1 : ::rename(m_file.c_str(), aside.c_str());
         }
         if (moved == 0) {
-            debugLog("user defaults: unreadable file moved aside to %@", aside.string());
+            debugLog("user defaults: unreadable file moved aside to %@", aside);
             return true;
         }
     }
