@@ -47,7 +47,8 @@ public:
     bool removeObjectForKey(const std::string& key);
 
     // Writes pending changes now. Changes are written as they happen, so this only retries a
-    // write that failed. Returns whether the file on disk matches memory.
+    // write that failed or found the file locked. Returns whether every change made here is on
+    // disk. The platform calls it when the app leaves the screen and when it ends.
     bool synchronize();
 
     // Forgets what is in memory; the next access reads the file again, as a fresh process would.
