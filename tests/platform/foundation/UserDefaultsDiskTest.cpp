@@ -9,7 +9,6 @@
 
 #include <dlfcn.h>
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -115,6 +114,45 @@ extern "C" ssize_t read(int fd, void* buffer, size_t size)
 
 namespace {
 
+// While set, no regular file in this folder may grow, as on a disk with no free block left (the
+// slack of a file's last block aside); where the test cannot mount a small disk of its own.
+std::atomic<bool> noGrowthArmed { false };
+std::string noGrowthFolder;
+
+bool refusesGrowth(int fd, off_t offset, size_t size)
+{
+    if (!noGrowthArmed)
+        return false;
+    struct stat status {};
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || offset + static_cast<off_t>(size) <= status.st_size)
+        return false;
+    return pathOfDescriptor(fd).starts_with(noGrowthFolder + "/");
+}
+
+}
+
+extern "C" ssize_t write(int fd, const void* buffer, size_t size)
+{
+    static auto real = reinterpret_cast<ssize_t (*)(int, const void*, size_t)>(::dlsym(RTLD_NEXT, "write"));
+    if (refusesGrowth(fd, noGrowthArmed ? ::lseek(fd, 0, SEEK_CUR) : 0, size)) {
+        errno = ENOSPC;
+        return -1;
+    }
+    return real(fd, buffer, size);
+}
+
+extern "C" ssize_t pwrite(int fd, const void* buffer, size_t size, off_t offset)
+{
+    static auto real = reinterpret_cast<ssize_t (*)(int, const void*, size_t, off_t)>(::dlsym(RTLD_NEXT, "pwrite"));
+    if (refusesGrowth(fd, offset, size)) {
+        errno = ENOSPC;
+        return -1;
+    }
+    return real(fd, buffer, size, offset);
+}
+
+namespace {
+
 std::string readFile(const std::filesystem::path& path)
 {
     std::ifstream in(path, std::ios::binary);
@@ -139,26 +177,36 @@ void signIn(UserDefaults& defaults)
     ASSERT_TRUE(defaults.setObject("1", "isLogin"));
 }
 
-// A small tmpfs over the data folder, filled to the last byte; skipped where it cannot be mounted.
+// A small tmpfs over the data folder, filled to the last byte (where it cannot be mounted, nothing
+// is), or a folder in which no file may grow.
 class FullDisk {
 public:
-    explicit FullDisk(const std::filesystem::path& folder)
+    enum class Kind { SmallDisk, NoGrowth };
+    FullDisk(const std::filesystem::path& folder, Kind kind)
         : m_folder(folder)
+        , m_kind(kind)
     {
-        m_mounted = ::mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=256k,mode=0700") == 0;
+        if (kind == Kind::SmallDisk)
+            m_mounted = ::mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=256k,mode=0700") == 0;
     }
     ~FullDisk()
     {
+        noGrowthArmed = false;
         if (m_mounted)
             ::umount2(m_folder.c_str(), MNT_DETACH);
     }
     FullDisk(const FullDisk&) = delete;
     FullDisk& operator=(const FullDisk&) = delete;
 
-    bool mounted() const { return m_mounted; }
+    bool available() const { return m_kind == Kind::NoGrowth || m_mounted; }
     // Takes every free byte, so that no file can grow and no new one can take a block.
     void fill()
     {
+        if (m_kind == Kind::NoGrowth) {
+            noGrowthFolder = std::filesystem::canonical(m_folder).string();
+            noGrowthArmed = true;
+            return;
+        }
         int fd = ::open((m_folder / "filler").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
         ASSERT_GE(fd, 0);
         const std::string block(4096, 'f');
@@ -175,6 +223,7 @@ public:
 
 private:
     std::filesystem::path m_folder;
+    Kind m_kind;
     bool m_mounted { false };
 };
 
@@ -189,10 +238,15 @@ protected:
     UserDefaults& defaults = UserDefaults::standard();
 };
 
-TEST_F(UserDefaultsDiskTest, ASignOutIsStoredOnAFullDisk)
+class UserDefaultsFullDiskTest : public UserDefaultsDiskTest, public ::testing::WithParamInterface<FullDisk::Kind> { };
+
+INSTANTIATE_TEST_SUITE_P(Disks, UserDefaultsFullDiskTest, ::testing::Values(FullDisk::Kind::SmallDisk, FullDisk::Kind::NoGrowth),
+    [](const auto& info) { return info.param == FullDisk::Kind::SmallDisk ? std::string("SmallDisk") : std::string("NoGrowth"); });
+
+TEST_P(UserDefaultsFullDiskTest, ASignOutIsStoredOnAFullDisk)
 {
-    FullDisk disk(dir.path());
-    if (!disk.mounted())
+    FullDisk disk(dir.path(), GetParam());
+    if (!disk.available())
         GTEST_SKIP() << "no tmpfs can be mounted here: " << std::strerror(errno);
     signIn(defaults);
     disk.fill();
