@@ -10,7 +10,7 @@
 #include "app/VDTabBarViewController.h"
 #include "common/ColorAddition.h"
 #include "common/KelTools.h"
-#include "net/KelHttpRequest.h"
+#include "common/ServerAction.h"
 #include "net/MD5.h"
 #include "net/ReplyEnvelope.h"
 
@@ -151,25 +151,20 @@ void VDLoginViewController::loginButtonClick(ui::Control&)
         KelTools::showMessageInBottom("暂无可用网络");
         return;
     }
-    outside::ProgressHUD::showHUDAddedTo(view(), true);
+    // A sign-in is an action like any other: the host stays on this screen until it is answered,
+    // and an accepted one is never dropped.
+    outside::ProgressHUD::dismiss();
+    auto action = ServerAction::begin();
+    if (!action)
+        return;
     std::string path = accountQuery("user/memberlogin",
         { { "phone", phoneNumTF->text() }, { "pwd", MD5(MD5(passwordTF->text())) } });
-    std::weak_ptr<VDLoginViewController> weak = self<VDLoginViewController>();
-    KelHttpRequest::get(
-        path, fnd::Value(),
-        [weak](const fnd::Value& reply) {
-            if (auto screen = weak.lock())
-                screen->loginReplied(reply);
-        },
-        [weak](const http::Error& error) {
-            if (auto screen = weak.lock())
-                screen->loginFailed(error);
-        });
+    action->get(path, self<VDLoginViewController>(), &VDLoginViewController::loginReplied,
+                &VDLoginViewController::loginFailed);
 }
 
 void VDLoginViewController::loginReplied(const fnd::Value& reply)
 {
-    outside::ProgressHUD::hideHUDForView(*view(), false);
     std::string code = ReplyEnvelope::errorcode(reply);
     // A success that names no user is no sign-in: it ends as any other refused login.
     auto user = code == ErrorCode::Ok ? VDUserModel::signedInFrom(ReplyEnvelope::result(reply)) : nullptr;
@@ -196,9 +191,8 @@ void VDLoginViewController::loginReplied(const fnd::Value& reply)
     }
 }
 
-void VDLoginViewController::loginFailed(const http::Error&)
+void VDLoginViewController::loginFailed()
 {
-    outside::ProgressHUD::hideHUDForView(*view(), false);
     KelTools::showMessageInBottom("网络不稳定，请重试");
 }
 

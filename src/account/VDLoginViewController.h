@@ -4,7 +4,6 @@
 
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Value.h"
-#include "platform/http/HttpClient.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TextField.h"
@@ -53,5 +52,5 @@ private:
     void forgetPasswordButtonClick(ui::Control& sender);
     void registerButtonClick(ui::Control& sender);
     void loginReplied(const fnd::Value& reply);
-    void loginFailed(const http::Error& error);
+    void loginFailed();
 };

@@ -62,11 +62,16 @@ std::optional<std::string> recordUid(const fnd::Value& result)
     if (uid == result.end() || !(uid->is_string() || uid->is_number()))
         return std::nullopt;
     std::string text = fnd::describe(*uid);
-    if (text.empty())
+    if (!VDUserModel::isUsableUid(text))
         return std::nullopt;
     return text;
 }
 
+}
+
+bool VDUserModel::isUsableUid(const StringValue& uid)
+{
+    return uid && uid->find_first_not_of(" \t\r\n\f\v") != std::string::npos;
 }
 
 size_t VDUserModel::maxBytes(std::string_view key)
@@ -126,7 +131,13 @@ std::shared_ptr<VDUserModel> VDUserModel::restoreFromUserDefaults()
     if (!data)
         return nullptr;
     auto user = unarchive(*data);
-    if (!user)
+    if (!user) {
         fnd::debugLog("userModel in the user defaults is not a user archive; starting signed out");
+        return nullptr;
+    }
+    if (!isUsableUid(user->uid)) {
+        fnd::debugLog("userModel in the user defaults names no user; starting signed out");
+        return nullptr;
+    }
     return user;
 }

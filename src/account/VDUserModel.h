@@ -42,8 +42,12 @@ public:
     // Whether `text` fits the property `key`.
     static bool fits(std::string_view key, std::string_view text);
 
+    // Whether `uid` names a user: there is one and it holds more than blanks. Every record the app
+    // signs in with (a reply's, or the one stored at the last run) passes this one test.
+    static bool isUsableUid(const StringValue& uid);
+
     // The user a sign-in reply's "result" names, or nullptr when it names none: not an object, or
-    // a "uid" that is missing, empty, null or structured. Signing in with such a record would
+    // a "uid" that is missing, empty, blank, null or structured. Signing in with such a record would
     // send every later request for nobody. A record with a member longer than its property takes
     // is refused the same way: stored, it would take every setting down with it at the next start.
     static std::shared_ptr<VDUserModel> signedInFrom(const fnd::Value& result);
@@ -58,7 +62,8 @@ public:
     // Writes this whole record into the user defaults under "userModel". False when the defaults
     // could not be written to disk: the record then lives only until the app quits.
     bool archiveToUserDefaults() const;
-    // The record archived under "userModel", or nullptr when there is none or it is unreadable.
+    // The record archived under "userModel", or nullptr when there is none, it is unreadable or it
+    // names no user (see isUsableUid): the app then starts signed out.
     static std::shared_ptr<VDUserModel> restoreFromUserDefaults();
     // What the login and the registration say when the record could not be stored: the user is
     // signed in until the app quits, then signed out.

@@ -157,7 +157,7 @@ void VDPlayAVideoViewController::resumeVideo()
         return;
     if (auto media = player->player())
         media->play();
-    player->danmakuView()->start();
+    player->startDanmakuIfPlaying();
     if (videoInfoCell->switchDanmku->isOn())
         player->danmakuView()->setHidden(true);
 }

@@ -128,6 +128,9 @@ private:
 
     void commentListReplied(const fnd::Value& reply);
     void commentListFailed();
+    // No list to be had: the overlay is made ready all the same, or the comments the user posts
+    // would never fly.
+    void prepareDanmakuWithoutList();
     void commentReplied(const fnd::Value& reply, const std::string& text);
     void commentSent();
     void likeAnswered(AcceptedValue<Likes>::Ticket ticket, const Likes& sent, bool accepted);

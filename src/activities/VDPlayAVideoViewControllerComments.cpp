@@ -112,6 +112,7 @@ void VDPlayAVideoViewController::loadCommentData()
 {
     if (AppDelegate::isOffline()) {
         KelTools::showMessageInBottom("暂无可用网络，请检查后重试");
+        prepareDanmakuWithoutList();
         return;
     }
     m_listLikesTicket = m_serverLikes.ask();
@@ -133,8 +134,11 @@ void VDPlayAVideoViewController::loadCommentData()
 void VDPlayAVideoViewController::commentListFailed()
 {
     KelTools::showMessageInBottom("评论数据加载失败");
-    // Without a list the overlay is made ready all the same, or the comments the user posts
-    // would never fly.
+    prepareDanmakuWithoutList();
+}
+
+void VDPlayAVideoViewController::prepareDanmakuWithoutList()
+{
     if (player)
         player->danmakuView()->prepareDanmakuSources({});
 }

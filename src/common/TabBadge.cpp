@@ -2,19 +2,28 @@
 
 #include "app/AppDelegate.h"
 
+#include "platform/foundation/DecimalNumber.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/TabBarItem.h"
 #include "platform/ui/Window.h"
 
-#include <algorithm>
+#include <string_view>
 
 std::optional<std::string> TabBadge::forCount(const std::string& count)
 {
-    const bool digits = !count.empty() && std::all_of(count.begin(), count.end(), [](char c) { return c >= '0' && c <= '9'; });
-    const auto first = count.find_first_not_of('0');
-    if (!digits || first == std::string::npos)
+    // Read as every number the server sends is read; a count is a whole number, written with or
+    // without a fraction of zeros ("5", "5.0").
+    const fnd::DecimalNumber number = fnd::DecimalNumber::leading(count);
+    if (!number.found() || number.isNegative() || number.hasExponent())
         return std::nullopt;
-    return count.substr(first);
+    const std::string_view fraction = number.fractionDigits();
+    if (fraction.find_first_not_of('0') != std::string_view::npos)
+        return std::nullopt;
+    const std::string_view digits = number.integerDigits();
+    const auto first = digits.find_first_not_of('0');
+    if (first == std::string_view::npos)
+        return std::nullopt;
+    return std::string(digits.substr(first));
 }
 
 std::string TabBadge::raised(const std::optional<std::string>& badge)

@@ -199,12 +199,14 @@ void VDMyselfViewController::memberChangeReplied(const fnd::Value& reply)
     const fnd::Value empty = fnd::Value::object();
     const fnd::Value& members = result.is_object() ? result : empty;
 
-    // Only a number or a text is a count; anything else would show as a badge of its own.
+    // Only a number or a text is a count; anything else would show as a badge of its own. The
+    // bubble and the tab's badge show the same count, read once.
     const bool counted = members.contains("noReadNum")
         && (members["noReadNum"].is_number() || members["noReadNum"].is_string());
-    newsCount = counted ? fnd::describe(members["noReadNum"]) : "0";
+    const auto count = counted ? badgeForCount(fnd::describe(members["noReadNum"])) : std::nullopt;
+    newsCount = count.value_or("0");
     if (auto navigation = navigationController())
-        navigation->tabBarItem()->setBadgeValue(badgeForCount(newsCount));
+        navigation->tabBarItem()->setBadgeValue(count);
     // A balance that is no amount leaves the one shown: no figure is made up from it.
     if (auto balance = moneyText(members.contains("wallet") ? members["wallet"] : fnd::Value()))
         money = balance;
@@ -274,7 +276,7 @@ std::shared_ptr<ui::TableViewCell> VDMyselfViewController::cellForRow(ui::TableV
         cell->titleLab->setFont(ui::Font::system(16));
         cell->headImg->setImage(ui::Image::named("消息"));
         cell->countLabel->setText(newsCount);
-        cell->countLabel->setHidden(stringIntegerValue(newsCount) < 1);
+        cell->countLabel->setHidden(!badgeForCount(newsCount));
         cell->setNeedsLayout();
         return cell;
     }

@@ -19,19 +19,23 @@ void VDProfileRequests::uploadHeadImage(const std::shared_ptr<ui::Image>& image,
     }
     static unsigned latestUpload = 0;
     const unsigned upload = ++latestUpload;
+    // The picture goes out as this user's; its reply is about this user alone.
+    auto sender = AppDelegate::shared()->userModel;
+    const XXBasicModel::StringValue senderUid = sender ? sender->uid : std::nullopt;
     VDUploadRequest::uploadHeadImage(
         *image,
-        [done, upload](const fnd::Value& reply) {
-            if (upload != latestUpload) {
+        [done, upload, senderUid](const fnd::Value& reply) {
+            auto user = AppDelegate::shared()->userModel;
+            // Another host signed in meanwhile (or nobody is): the new avatar is not theirs.
+            if (upload != latestUpload || !user || user->uid != senderUid) {
                 if (done)
                     done(Result::Superseded);
                 return;
             }
-            auto user = AppDelegate::shared()->userModel;
             const bool taken = ReplyEnvelope::isOk(reply) && reply.is_object() && reply.contains("headpic")
                 && reply["headpic"].is_string()
                 && VDUserModel::fits("headpic", reply["headpic"].get_ref<const std::string&>());
-            if (taken && user) {
+            if (taken) {
                 user->headpic = reply["headpic"].get<std::string>();
                 user->archiveToUserDefaults();
             }

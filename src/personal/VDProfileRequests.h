@@ -15,7 +15,8 @@ class Image;
 // when the server took the change.
 class VDProfileRequests {
 public:
-    // Superseded: an avatar picked later is on its way, so this one's reply changes nothing.
+    // Superseded: an avatar picked later is on its way, or the host who sent this one is no longer
+    // the one signed in, so this one's reply changes nothing.
     enum class Result { Saved, Refused, Failed, Superseded };
     using Done = std::function<void(Result)>;
 
@@ -36,8 +37,9 @@ public:
         chooser->show(screen);
     }
     // The avatar as PNG through the upload host; the reply's "headpic" becomes the user's, unless
-    // another avatar was sent after this one: the host's latest pick is the avatar, whatever
-    // order the replies come in.
+    // another avatar was sent after this one (the host's latest pick is the avatar, whatever
+    // order the replies come in) or another user has signed in since it was sent (it changes
+    // only the user who sent it).
     static void uploadHeadImage(const std::shared_ptr<ui::Image>& image, Done done);
     // Nickname and sex ("1" woman, "0" man) as a server action; the typed nickname goes out
     // escaped on its own.

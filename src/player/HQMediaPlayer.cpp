@@ -245,8 +245,15 @@ void HQMediaPlayer::canPlay()
     setPlayState(playing);
     // The screen pauses the picture while a comment is typed, and a buffering wait pauses it
     // until enough has loaded: whoever plays it again starts the comments.
-    if (m_player && m_player->rate() > 0)
-        m_danmakuView->start();
+    startDanmakuIfPlaying();
+}
+
+void HQMediaPlayer::startDanmakuIfPlaying()
+{
+    if (m_failed || !m_player || m_player->rate() <= 0 || !m_playerItme
+        || m_playerItme->status() != media::PlayerItemStatus::ReadyToPlay)
+        return;
+    m_danmakuView->start();
 }
 
 double HQMediaPlayer::availableDuration() const
@@ -291,7 +298,7 @@ void HQMediaPlayer::bufferingSomeSecond()
         if (view->isLoadedAhead()) {
             view->setPlayState(playing);
             view->m_player->play();
-            view->m_danmakuView->start();
+            view->startDanmakuIfPlaying();
         } else {
             view->bufferingSomeSecond();
         }
@@ -400,7 +407,8 @@ void HQMediaPlayer::startAction(ui::Control& button)
         if (m_player)
             m_player->play();
         setPlayState(playing);
-        m_danmakuView->start();
+        // After a failure the picture stands still: no comment flies over it.
+        startDanmakuIfPlaying();
     } else {
         if (m_player)
             m_player->pause();
@@ -423,7 +431,7 @@ void HQMediaPlayer::appDidEnterPlayGround()
         return;
     if (m_player)
         m_player->play();
-    m_danmakuView->start();
+    startDanmakuIfPlaying();
 }
 
 void HQMediaPlayer::listeningRotating()
@@ -543,13 +551,13 @@ float HQMediaPlayer::danmakuViewGetPlayTime(DanmakuView&)
 
 bool HQMediaPlayer::danmakuViewIsBuffering(DanmakuView&)
 {
-    return m_playState == buffering;
+    // An item that failed waits for nothing: its comments stop with the picture.
+    return m_playState == buffering && !m_failed;
 }
 
 void HQMediaPlayer::danmakuViewPerpareComplete(DanmakuView& view)
 {
-    if (m_isPauseByUser || m_failed || m_playState != playing || !m_player || m_player->rate() <= 0 || !m_playerItme
-        || m_playerItme->status() != media::PlayerItemStatus::ReadyToPlay)
+    if (m_isPauseByUser || m_playState != playing || &view != m_danmakuView.get())
         return;
-    view.start();
+    startDanmakuIfPlaying();
 }

@@ -44,6 +44,10 @@ public:
     void setVideoURL(const std::string& url);
     // The play button: toggles play and pause.
     void startAction(ui::Control& button);
+    // Starts the bullet comments, but only while the picture really moves: the item is ready,
+    // has not failed, and the player runs. Otherwise they stay still; the item's own ready event
+    // starts them once it can play.
+    void startDanmakuIfPlaying();
 
     const std::shared_ptr<HQMediaPlayerMaskView>& maskView() const { return m_maskView; }
     const std::shared_ptr<DanmakuView>& danmakuView() const { return m_danmakuView; }

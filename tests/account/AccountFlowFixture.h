@@ -81,7 +81,7 @@ protected:
     // "result" out).
     static constexpr const char* resultsWithoutUser[] = {
         "", "null", "[]", R"([{"uid":"10086"}])", "{}", R"({"phone":"13800138000","nickname":"小薇主播"})",
-        R"({"uid":null})", R"({"uid":""})", R"({"uid":{"id":"10086"}})", R"({"uid":["10086"]})", R"("10086")", "true",
+        R"({"uid":null})", R"({"uid":""})", R"({"uid":"   "})", R"({"uid":" \t\n"})", R"({"uid":{"id":"10086"}})", R"({"uid":["10086"]})", R"("10086")", "true",
     };
     static std::string okReplyWith(const std::string& result)
     {

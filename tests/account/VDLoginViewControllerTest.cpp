@@ -1,6 +1,7 @@
 #include "AccountFlowFixture.h"
 
 #include "account/VDLoginViewController.h"
+#include "common/ServerAction.h"
 
 #include "platform/foundation/Value.h"
 #include "support/HeldDefaultsLock.h"
@@ -138,6 +139,57 @@ TEST_F(LoginTest, TheSpinnerBlocksTheScreenWhileTheLoginRuns)
     EXPECT_EQ(server().requestsTo("user/memberlogin").size(), 1u);
     EXPECT_EQ(std::string(root()->className()), "VDTabBarViewController");
     EXPECT_EQ(AppDelegate::shared()->userModel->uid, "7");
+}
+
+TEST_F(LoginTest, WhileTheSignInIsOutNothingLeavesTheScreenAndTheAcceptanceSignsIn)
+{
+    server().setReplyJson("user/getUserInfo",
+                          { { "errorcode", "00000:ok" }, { "result", { { "uid", "10086" }, { "nickname", "小薇主播" } } } });
+    driver.hold("user/memberlogin");
+    retype("phoneNumTF", "13800138000");
+    retype("passwordTF", "abcdef");
+    driver.tap("#loginButton");
+    driver.settle();
+    EXPECT_TRUE(driver.hud().shown);
+    EXPECT_THROW(driver.back(), vt::DriverError) << "the back control is covered";
+    EXPECT_THROW(driver.swipeBack(), vt::DriverError) << "the swipe back is refused";
+    EXPECT_THROW(driver.tap("#loginButton"), vt::DriverError);
+    driver.settle();
+    EXPECT_EQ(driver.topClass(), "VDLoginViewController");
+    EXPECT_EQ(server().requestsTo("user/memberlogin").size(), 1u);
+
+    driver.release("user/memberlogin");
+    driver.settle();
+    driver.advance(0.5);
+    EXPECT_STREQ(root()->className(), "VDTabBarViewController");
+    ASSERT_TRUE(AppDelegate::shared()->userModel);
+    EXPECT_EQ(AppDelegate::shared()->userModel->uid, "10086");
+    auto stored = VDUserModel::restoreFromUserDefaults();
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->uid, "10086");
+    EXPECT_FALSE(ServerAction::isRunning());
+    EXPECT_FALSE(driver.hud().shown) << "the cover lifts with the reply";
+}
+
+TEST_F(LoginTest, AnAcceptedSignInWhoseScreenWentIsNotDropped)
+{
+    server().setReplyJson("user/getUserInfo",
+                          { { "errorcode", "00000:ok" }, { "result", { { "uid", "10086" }, { "nickname", "小薇主播" } } } });
+    driver.hold("user/memberlogin");
+    retype("phoneNumTF", "13800138000");
+    retype("passwordTF", "abcdef");
+    driver.tap("#loginButton");
+    driver.settle();
+    // Something else than the host took the screen away meanwhile.
+    std::dynamic_pointer_cast<ui::NavigationController>(root())->popToRootViewController(false);
+    driver.settle();
+    driver.release("user/memberlogin");
+    driver.settle();
+    driver.advance(0.5);
+    EXPECT_STREQ(root()->className(), "VDTabBarViewController");
+    ASSERT_TRUE(AppDelegate::shared()->userModel);
+    EXPECT_EQ(AppDelegate::shared()->userModel->uid, "10086");
+    EXPECT_FALSE(ServerAction::isRunning());
 }
 
 TEST_F(LoginTest, EveryReplyCodeHasItsMessageAndLeavesTheScreenAsItWas)

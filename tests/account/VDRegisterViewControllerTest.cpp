@@ -151,6 +151,31 @@ TEST_F(RegisterTest, SuccessSignsInAndOpensTheFirstProfile)
     EXPECT_EQ(navigation->viewControllers().size(), 3u);
 }
 
+TEST_F(RegisterTest, WhileTheRegistrationIsOutNothingLeavesTheScreenAndTheAcceptanceSignsIn)
+{
+    requestCode("13800138000");
+    retype("codeTF", "123456");
+    retype("passwordTF", "abcdef");
+    driver.hold("user/register");
+    driver.tap("#registerAndLoginBtn");
+    driver.settle();
+    EXPECT_TRUE(driver.hud().shown);
+    EXPECT_THROW(driver.back(), vt::DriverError) << "the back control is covered";
+    EXPECT_THROW(driver.swipeBack(), vt::DriverError) << "the swipe back is refused";
+    EXPECT_THROW(driver.tap("#registerAndLoginBtn"), vt::DriverError);
+    driver.settle();
+    EXPECT_EQ(driver.topClass(), "VDRegisterViewController");
+    EXPECT_EQ(server().requestsTo("user/register").size(), 1u);
+
+    driver.release("user/register");
+    driver.settle();
+    driver.advance(0.5);
+    ASSERT_TRUE(AppDelegate::shared()->userModel);
+    EXPECT_EQ(AppDelegate::shared()->userModel->uid, "10086");
+    EXPECT_EQ(driver.topClass(), "VDSettingUserBasicInfoViewController");
+    EXPECT_FALSE(driver.hud().shown) << "the cover lifts with the reply";
+}
+
 TEST_F(RegisterTest, ARecordThatCannotBeStoredIsReported)
 {
     requestCode("13800138000");

@@ -109,7 +109,7 @@ TEST_F(VDUserModelTest, SurvivesTheUserDefaultsFileAndAFreshProcess)
     partial.uid = "7";
     partial.phone = "13800138000";
     partial.truename = "";   // empty stays empty, not absent
-    for (const VDUserModel& original : { fullUser(), partial, VDUserModel() }) {
+    for (const VDUserModel& original : { fullUser(), partial }) {
         original.archiveToUserDefaults();
         UserDefaults::resetForTesting();   // what a new launch sees: only the file
 
@@ -137,6 +137,8 @@ TEST_F(VDUserModelTest, NoArchiveOrAnUnreadableOneStartsSignedOut)
           [] { UserDefaults::standard().setData({ 'g', 'a', 'r', 'b' }, VDDefaultsKey::userModel); } },
         { "a string instead of data",
           [] { UserDefaults::standard().setObject("7", VDDefaultsKey::userModel); } },
+        // A record that names nobody signs nobody in.
+        { "a record without a uid", [] { VDUserModel().archiveToUserDefaults(); } },
     };
     for (const auto& [label, prepare] : cases) {
         SCOPED_TRACE(label);

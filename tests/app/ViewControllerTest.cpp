@@ -7,6 +7,7 @@
 #include "app/ViewController.h"
 #include "common/TOVCurveProgressView.h"
 
+#include "platform/foundation/KeyedArchiver.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/PageControl.h"
@@ -221,4 +222,52 @@ TEST_F(ViewControllerTest, StartsTheNetworkMonitor)
     http::Reachability::shared().simulate(http::ReachabilityStatus::NotReachable);
     turn();
     EXPECT_EQ(AppDelegate::shared()->netState, "0");
+}
+
+TEST_F(ViewControllerTest, AStoredRecordThatNamesNoUserStartsSignedOut)
+{
+    // The "uid" of a record stored at an earlier run, as the archive holds it (nullopt: left out).
+    struct Case {
+        const char* name;
+        std::optional<fnd::Value> uid;
+        bool signedIn;
+    };
+    const Case cases[] = {
+        { "a user", fnd::Value("10086"), true },
+        { "missing", std::nullopt, false },
+        { "empty", fnd::Value(""), false },
+        { "blanks", fnd::Value("   "), false },
+        { "tab and newline", fnd::Value("\t\n"), false },
+        { "null", fnd::Value(nullptr), false },
+        { "a list", fnd::Value::array({ "10086" }), false },
+        { "an object", fnd::Value { { "id", "10086" } }, false },
+        { "a number", fnd::Value(10086), false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto& defaults = fnd::UserDefaults::standard();
+        setDefault(VDDefaultsKey::isNewDownlod, version);
+        setDefault(VDDefaultsKey::isLogin, "1");
+        fnd::Value record = { { "phone", "13800138000" }, { "nickname", "小薇主播" } };
+        if (c.uid)
+            record["uid"] = *c.uid;
+        const std::string archive = fnd::Value { { "$archiver", fnd::KeyedArchiver::kArchiverName },
+                                                 { "$version", fnd::KeyedArchiver::kVersion },
+                                                 { "root", record } }
+                                        .dump();
+        defaults.setData(std::vector<uint8_t>(archive.begin(), archive.end()), VDDefaultsKey::userModel);
+        launch();
+        EXPECT_EQ(rootClass(), c.signedIn ? "VDTabBarViewController" : "NavigationController");
+        if (c.signedIn) {
+            ASSERT_TRUE(AppDelegate::shared()->userModel);
+            EXPECT_EQ(AppDelegate::shared()->userModel->uid, "10086");
+        } else {
+            EXPECT_FALSE(AppDelegate::shared()->userModel) << "no user to send anything for";
+            auto navigation = std::dynamic_pointer_cast<ui::NavigationController>(root());
+            ASSERT_TRUE(navigation);
+            EXPECT_TRUE(std::dynamic_pointer_cast<VDChooseLoginOrRegisterViewController>(navigation->topViewController()));
+        }
+        AppMain::shutdown();
+        fnd::RunLoop::main().reset();
+    }
 }

@@ -14,7 +14,16 @@ TEST(TabBadgeTest, OnlyAPositiveCountShows)
         { "-3", std::nullopt },
         { "", std::nullopt },
         { "2.5", std::nullopt },
-        { " 5", std::nullopt },
+        // Read as the app reads every number: blanks before it, a sign and a fraction of zeros.
+        { " 5", "5" },
+        { "+5", "5" },
+        { "5.0", "5" },
+        { "5.00", "5" },
+        { "05.0", "5" },
+        { "0.0", std::nullopt },
+        { "-0", std::nullopt },
+        { "1e3", std::nullopt },
+        { ".5", std::nullopt },
         { "<null>", std::nullopt },
     };
     for (const auto& [count, badge] : cases)
@@ -33,6 +42,7 @@ TEST(TabBadgeTest, RaisingNeverOverflows)
         { "99999999999999999999", "100000000000000000000" },
         { "-3", "1" },
         { "abc", "1" },
+        { "5.0", "6" },
     };
     for (const auto& [badge, raised] : cases)
         EXPECT_EQ(TabBadge::raised(badge), raised) << badge.value_or("none");

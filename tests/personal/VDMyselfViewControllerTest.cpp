@@ -107,6 +107,41 @@ TEST_F(MyselfTest, CountAndBalanceFollowEachReply)
     }
 }
 
+TEST_F(MyselfTest, TheBubbleAndTheBadgeReadTheCountAlike)
+{
+    // "noReadNum" as the server may write it, and the count both show (none: neither shows).
+    const std::pair<fnd::Value, std::optional<std::string>> cases[] = {
+        { "5", "5" },
+        { 5, "5" },
+        { "5.0", "5" },
+        { 5.0, "5" },
+        { "5.00", "5" },
+        { "007", "7" },
+        { " 5", "5" },
+        { "+5", "5" },
+        { "123456789012345678901234567890", "123456789012345678901234567890" },
+        { "0", std::nullopt },
+        { "0.0", std::nullopt },
+        { 0.0, std::nullopt },
+        { "2.5", std::nullopt },
+        { "-3", std::nullopt },
+        { "1e3", std::nullopt },
+        { "abc", std::nullopt },
+        { "", std::nullopt },
+    };
+    openPersonalTab();
+    for (const auto& [count, shown] : cases) {
+        SCOPED_TRACE(count.dump());
+        memberChange({ { "noReadNum", count }, { "wallet", 1 } });
+        refresh();
+        EXPECT_EQ(badge(), shown);
+        ASSERT_EQ(bubbleShows(), shown.has_value());
+        if (shown) {
+            EXPECT_EQ(bubble()->text(), *shown);
+        }
+    }
+}
+
 TEST_F(MyselfTest, TheBalanceHandedOnIsTheOneShownCutToCents)
 {
     // 49.999 yuan are not 50: the balance screen and the withdrawal form read 49.99 and refuse

@@ -277,6 +277,47 @@ TEST_F(FirstProfileTest, TheSaveWaitsForARunningUpload)
     EXPECT_STREQ(root()->className(), "VDTabBarViewController");
 }
 
+TEST_F(FirstProfileTest, AnAvatarAnsweredAfterAnotherHostSignedInChangesOnlyItsSender)
+{
+    // 10086 picks an avatar; its upload is held while the host goes back and signs in as 20000.
+    driver.hold("upload/modifyHead");
+    startPicking(picture);
+    driver.settle();
+    ASSERT_EQ(server().requestsTo("upload/modifyHead").size(), 1u);
+    EXPECT_EQ(server().requestsTo("upload/modifyHead")[0].fields.at("uid"), "10086");
+    ASSERT_TRUE(driver.back());
+    driver.settle();
+    ASSERT_TRUE(driver.back());
+    driver.settle();
+    driver.advance(0.5);
+    ASSERT_EQ(driver.topClass(), "VDChooseLoginOrRegisterViewController");
+
+    const nlohmann::json other = { { "uid", "20000" }, { "phone", "13900139000" }, { "nickname", "阿杰" },
+                                   { "headpic", "http://x/20000.png" } };
+    server().setReplyJson("user/memberlogin", { { "errorcode", "00000:ok" }, { "result", other } });
+    server().setReplyJson("user/getUserInfo", { { "errorcode", "00000:ok" }, { "result", other } });
+    tapAndSettle("登录");
+    retype("phoneNumTF", "13900139000");
+    retype("passwordTF", "abcdef");
+    tapAndSettle("#loginButton");
+    driver.settle();
+    ASSERT_STREQ(root()->className(), "VDTabBarViewController");
+    ASSERT_EQ(AppDelegate::shared()->userModel->uid, "20000");
+
+    driver.release("upload/modifyHead");
+    driver.settle();
+    driver.advance(0.5);
+    auto user = AppDelegate::shared()->userModel;
+    ASSERT_TRUE(user);
+    EXPECT_EQ(user->uid, "20000");
+    EXPECT_EQ(user->headpic, "http://x/20000.png") << "10086's picture is not 20000's";
+    auto stored = VDUserModel::restoreFromUserDefaults();
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->uid, "20000");
+    EXPECT_EQ(stored->headpic, "http://x/20000.png");
+    EXPECT_FALSE(driver.sees("头像上传失败，请重新设置"));
+}
+
 TEST_F(FirstProfileTest, RefusedAndFailedSaves)
 {
     pickAvatar();

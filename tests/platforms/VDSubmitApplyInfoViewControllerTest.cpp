@@ -5,6 +5,7 @@
 #include "common/ColorAddition.h"
 #include "platforms/VDChooseTypeTableViewCell.h"
 
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/TabBarItem.h"
@@ -234,6 +235,21 @@ TEST_F(ApplicationFormTest, AnUnchangedRecordOnlyApplies)
     ASSERT_TRUE(success);
     EXPECT_EQ(success->platformName, "桔灯直播");
     EXPECT_EQ(personalTab()->badgeValue(), "1");
+}
+
+TEST_F(ApplicationFormTest, AnUnreadCountWrittenWithAFractionIsRaisedFromItsValue)
+{
+    server().setReplyJson("user/getMemberChange",
+                          { { "errorcode", "00000:ok" }, { "result", { { "noReadNum", "5.0" }, { "wallet", "1" } } } });
+    fnd::NotificationCenter::defaultCenter().post("needToReload");
+    driver.settle();
+    ASSERT_EQ(personalTab()->badgeValue(), "5");
+    completePhotos();
+    driver.tap("#submitButton");
+    driver.settle();
+    driver.advance(0.5);
+    ASSERT_EQ(driver.topClass(), "VDApplySuccessViewController");
+    EXPECT_EQ(personalTab()->badgeValue(), "6");
 }
 
 TEST_F(ApplicationFormTest, AChangedRecordIsSavedWithEveryValueEscapedThenApplied)

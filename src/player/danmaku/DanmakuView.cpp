@@ -106,10 +106,14 @@ void DanmakuView::prepareDanmakuSources(std::vector<std::shared_ptr<DanmakuSourc
             m_measuredGeneration = m_listGeneration;
             m_measuredUntil = until;
             m_isPrepared = true;
-            if (auto delegate = m_delegate.lock())
-                delegate->danmakuViewPerpareComplete(*this);
             if (!m_sent.empty())
                 mergeSent();
+            // Running all along (a list replaced while the video played): the waiting comments
+            // show now; otherwise they do when the overlay starts.
+            if (m_isPlaying)
+                sendWaiting();
+            if (auto delegate = m_delegate.lock())
+                delegate->danmakuViewPerpareComplete(*this);
         });
     });
 }
@@ -145,6 +149,7 @@ void DanmakuView::resume()
     if (m_isPlaying || !m_isPrepared)
         return;
     m_isPlaying = true;
+    sendWaiting();
     if (m_timer)
         return;
     // Common modes: comments keep flying while the user scrolls the page under the video.
@@ -274,7 +279,28 @@ void DanmakuView::sendDanmakuSource(const std::shared_ptr<DanmakuSource>& source
     if (!model)
         return;
     model->isSelfID = m_configuration->isShowLineWhenSelf;
+    if (!m_isPrepared) {
+        m_waiting.push_back(std::move(model));
+        return;
+    }
     m_sent.push_back(std::move(model));
+    mergeSent();
+}
+
+void DanmakuView::sendWaiting()
+{
+    if (m_waiting.empty())
+        return;
+    auto delegate = m_delegate.lock();
+    const float now = delegate ? delegate->danmakuViewGetPlayTime(*this) : m_danmakuTime.time;
+    for (auto& model : m_waiting) {
+        // Its moment went by before there was a list to show it in: it shows now, timed as a
+        // comment posted now (a second ahead, which the next tick admits at once).
+        if (model->time < now)
+            model->time = now + postedLead;
+        m_sent.push_back(std::move(model));
+    }
+    m_waiting.clear();
     mergeSent();
 }
 

@@ -31,7 +31,8 @@ class DanmakuTextMeasurer;
 // Lists are replaced whole. Each install counts as a new generation: a background result that
 // was computed from an older list is merged into the newer one (posted comments) or dropped (a
 // refilter), so a comment the user posts is never lost to a race. Posted comments also survive
-// a later preparation of the list.
+// a later preparation of the list. A comment posted before the list is ready waits for the
+// overlay to start: one whose moment went by meanwhile is shown then, as if posted at that moment.
 //
 // Laying out a comment's text is the costly part of admitting it, so the texts of the comments
 // of the next few seconds are measured on the global queue ahead of time (the preparation does
@@ -46,6 +47,9 @@ public:
     // second: more than a tick can admit, but not all of a dense video's.
     static constexpr float measureAheadSeconds = 3.0f;
     static constexpr std::size_t measureAheadPerStep = 64;
+    // How far ahead of the play time a waiting comment whose moment went by is timed when the
+    // overlay starts: as a posted comment is, so that the first tick admits it.
+    static constexpr float postedLead = 1.0f;
 
     // The labels go onto this view unless another canvas is given (tests record on their own);
     // the default measurer lays the text out with the app's font. A measurer given here must be
@@ -71,7 +75,7 @@ public:
     void stop();
     // One tick.
     void onTimeCount();
-    // Adds the user's own comment.
+    // Adds the user's own comment. Before the list is prepared it waits for the overlay to start.
     void sendDanmakuSource(const std::shared_ptr<DanmakuSource>& source);
 
     bool isPrepared() const { return m_isPrepared; }
@@ -101,6 +105,8 @@ public:
 private:
     void install(std::shared_ptr<const DanmakuList> list, std::size_t sentCount);
     void mergeSent();
+    // The overlay runs with a prepared list: the comments waiting for it join the sent ones.
+    void sendWaiting();
     void refilterInBackground();
     void measureAhead();
     static std::function<void()> ifAlive(std::weak_ptr<int> alive, std::function<void()> then);
@@ -128,6 +134,8 @@ private:
     // list holds.
     std::vector<std::shared_ptr<DanmakuBaseModel>> m_sent;
     std::size_t m_installedSent = 0;
+    // Own comments sent while no list was prepared, in no list yet (so their time may change).
+    std::vector<std::shared_ptr<DanmakuBaseModel>> m_waiting;
 
     // The list generation whose comments are measured up to m_measuredUntil.
     std::uint64_t m_measuredGeneration = 0;

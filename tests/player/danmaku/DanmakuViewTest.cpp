@@ -406,10 +406,43 @@ TEST_F(ViewTest, SentToAnUnpreparedOverlayIsStoredButDoesNotPlay)
 {
     view->sendDanmakuSource(record(1000, 1));
     queue.runAll();
-    EXPECT_EQ(timesOf(view->danmakus()), (std::vector<float> { 1 }));
     EXPECT_FALSE(view->isPrepared());
     view->start();
     EXPECT_FALSE(view->isPlaying());
+    // Kept until the overlay starts with a list.
+    prepareNow({});
+    view->start();
+    queue.runAll();
+    EXPECT_EQ(timesOf(view->danmakus()), (std::vector<float> { 1 }));
+}
+
+TEST_F(ViewTest, ACommentWhoseMomentWentByBeforeTheOverlayStartedShowsWhenItStarts)
+{
+    // Posted at 3 s, timed at 4 s; the list comes at 15 s, when its moment is long past.
+    player->playTime = 3;
+    view->sendDanmakuSource(record(4000, 1, "mine"));
+    queue.runAll();
+    player->playTime = 15;
+    prepareNow({ record(1000), record(20000) });
+    EXPECT_EQ(timesOf(view->danmakus()), (std::vector<float> { 1, 20 })) << "it waits for the overlay to start";
+    view->start();
+    queue.runAll();
+    EXPECT_EQ(timesOf(view->danmakus()), (std::vector<float> { 1, 15 + DanmakuView::postedLead, 20 }));
+    // The next tick shows it.
+    fnd::RunLoop::main().advance(0.5);
+    ASSERT_EQ(view->renderer().drawArray().size(), 1u);
+    EXPECT_EQ(*view->renderer().drawArray()[0]->text, "mine");
+
+    // One still ahead when the overlay starts keeps its moment.
+    view = makeView();
+    view->setDelegate(player);
+    player->playTime = 3;
+    view->sendDanmakuSource(record(4000, 1, "soon"));
+    player->playTime = 3.5f;
+    prepareNow({});
+    view->start();
+    queue.runAll();
+    EXPECT_EQ(timesOf(view->danmakus()), (std::vector<float> { 4 }));
 }
 
 TEST_F(ViewTest, OverlappingSendsKeepBothComments)
@@ -429,8 +462,10 @@ TEST_F(ViewTest, CommentSentWhileAListIsPreparedIsMergedIntoIt)
 {
     view->prepareDanmakuSources({ record(1000), record(5000) });
     view->sendDanmakuSource(record(3000, 1, "mine"));
-    // The preparation lands first, then the send of the emptied list.
+    // The preparation lands, then the overlay starts and the comment joins the list.
     queue.run(0);
+    queue.runAll();
+    view->start();
     queue.runAll();
     EXPECT_EQ(timesOf(view->danmakus()), (std::vector<float> { 1, 3, 5 }));
 
@@ -449,6 +484,8 @@ TEST_F(ViewTest, CommentSentBeforeTheListArrivesIsKept)
     view->sendDanmakuSource(record(3000, 1, "mine"));
     queue.runAll();
     prepareNow({ record(1000), record(5000) });
+    view->start();
+    queue.runAll();
     EXPECT_EQ(timesOf(view->danmakus()), (std::vector<float> { 1, 3, 5 }));
 }
 
@@ -518,10 +555,14 @@ TEST(DanmakuViewGlobalQueue, PrepareAndSendLandThroughTheMainLoop)
     std::vector<std::shared_ptr<DanmakuSource>> sources;
     for (int i = 0; i < 1000; ++i)
         sources.push_back(record((i * 7919) % 100000));
+    auto player = std::make_shared<FakePlayer>();
+    view->setDelegate(player);
     view->prepareDanmakuSources(sources);
     view->sendDanmakuSource(record(500, 1, "mine"));
     ASSERT_TRUE(fnd::RunLoop::main().settle(20));
     ASSERT_TRUE(view->isPrepared());
+    view->start();
+    ASSERT_TRUE(fnd::RunLoop::main().settle(20));
     EXPECT_EQ(view->danmakus()->size(), 1001u);
     EXPECT_TRUE(std::is_sorted(view->danmakus()->models().begin(), view->danmakus()->models().end(),
                                [](auto& a, auto& b) { return a->time < b->time; }));
