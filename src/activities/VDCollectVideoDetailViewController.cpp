@@ -403,7 +403,7 @@ void VDCollectVideoDetailViewController::converVideoWithSourceUrl(const std::str
     if (std::find(presets.begin(), presets.end(), media::ExportPreset::HighestQuality) == presets.end())
         return;
 
-    m_signUp = ServerAction::begin();
+    m_signUp = ServerAction::begin(ServerData::Messages);
     if (!m_signUp)
         return;
     auto exportDone = m_signUp->hold();
@@ -462,7 +462,7 @@ void VDCollectVideoDetailViewController::uploadVideo(const std::string& videoPat
         return;
     }
     // Sent on its own (not after an export of this screen), the upload is an action of its own.
-    auto action = m_signUp ? m_signUp : ServerAction::begin();
+    auto action = m_signUp ? m_signUp : ServerAction::begin(ServerData::Messages);
     if (!action) {
         outside::ProgressHUD::dismiss();
         removeFile(videoPath);

@@ -225,6 +225,7 @@ void VDDiscoverViewController::videoListReplied(const VideoPaging::Request& requ
     });
     switch (outcome) {
     case VideoPaging::Outcome::Stale:
+    case VideoPaging::Outcome::Outdated:
         return;
     case VideoPaging::Outcome::Filled:
         videoControls.showPage(self<VDDiscoverViewController>(), videos);
@@ -352,11 +353,12 @@ void VDDiscoverViewController::activityListReplied(const ActivityPaging::Request
         activity->setValuesForKeysWithDictionary(element);
         return activity;
     });
-    if (outcome == ActivityPaging::Outcome::Stale)
+    if (outcome == ActivityPaging::Outcome::Stale || outcome == ActivityPaging::Outcome::Outdated)
         return;
     outside::ProgressHUD::hideHUDForView(*tableViewA, true);
     switch (outcome) {
     case ActivityPaging::Outcome::Stale:
+    case ActivityPaging::Outcome::Outdated:
         return;
     case ActivityPaging::Outcome::Filled:
         // The rows change only as the table reloads: it never reads a list that has changed

@@ -7,7 +7,7 @@
 #include "activities/VDVideoCommentModel.h"
 #include "common/CustomShareView.h"
 #include "common/XXBasicViewController.h"
-#include "net/AcceptedValue.h"
+#include "common/FreshRead.h"
 #include "player/HQMediaPlayer.h"
 #include "player/danmaku/DanmakuSource.h"
 
@@ -133,13 +133,22 @@ private:
     void prepareDanmakuWithoutList();
     void commentReplied(const fnd::Value& reply, const std::string& text);
     void commentSent();
-    void likeAnswered(AcceptedValue<Likes>::Ticket ticket, const Likes& sent, bool accepted);
+    void likeAnswered(const FreshRead::Ticket& ticket, int sentIsLike, bool accepted);
+    // The likes a comment list carries, read from its reply.
+    void likesListed(const FreshRead::Ticket& ticket, const fnd::Value& reply);
+    void askLikesAgain();
+    // Shows the likes the server holds: the list's count with the host's like accepted since.
+    void showServerLikes();
     static std::string currentUid();
 
-    // The likes the server last accepted: asked with the comment list and set by each like or
-    // unlike. The screen shows a press at once and, after every answer, what the server holds.
-    AcceptedValue<Likes> m_serverLikes;
-    AcceptedValue<Likes>::Ticket m_listLikesTicket = 0;
+    // The likes as the server holds them: the newest comment list's count, and the host's like
+    // or unlike accepted since that list was asked for. The screen shows a press at once and,
+    // after every answer, what the server holds. A list asked before a like was accepted may not
+    // count it, so its likes are asked for again.
+    FreshRead m_listLikesRead { ServerData::Likes };
+    std::optional<Likes> m_listLikes;
+    FreshRead m_likeAnswers;
+    std::optional<int> m_acceptedLike;
     // Comments posted since the list was last asked for: its answer may not hold them yet.
     std::vector<std::shared_ptr<VDVideoCommentModel>> m_postedSinceListAsked;
 

@@ -115,15 +115,17 @@ void VDPlayAVideoViewController::loadCommentData()
         prepareDanmakuWithoutList();
         return;
     }
-    m_listLikesTicket = m_serverLikes.ask();
+    const auto likesTicket = m_listLikesRead.ask();
     m_postedSinceListAsked.clear();
     std::weak_ptr<VDPlayAVideoViewController> weak = self<VDPlayAVideoViewController>();
     KelHttpRequest::get(
         accountQuery("activity/commentList", { { "uId", currentUid() }, { "vId", text(videoInfo->Id) } }),
         fnd::Value(),
-        [weak](const fnd::Value& reply) {
-            if (auto screen = weak.lock())
+        [weak, likesTicket](const fnd::Value& reply) {
+            if (auto screen = weak.lock()) {
+                screen->likesListed(likesTicket, reply);
                 screen->commentListReplied(reply);
+            }
         },
         [weak](const http::Error&) {
             if (auto screen = weak.lock())
@@ -152,10 +154,6 @@ void VDPlayAVideoViewController::commentListReplied(const fnd::Value& reply)
         return;
     }
     VideoComments list = VideoComments::fromReply(reply);
-    // A like answered since the list was asked for is newer than the list's likes.
-    m_serverLikes.accept(m_listLikesTicket, { list.islike, list.likeCount });
-    islike = m_serverLikes.value().islike;
-    likeCount = m_serverLikes.value().likeCount;
     // The list may have been read before the comments posted since it was asked for were
     // stored: they stay on top, newest first. (Their bullet comments stay in the overlay.)
     commentArr.assign(m_postedSinceListAsked.rbegin(), m_postedSinceListAsked.rend());

@@ -2,6 +2,7 @@
 
 #include "activities/VDPlayAVideoViewController.h"
 
+#include "activities/VideoComments.h"
 #include "activities/VideoShare.h"
 #include "account/AccountQuery.h"
 #include "app/AppDelegate.h"
@@ -11,6 +12,7 @@
 
 #include "platform/ui/Screen.h"
 
+#include <algorithm>
 #include <limits>
 
 // ---- likes ----
@@ -23,16 +25,18 @@ void VDPlayAVideoViewController::likeVideoButtonClick()
         return;
     }
     videoInfoCell->setIsLike(videoInfoCell->isLike() ? 0 : 1);
-    if (videoInfoCell->isLike()) {
-        if (likeCount < std::numeric_limits<int>::max())
-            likeCount += 1;
-        islike = 1;
-    } else {
-        if (likeCount >= 1)
+    islike = videoInfoCell->isLike() ? 1 : 0;
+    // Before the list has told the count there is none to count on: the press shows in the
+    // heart, and the count comes with the list.
+    if (m_listLikes) {
+        if (islike) {
+            if (likeCount < std::numeric_limits<int>::max())
+                likeCount += 1;
+        } else if (likeCount >= 1) {
             likeCount -= 1;
-        islike = 0;
+        }
+        videoInfoCell->likeNumLabel->setText(std::to_string(likeCount));
     }
-    videoInfoCell->likeNumLabel->setText(std::to_string(likeCount));
     isLikeVideoRequest();
 }
 
@@ -40,16 +44,19 @@ void VDPlayAVideoViewController::isLikeVideoRequest()
 {
     if (AppDelegate::isOffline())
         return;
-    const Likes sent { islike, likeCount };
-    const auto ticket = m_serverLikes.ask();
+    const int sent = islike;
+    const auto ticket = m_likeAnswers.ask();
     std::weak_ptr<VDPlayAVideoViewController> weak = self<VDPlayAVideoViewController>();
     KelHttpRequest::get(
         accountQuery("activity/addGood",
                      { { "uId", currentUid() }, { "vId", text(videoInfo->Id) }, { "type", std::to_string(islike) } }),
         fnd::Value(),
         [weak, ticket, sent](const fnd::Value& reply) {
+            const bool accepted = ReplyEnvelope::isOk(reply);
+            if (accepted)
+                ServerChanges::handled(ServerData::Likes);
             if (auto screen = weak.lock())
-                screen->likeAnswered(ticket, sent, ReplyEnvelope::isOk(reply));
+                screen->likeAnswered(ticket, sent, accepted);
         },
         [weak, ticket, sent](const http::Error&) {
             if (auto screen = weak.lock())
@@ -57,14 +64,64 @@ void VDPlayAVideoViewController::isLikeVideoRequest()
         });
 }
 
-void VDPlayAVideoViewController::likeAnswered(AcceptedValue<Likes>::Ticket ticket, const Likes& sent, bool accepted)
+void VDPlayAVideoViewController::likeAnswered(const FreshRead::Ticket& ticket, int sentIsLike, bool accepted)
 {
     // Answers may come back out of turn and some are refused: whatever the user pressed since,
-    // the screen goes back to what the server holds after the newest request it accepted.
-    if (accepted)
-        m_serverLikes.accept(ticket, sent);
-    islike = m_serverLikes.value().islike;
-    likeCount = m_serverLikes.value().likeCount;
+    // the screen goes back to what the server holds after the newest like it accepted.
+    if (accepted && m_likeAnswers.take(ticket) == FreshRead::Verdict::Take)
+        m_acceptedLike = sentIsLike;
+    showServerLikes();
+}
+
+void VDPlayAVideoViewController::likesListed(const FreshRead::Ticket& ticket, const fnd::Value& reply)
+{
+    const std::string code = ReplyEnvelope::errorcode(reply);
+    if (code != ErrorCode::Ok && code != ErrorCode::NothingStored)
+        return;
+    switch (m_listLikesRead.take(ticket)) {
+    case FreshRead::Verdict::Take: {
+        const VideoComments list = VideoComments::fromReply(reply);
+        m_listLikes = Likes { list.islike, list.likeCount };
+        // Every like accepted before the list was asked for is in its count.
+        m_acceptedLike.reset();
+        showServerLikes();
+        return;
+    }
+    case FreshRead::Verdict::Drop:
+        return;
+    case FreshRead::Verdict::AskAgain:
+        askLikesAgain();
+        return;
+    }
+}
+
+void VDPlayAVideoViewController::askLikesAgain()
+{
+    if (AppDelegate::isOffline())
+        return;
+    const auto ticket = m_listLikesRead.ask();
+    std::weak_ptr<VDPlayAVideoViewController> weak = self<VDPlayAVideoViewController>();
+    KelHttpRequest::get(
+        accountQuery("activity/commentList", { { "uId", currentUid() }, { "vId", text(videoInfo->Id) } }), fnd::Value(),
+        [weak, ticket](const fnd::Value& reply) {
+            if (auto screen = weak.lock())
+                screen->likesListed(ticket, reply);
+        },
+        [](const http::Error&) {});
+}
+
+void VDPlayAVideoViewController::showServerLikes()
+{
+    if (m_listLikes) {
+        // The list's own "isHeart" says whether its count holds the host's like already.
+        islike = m_acceptedLike.value_or(m_listLikes->islike);
+        const long long count = static_cast<long long>(m_listLikes->likeCount) + islike - m_listLikes->islike;
+        likeCount = static_cast<int>(std::clamp<long long>(count, 0, std::numeric_limits<int>::max()));
+    } else {
+        islike = m_acceptedLike.value_or(0);
+    }
+    if (!videoInfoCell)
+        return;
     videoInfoCell->likeNumLabel->setText(std::to_string(likeCount));
     // The heart beats only when it fills again.
     if (videoInfoCell->isLike() != islike)

@@ -123,6 +123,7 @@ void VDShowAllVideosViewController::replied(const Paging::Request& request, cons
     });
     switch (outcome) {
     case Paging::Outcome::Stale:
+    case Paging::Outcome::Outdated:
         return;
     case Paging::Outcome::Filled:
         showPage(self<VDShowAllVideosViewController>(), entries, [] {});

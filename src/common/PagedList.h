@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/ServerChanges.h"
 #include "net/ReplyEnvelope.h"
 
 #include "platform/foundation/Value.h"
@@ -15,7 +16,9 @@
 // is asked for again by the next pull-up. A later page that fails or answers "10008" never
 // wipes what is shown: "10008" there marks the end (or, where the list says so, leaves the page
 // to be asked for again). A reply to a request older than the latest reload is dropped, so a
-// slow next page can not land behind a fresh first page.
+// slow next page can not land behind a fresh first page. A reply to a request that went out
+// before an accepted change to what the list shows was handled is dropped as well (the server
+// may have answered from the state before it), and the list is to be loaded again.
 //
 // A first page that failed is remembered (`failed`) until a reload is answered, so that an
 // empty list can say that it could not be loaded instead of saying there is nothing; while
@@ -32,6 +35,7 @@ public:
     struct Request {
         int page = 0;
         unsigned generation = 0;
+        ServerChanges::Moment sent = 0;
         bool operator==(const Request&) const = default;
     };
     enum class Outcome {
@@ -39,6 +43,7 @@ public:
         NothingStored,   // "10008": nothing on page 0 (now empty), or the end reached
         Refused,         // any other "errorcode", or no reply at all: nothing changed
         Stale,           // a reload started after this request: ignored
+        Outdated,        // a change to what the list shows was accepted after this request: reload
     };
     using Make = std::function<Item(const fnd::Value& element)>;
 
@@ -48,6 +53,8 @@ public:
         bool keepRowsOnNothingStored = false;
         // To a later page: the end is not marked, and the next pull-up asks for that page again.
         bool askAgainAfterNothingStored = false;
+        // What an accepted change must alter to make a reply to an earlier request outdated.
+        ServerData alteredBy = ServerData::None;
     };
 
     PagedList() = default;
@@ -89,7 +96,7 @@ public:
     {
         ++m_generation;
         m_pending.reset();
-        m_waiting = Request { 0, m_generation };
+        m_waiting = Request { 0, m_generation, ServerChanges::now() };
         return *m_waiting;
     }
     // A request for the page after the last one shown; none while another request is out or a
@@ -98,13 +105,13 @@ public:
     {
         if (busy())
             return std::nullopt;
-        m_waiting = Request { m_failed && m_items.empty() ? 0 : m_pageNum + 1, m_generation };
+        m_waiting = Request { m_failed && m_items.empty() ? 0 : m_pageNum + 1, m_generation, ServerChanges::now() };
         return m_waiting;
     }
     // The same page again (a retry after the network came back).
     Request again(const Request& request)
     {
-        m_waiting = Request { request.page, m_generation };
+        m_waiting = Request { request.page, m_generation, ServerChanges::now() };
         return *m_waiting;
     }
     // The request was never sent (no network): nothing is out any more.
@@ -121,6 +128,8 @@ public:
             return Outcome::Stale;
         if (m_waiting == request)
             m_waiting.reset();
+        if (ServerChanges::changedSince(m_rules.alteredBy, request.sent))
+            return Outcome::Outdated;
         const std::string code = ReplyEnvelope::errorcode(reply);
         if (code == ErrorCode::NothingStored) {
             if (request.page == 0) {

@@ -1,6 +1,7 @@
 #include "common/ServerAction.h"
 
 #include "net/KelHttpRequest.h"
+#include "net/ReplyEnvelope.h"
 
 #include "platform/foundation/RunLoop.h"
 #include "platform/outside/ProgressHUD.h"
@@ -18,11 +19,12 @@ std::shared_ptr<ServerAction>& current()
 
 }
 
-std::shared_ptr<ServerAction> ServerAction::begin()
+std::shared_ptr<ServerAction> ServerAction::begin(ServerData alters)
 {
     if (current())
         return nullptr;
     std::shared_ptr<ServerAction> action(new ServerAction());
+    action->m_alters = alters;
     if (auto window = ui::Window::keyWindowShared())
         action->m_cover = outside::ProgressHUD::showHUDAddedTo(window, true);
     current() = action;
@@ -55,6 +57,9 @@ void ServerAction::send(const Sender& sender, http::Success replied, http::Failu
     auto self = shared_from_this();
     sender(
         [self, replied = std::move(replied)](const fnd::Value& reply) {
+            // The change counts from here: a read the handler sends is of the state after it.
+            if (ReplyEnvelope::isOk(reply))
+                ServerChanges::handled(self->m_alters);
             if (replied)
                 replied(reply);
             self->stepDone();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/ServerChanges.h"
+
 #include "platform/foundation/Value.h"
 #include "platform/http/HttpClient.h"
 
@@ -21,11 +23,15 @@ class ProgressHUD;
 // The screen that sent a step is held until its reply has been handled, so an accepted change is
 // never dropped: its effects on the rest of the app happen and its message shows, whatever became
 // of the screen meanwhile.
+//
+// An action names what it alters on the server. Each accepted step ("00000:ok") is a change to
+// that data, handled as its reply is handled: a read of it that went out before then is dropped
+// when it comes (`FreshRead`).
 class ServerAction : public std::enable_shared_from_this<ServerAction> {
 public:
     // Covers the window and returns the action; nullptr while another action is out (nothing is
-    // to be sent then).
-    static std::shared_ptr<ServerAction> begin();
+    // to be sent then). `alters`: what an accepted step changes of what the app reads back.
+    static std::shared_ptr<ServerAction> begin(ServerData alters = ServerData::None);
     static bool isRunning();
     // Forgets the action out, if any (the app is being torn down).
     static void reset();
@@ -68,6 +74,7 @@ private:
     ServerAction() = default;
     void stepDone();
 
+    ServerData m_alters = ServerData::None;
     int m_steps = 0;
     bool m_ended = false;
     std::shared_ptr<outside::ProgressHUD> m_cover;

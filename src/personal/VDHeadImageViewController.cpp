@@ -58,7 +58,7 @@ void VDHeadImageViewController::chageHeadImageButtonClick()
 
 void VDHeadImageViewController::picked(const std::shared_ptr<ui::Image>& image)
 {
-    auto action = ServerAction::begin();
+    auto action = ServerAction::begin(ServerData::User);
     if (!action)
         return;
     auto finished = action->hold();

@@ -87,6 +87,10 @@ void VDMessageViewController::pageReplied(Request request, const fnd::Value& rep
     switch (outcome) {
     case Outcome::Stale:
         return;
+    case Outcome::Outdated:
+        // Asked before a deletion was accepted: the message deleted could come back with it.
+        loadNewsData(dataArr.reload());
+        return;
     case Outcome::Filled:
         later([](VDMessageViewController& screen) {
             outside::ProgressHUD::hideHUDForView(*screen.view(), false);
@@ -232,6 +236,8 @@ void VDMessageViewController::requestForDeleteANewsWithANews(const std::shared_p
     KelHttpRequest::get(
         accountQuery("user/removeMessage", { { "uId", userId() }, { "Id", identifier } }), fnd::Value(),
         [weak, identifier](const fnd::Value& reply) {
+            if (ReplyEnvelope::isOk(reply))
+                ServerChanges::handled(ServerData::Messages);
             if (auto screen = weak.lock())
                 screen->deleteReplied(identifier, reply);
         },

@@ -44,7 +44,7 @@ public:
 private:
     // The messages in list order, with the page numbers and the server's total. "10008" to a
     // pull-down keeps the messages shown.
-    PagedList<std::shared_ptr<VDNewsModel>> dataArr { { .keepRowsOnNothingStored = true } };
+    PagedList<std::shared_ptr<VDNewsModel>> dataArr { { .keepRowsOnNothingStored = true, .alteredBy = ServerData::Messages } };
 
     using Request = PagedList<std::shared_ptr<VDNewsModel>>::Request;
     void loadNewsData(Request request);

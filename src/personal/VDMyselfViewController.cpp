@@ -181,17 +181,28 @@ void VDMyselfViewController::getNewsCountAndMoney()
     if (AppDelegate::isOffline())
         return;
     std::weak_ptr<VDMyselfViewController> weak = self<VDMyselfViewController>();
+    const auto ticket = m_memberChangeRead.ask();
     KelHttpRequest::get(accountQuery("user/getMemberChange", { { "uId", userField(app, &VDUserModel::uid) } }),
         fnd::Value(),
-        [weak](const fnd::Value& reply) {
+        [weak, ticket](const fnd::Value& reply) {
             if (auto screen = weak.lock())
-                screen->memberChangeReplied(reply);
+                screen->memberChangeReplied(ticket, reply);
         },
         [](const http::Error&) {});
 }
 
-void VDMyselfViewController::memberChangeReplied(const fnd::Value& reply)
+void VDMyselfViewController::memberChangeReplied(const FreshRead::Ticket& ticket, const fnd::Value& reply)
 {
+    switch (m_memberChangeRead.take(ticket)) {
+    case FreshRead::Verdict::Take:
+        break;
+    case FreshRead::Verdict::Drop:
+        return;
+    case FreshRead::Verdict::AskAgain:
+        // Asked before a withdrawal, an application or a deletion was accepted.
+        getNewsCountAndMoney();
+        return;
+    }
     if (!ReplyEnvelope::isOk(reply))
         return;
     // A result of another shape counts as one without members.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/FreshRead.h"
 #include "common/XXBasicViewController.h"
 
 #include "platform/foundation/NotificationCenter.h"
@@ -66,7 +67,9 @@ private:
     void createHeader(double width);
     void refreshHeader();
     void reloadUnreadMessageCount();
-    void memberChangeReplied(const fnd::Value& reply);
+    void memberChangeReplied(const FreshRead::Ticket& ticket, const fnd::Value& reply);
+    // The balance and the unread count.
+    FreshRead m_memberChangeRead { ServerData::Balance | ServerData::Messages };
     std::shared_ptr<ui::TableViewCell> gridCell(ui::TableView& table, int row);
 
     void settingButtonClick(ui::Control&);

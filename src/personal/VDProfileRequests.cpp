@@ -50,7 +50,7 @@ void VDProfileRequests::uploadHeadImage(const std::shared_ptr<ui::Image>& image,
 
 void VDProfileRequests::saveProfile(const std::string& nickname, const std::string& sex, Done done)
 {
-    auto action = ServerAction::begin();
+    auto action = ServerAction::begin(ServerData::User);
     if (!action) {
         if (done)
             done(Result::Superseded);

@@ -47,11 +47,12 @@ void VDChoosePlatformViewController::loadPlatformData()
     auto user = AppDelegate::shared()->userModel;
     const std::string uid = user ? user->uid.value_or("") : "";
     std::weak_ptr<VDChoosePlatformViewController> weak = self<VDChoosePlatformViewController>();
+    const auto ticket = m_platformsRead.ask();
     KelHttpRequest::get(
         accountQuery("platform/getPlatform", { { "uid", uid } }), fnd::Value(),
-        [weak](const fnd::Value& reply) {
+        [weak, ticket](const fnd::Value& reply) {
             if (auto screen = weak.lock())
-                screen->platformsReplied(reply);
+                screen->platformsReplied(ticket, reply);
         },
         [weak](const http::Error&) {
             if (weak.lock())
@@ -59,8 +60,19 @@ void VDChoosePlatformViewController::loadPlatformData()
         });
 }
 
-void VDChoosePlatformViewController::platformsReplied(const fnd::Value& reply)
+void VDChoosePlatformViewController::platformsReplied(const FreshRead::Ticket& ticket, const fnd::Value& reply)
 {
+    switch (m_platformsRead.take(ticket)) {
+    case FreshRead::Verdict::Take:
+        break;
+    case FreshRead::Verdict::Drop:
+        return;
+    case FreshRead::Verdict::AskAgain:
+        // Asked before an application was accepted: its states may be the ones before it.
+        if (navigationController())
+            loadPlatformData();
+        return;
+    }
     if (!ReplyEnvelope::isOk(reply)) {
         // The lists shown before stay.
         outside::ProgressHUD::showFailure("加载失败");

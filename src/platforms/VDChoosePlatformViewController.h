@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/FreshRead.h"
 #include "common/XXBasicViewController.h"
 #include "platforms/VDPlatformModel.h"
 
@@ -54,7 +55,8 @@ private:
     void choosePlatformButtonClick(ui::Control& sender);
     void selectTab(const std::shared_ptr<ui::Button>& button);
     void reloadDataButtonClick(ui::Control& sender);
-    void platformsReplied(const fnd::Value& reply);
+    void platformsReplied(const FreshRead::Ticket& ticket, const fnd::Value& reply);
+    FreshRead m_platformsRead { ServerData::Platforms };
     // The list a table shows (by its tag), or nullptr for a table that is none of the three.
     const PlatformList* listFor(const ui::TableView& table) const;
 };

@@ -39,6 +39,13 @@ std::string userId()
     return user && user->uid ? *user->uid : "";
 }
 
+// The signed-in user's record as the server last told it.
+FreshRead& userRecordRead()
+{
+    static FreshRead read(ServerData::User);
+    return read;
+}
+
 }
 
 VDMainViewController::~VDMainViewController()
@@ -116,7 +123,12 @@ void VDMainViewController::refreshUserRecord()
         return;
     const std::string asked = userId();
     std::string path = accountQuery("user/getUserInfo", { { "uId", asked }, { "vision", fnd::Bundle::main().shortVersionString() } });
-    KelHttpRequest::get(path, fnd::Value(), [asked](const fnd::Value& reply) {
+    const auto ticket = userRecordRead().ask();
+    KelHttpRequest::get(path, fnd::Value(), [asked, ticket](const fnd::Value& reply) {
+        // A record asked before an accepted change to the user (a first binding, a new
+        // nickname) would write the state before it back; the next appearance asks again.
+        if (userRecordRead().take(ticket) != FreshRead::Verdict::Take)
+            return;
         const fnd::Value& result = ReplyEnvelope::result(reply);
         if (!ReplyEnvelope::isOk(reply) || !result.is_object())
             return;
@@ -189,11 +201,12 @@ void VDMainViewController::loadPlatformData()
         return;
     }
     std::weak_ptr<VDMainViewController> weak = self<VDMainViewController>();
+    const auto ticket = m_platformsRead.ask();
     KelHttpRequest::getList(
         accountQuery("platform/getPlatform", { { "uid", userId() } }), fnd::Value(), recordsShape(),
-        [weak](std::shared_ptr<const fnd::ListReply> reply) {
+        [weak, ticket](std::shared_ptr<const fnd::ListReply> reply) {
             if (auto screen = weak.lock())
-                screen->platformReplied(reply);
+                screen->platformReplied(ticket, reply);
         },
         [weak](const http::Error&) {
             if (auto screen = weak.lock())
@@ -201,8 +214,18 @@ void VDMainViewController::loadPlatformData()
         });
 }
 
-void VDMainViewController::platformReplied(const std::shared_ptr<const fnd::ListReply>& kept)
+void VDMainViewController::platformReplied(const FreshRead::Ticket& ticket, const std::shared_ptr<const fnd::ListReply>& kept)
 {
+    switch (m_platformsRead.take(ticket)) {
+    case FreshRead::Verdict::Take:
+        break;
+    case FreshRead::Verdict::Drop:
+        return;
+    case FreshRead::Verdict::AskAgain:
+        // Asked before an application was accepted: its states may be the ones before it.
+        loadPlatformData();
+        return;
+    }
     const fnd::Value& reply = kept->envelope();
     if (head)
         head->endRefreshing();

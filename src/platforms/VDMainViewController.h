@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/FreshRead.h"
 #include "common/TOVCurveProgressView.h"
 #include "common/XXBasicViewController.h"
 #include "platforms/NHIgnoreHeaderTouchAndRecognizeSimultaneousTableView.h"
@@ -93,7 +94,8 @@ private:
     // The banner at `index` (< bannerCount()).
     VDAdvertisementModel banner(size_t index) const;
     void advertisementFailed();
-    void platformReplied(const std::shared_ptr<const fnd::ListReply>& reply);
+    void platformReplied(const FreshRead::Ticket& ticket, const std::shared_ptr<const fnd::ListReply>& reply);
+    FreshRead m_platformsRead { ServerData::Platforms };
     void platformFailed();
     void bothRepliesIn();
     void refreshUserRecord();

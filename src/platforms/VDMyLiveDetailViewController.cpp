@@ -62,6 +62,7 @@ void VDMyLiveDetailViewController::incomeReplied(Records::Request request, const
     };
     switch (dataArr.take(request, reply, make)) {
     case Records::Outcome::Stale:
+    case Records::Outcome::Outdated:
         return;
     case Records::Outcome::Filled:
         showPage(self<VDMyLiveDetailViewController>(), dataArr, [this] { creatUI(); });
@@ -80,7 +81,8 @@ void VDMyLiveDetailViewController::incomeReplied(Records::Request request, const
 
 void VDMyLiveDetailViewController::incomeFailed(Records::Request request)
 {
-    if (dataArr.take(request, fnd::Value(), {}) == Records::Outcome::Stale)
+    if (const auto outcome = dataArr.take(request, fnd::Value(), {});
+        outcome == Records::Outcome::Stale || outcome == Records::Outcome::Outdated)
         return;
     recordsRefused();
 }

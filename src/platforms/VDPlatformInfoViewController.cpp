@@ -161,7 +161,7 @@ void VDPlatformInfoViewController::applyPlatformRequest()
         showAlertViewWithTitle("温馨提示！", "暂无可用网络，请检查后重试！", {}, "知道了", std::nullopt, 0);
         return;
     }
-    auto action = ServerAction::begin();
+    auto action = ServerAction::begin(ServerData::Platforms | ServerData::Messages);
     if (!action)
         return;
     outside::ProgressHUD::dismiss();

@@ -73,7 +73,7 @@ void VDSubmitApplyInfoViewController::saveUserApplyInfoAndApplyPlatForm()
         KelTools::showMessageInBottom("暂无网络，请检查后再试");
         return;
     }
-    auto action = ServerAction::begin();
+    auto action = ServerAction::begin(ServerData::Platforms | ServerData::Messages);
     if (!action)
         return;
     auto screen = self<VDSubmitApplyInfoViewController>();
@@ -96,7 +96,7 @@ void VDSubmitApplyInfoViewController::applyPlatformRequest(std::shared_ptr<Serve
         return;
     }
     if (!action)
-        action = ServerAction::begin();
+        action = ServerAction::begin(ServerData::Platforms | ServerData::Messages);
     if (!action)
         return;
     outside::ProgressHUD::dismiss();

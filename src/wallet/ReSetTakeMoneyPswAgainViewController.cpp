@@ -155,7 +155,7 @@ void ReSetTakeMoneyPswAgainViewController::requstForAddBankCard()
         showAlertViewWithTitle("温馨提示！", "暂无可用网络，请检查后重试", {}, "好的", std::nullopt, 0);
         return;
     }
-    auto action = ServerAction::begin();
+    auto action = ServerAction::begin(ServerData::Cards | ServerData::User);
     if (!action)
         return;
     certainButton->setEnabled(false);
@@ -178,7 +178,7 @@ void ReSetTakeMoneyPswAgainViewController::addAliPay()
         showAlertViewWithTitle("温馨提示！", "暂无可用网络，请检查后重试", {}, "好的", std::nullopt, 0);
         return;
     }
-    auto action = ServerAction::begin();
+    auto action = ServerAction::begin(ServerData::Alipay | ServerData::User);
     if (!action)
         return;
     certainButton->setEnabled(false);

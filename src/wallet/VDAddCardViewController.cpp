@@ -161,7 +161,7 @@ void VDAddCardViewController::requstForAddBankCard()
         showAlertViewWithTitle("温馨提示！", "暂无可用网络，请检查后重试", {}, "好的", std::nullopt, 0);
         return;
     }
-    auto action = ServerAction::begin();
+    auto action = ServerAction::begin(ServerData::Cards | ServerData::User);
     if (!action)
         return;
     nextStepButton->setEnabled(false);

@@ -96,13 +96,23 @@ void VDAliPayViewController::loadAlipayAccountData()
 {
     if (AppDelegate::isOffline())
         return;
-    WalletRequest::get(accountQuery("bank/getAlipay", { { "uId", WalletUser::uid() } }), self<VDAliPayViewController>(),
-                       &VDAliPayViewController::accountReplied, &VDAliPayViewController::accountFailed);
+    const auto ticket = m_accountRead.ask();
+    WalletRequest::getWhileShown(
+        accountQuery("bank/getAlipay", { { "uId", WalletUser::uid() } }), self<VDAliPayViewController>(),
+        [ticket](VDAliPayViewController& screen, const fnd::Value& reply) { screen.accountReplied(ticket, reply); },
+        [](VDAliPayViewController&) {});
 }
 
-void VDAliPayViewController::accountReplied(const fnd::Value& reply)
+void VDAliPayViewController::accountReplied(const FreshRead::Ticket& ticket, const fnd::Value& reply)
 {
-    if (!ReplyEnvelope::isOk(reply))
+    const auto verdict = m_accountRead.take(ticket);
+    if (m_typed)
+        return;
+    if (verdict == FreshRead::Verdict::AskAgain) {
+        loadAlipayAccountData();
+        return;
+    }
+    if (verdict != FreshRead::Verdict::Take || !ReplyEnvelope::isOk(reply))
         return;
     const auto& result = ReplyEnvelope::result(reply);
     // null is the server's "none", never the text "<null>".
@@ -121,6 +131,7 @@ void VDAliPayViewController::textFieldTextDidChangeOneCI(ui::TextField& field)
 {
     if (&field != accountCell->textField.get() && &field != nameCell->textField.get())
         return;
+    m_typed = true;
     std::string account = stringByRemoveSpaces(accountCell->textField->text());
     if (account != accountCell->textField->text())
         accountCell->textField->setText(account);
@@ -156,7 +167,7 @@ void VDAliPayViewController::addAlipayAccount()
         showAlertViewWithTitle("温馨提示！", "暂无可用网络，请检查后重试", {}, "好的", std::nullopt, 0);
         return;
     }
-    auto action = ServerAction::begin();
+    auto action = ServerAction::begin(ServerData::Alipay);
     if (!action)
         return;
     certainButton->setEnabled(false);

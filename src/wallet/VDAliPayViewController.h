@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/FreshRead.h"
 #include "common/VDATextFieldTableViewCell.h"
 #include "common/XXBasicViewController.h"
 
@@ -42,8 +43,11 @@ private:
     fnd::NotificationCenter::Token textObserver;
 
     void loadAlipayAccountData();
-    void accountReplied(const fnd::Value& reply);
-    void accountFailed() { }
+    void accountReplied(const FreshRead::Ticket& ticket, const fnd::Value& reply);
+
+    FreshRead m_accountRead { ServerData::Alipay };
+    // The host has typed in the account or the name: no reply replaces what he typed.
+    bool m_typed = false;
     void textFieldTextDidChangeOneCI(ui::TextField& field);
     void setCertainButtonState();
     void certainButtonClick(ui::Control& sender);

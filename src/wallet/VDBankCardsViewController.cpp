@@ -38,12 +38,26 @@ void VDBankCardsViewController::loadBankCardData()
         return;
     }
     outside::ProgressHUD::hideHUDForView(*view(), false);
-    WalletRequest::get(accountQuery("bank/getBankCard", { { "uId", WalletUser::uid() } }), self<VDBankCardsViewController>(),
-                       &VDBankCardsViewController::cardsReplied, &VDBankCardsViewController::cardsFailed);
+    const auto ticket = m_cardsRead.ask();
+    WalletRequest::getWhileShown(
+        accountQuery("bank/getBankCard", { { "uId", WalletUser::uid() } }), self<VDBankCardsViewController>(),
+        [ticket](VDBankCardsViewController& screen, const fnd::Value& reply) { screen.cardsReplied(ticket, reply); },
+        [](VDBankCardsViewController& screen) { screen.cardsFailed(); });
 }
 
-void VDBankCardsViewController::cardsReplied(const fnd::Value& reply)
+void VDBankCardsViewController::cardsReplied(const FreshRead::Ticket& ticket, const fnd::Value& reply)
 {
+    switch (m_cardsRead.take(ticket)) {
+    case FreshRead::Verdict::Take:
+        break;
+    case FreshRead::Verdict::Drop:
+        return;
+    case FreshRead::Verdict::AskAgain:
+        // Asked before a card was bound or unbound: the cards shown stay until the list after it.
+        if (navigationController())
+            loadBankCardData();
+        return;
+    }
     if (ReplyEnvelope::isOk(reply)) {
         dataArr.clear();
         for (const fnd::Value& element : ReplyEnvelope::records(ReplyEnvelope::result(reply))) {
@@ -194,7 +208,7 @@ void VDBankCardsViewController::removeBind(const std::shared_ptr<VDBankCardModel
         removeFailed(card);
         return;
     }
-    auto action = ServerAction::begin();
+    auto action = ServerAction::begin(ServerData::Cards);
     if (!action)
         return;
     auto me = self<VDBankCardsViewController>();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/FreshRead.h"
 #include "common/XXBasicViewController.h"
 #include "wallet/VDBankCardModel.h"
 
@@ -49,8 +50,10 @@ private:
 
     bool isCard(int section) const { return section >= 0 && section < static_cast<int>(dataArr.size()); }
     void loadBankCardData();
-    void cardsReplied(const fnd::Value& reply);
+    void cardsReplied(const FreshRead::Ticket& ticket, const fnd::Value& reply);
     void cardsFailed();
+
+    FreshRead m_cardsRead { ServerData::Cards };
     void reloadDataButtonClick(ui::Control& sender);
     void creatTableView();
     void showCards();

@@ -61,6 +61,7 @@ void VDIncomeDetailViewController::pageReplied(const Request& request, const fnd
     });
     switch (outcome) {
     case PagedList<std::shared_ptr<VDIncomeAndOutModel>>::Outcome::Stale:
+    case PagedList<std::shared_ptr<VDIncomeAndOutModel>>::Outcome::Outdated:
         return;
     case PagedList<std::shared_ptr<VDIncomeAndOutModel>>::Outcome::Refused:
         // A refusal or a failed request (no reply): the records shown stay, and an empty list

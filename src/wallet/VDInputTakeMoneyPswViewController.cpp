@@ -73,7 +73,7 @@ void VDInputTakeMoneyPswViewController::takeMoneyRequest()
         showAlertViewWithTitle("提示", "请先登录后再提现", {}, "知道了", std::nullopt, 0);
         return;
     }
-    auto action = ServerAction::begin();
+    auto action = ServerAction::begin(ServerData::Balance);
     if (!action)
         return;
     certainButton->setEnabled(false);

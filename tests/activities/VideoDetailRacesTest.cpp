@@ -186,3 +186,34 @@ TEST_F(VideoDetailTest, AVideoPausedBeforeItIsReadyStaysStillCommentsAndAll)
     driver.advance(1.5);
     EXPECT_FALSE(flying().empty()) << "playing, the comments fly";
 }
+
+TEST_F(VideoDetailTest, ALikePressedBeforeTheListCountsOnTheServersLikes)
+{
+    // The server holds 12 likes, none of them the user's. He likes the video while the list that
+    // carries the count is on its way; the server accepts, and from then on counts 13 with his
+    // heart. Whichever answer comes first, the screen ends on the server's count with his like.
+    for (const bool likeAnsweredFirst : { true, false }) {
+        SCOPED_TRACE(likeAnsweredFirst ? "the like answered first" : "the list answered first");
+        server().setReplyJson("activity/commentList", commentListReply("00000:ok", "0", "12"));
+        driver.hold("activity/commentList");
+        driver.hold("activity/addGood");
+        auto video = openVideo();
+        ASSERT_TRUE(video);
+        driver.tap("#likeButton");
+        driver.settle();
+        EXPECT_EQ(video->videoInfoCell->isLike(), 1);
+        ASSERT_EQ(server().held().size(), 2u);
+        server().setReplyJson("activity/commentList", commentListReply("00000:ok", "1", "13"));
+
+        driver.release(likeAnsweredFirst ? "activity/addGood" : "activity/commentList");
+        driver.release(likeAnsweredFirst ? "activity/commentList" : "activity/addGood");
+        settle();
+        EXPECT_EQ(likes(), "13");
+        EXPECT_EQ(video->videoInfoCell->isLike(), 1);
+        EXPECT_EQ(video->islike, 1);
+
+        server().clearReplies();
+        driver.tap("#backButton");
+        settle();
+    }
+}

@@ -252,3 +252,32 @@ TEST(PagedListKeeping, NothingStoredToAReloadKeepsTheRowsWhenAsked)
     EXPECT_EQ(kept.items(), (std::vector<std::string> { "a", "b" }));
     EXPECT_FALSE(kept.hasMore());
 }
+
+TEST(PagedListChangesTest, APageAskedBeforeAChangeToWhatTheListShowsIsOutdated)
+{
+    struct Case {
+        const char* name;
+        ServerData shows;
+        ServerData changed;
+        List::Outcome outcome;
+    } cases[] = {
+        { "a change to it", ServerData::Messages, ServerData::Messages | ServerData::Platforms, List::Outcome::Outdated },
+        { "a change to something else", ServerData::Messages, ServerData::Balance, List::Outcome::Filled },
+        { "a list that no change alters", ServerData::None, ServerData::Messages, List::Outcome::Filled },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        List list({ .alteredBy = c.shows });
+        ASSERT_EQ(list.take(list.reload(), reply("00000:ok", names({ "a", "b" }), 4), make), List::Outcome::Filled);
+        list.apply();
+        const auto second = list.nextPage();
+        ASSERT_TRUE(second);
+        ServerChanges::handled(c.changed);
+        EXPECT_EQ(list.take(*second, reply("00000:ok", names({ "c" }), 4), make), c.outcome);
+        if (c.outcome == List::Outcome::Outdated) {
+            EXPECT_FALSE(list.busy()) << "nothing is out any more, nothing waits";
+        }
+        // The reload asked after the change is taken.
+        EXPECT_EQ(list.take(list.reload(), reply("00000:ok", names({ "b" }), 1), make), List::Outcome::Filled);
+    }
+}

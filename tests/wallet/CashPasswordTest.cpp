@@ -232,6 +232,33 @@ TEST_F(FirstCardTest, BindsCardIdentityAndPasswordInOneRequest)
     EXPECT_EQ(server().requestsTo("bank/getBankCard").size(), 1u) << "the list reloads when it is back";
 }
 
+TEST_F(FirstCardTest, AUserRecordAskedBeforeTheBindingDoesNotUndoIt)
+{
+    // The home tab refreshes the user's record when it shows; that answer, from before the
+    // binding, comes after it.
+    auto tabs = std::dynamic_pointer_cast<ui::TabBarController>(root());
+    ASSERT_TRUE(tabs);
+    driver.hold("user/getUserInfo");
+    tabs->setSelectedIndex(0);
+    settle();
+    tabs->setSelectedIndex(3);
+    settle();
+    ASSERT_EQ(server().held().size(), 1u);
+    setPassword("246810", "246810");
+    driver.advance(0.7);
+    settle();
+    ASSERT_EQ(AppDelegate::shared()->userModel->bankbind, "1");
+
+    driver.release("user/getUserInfo");
+    settle();
+    EXPECT_EQ(AppDelegate::shared()->userModel->bankbind, "1");
+    EXPECT_EQ(AppDelegate::shared()->userModel->truename, "张小薇");
+    auto stored = VDUserModel::restoreFromUserDefaults();
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->bankbind, "1");
+    EXPECT_EQ(stored->truename, "张小薇");
+}
+
 TEST_F(FirstCardTest, ASecondTapBeforeTheWayBackBindsNothingMore)
 {
     setPassword("246810", "246810");
