@@ -53,6 +53,9 @@ public:
     static constexpr int maxInWork = 3;
     static constexpr int maxDecodes = 2;
     static constexpr size_t defaultMemoryLimit = size_t(32) << 20;
+    // The most memory one picture's decode may take (its decoder's buffers and its pixels); a
+    // picture that would need more is refused before it is taken.
+    static constexpr size_t pictureBudget = size_t(32) << 20;
 
     // The completion runs at once for a cache hit, else on a later turn of the main loop.
     void loadImage(const std::string& url, Completion completion);
