@@ -11,12 +11,14 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
-#include <fstream>
 #include <string_view>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -37,6 +39,102 @@ bool fetchable(const std::string& url)
     std::string scheme = url.substr(0, colon);
     std::transform(scheme.begin(), scheme.end(), scheme.begin(), [](unsigned char c) { return std::tolower(c); });
     return scheme == "http" || scheme == "https";
+}
+
+// Where a picture is fetched from: its scheme, host and port, as written (lower case).
+std::string hostOf(const std::string& url)
+{
+    const auto start = url.find("://");
+    const auto end = url.find_first_of("/?#", start + 3);
+    std::string host = url.substr(0, end);
+    std::transform(host.begin(), host.end(), host.begin(), [](unsigned char c) { return std::tolower(c); });
+    return host;
+}
+
+// Writes `data` whole to a new file at `path` and makes it reach the disk; false, with the file
+// removed, when any write, the sync or the close fails (a full disk, a file-size limit).
+bool writeWhole(const std::string& path, std::string_view data)
+{
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return false;
+    bool written = true;
+    for (size_t done = 0; done < data.size();) {
+        const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            written = false;
+            break;
+        }
+        done += static_cast<size_t>(n);
+    }
+    written = written && ::fsync(fd) == 0;
+    written = ::close(fd) == 0 && written;
+    if (!written)
+        ::unlink(path.c_str());
+    return written;
+}
+
+// The picture's bytes and its URL, each written aside whole and only then renamed in, so that
+// neither a crash nor a full disk leaves part of a picture under its name. Nothing is kept when
+// the cache was cleared meanwhile.
+void writeCacheFiles(const std::string& file, const std::string& url, std::string_view bytes, const std::string& folder,
+                     const std::atomic<uint64_t>& generation, uint64_t started)
+{
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    const std::string pictureTemp = file + ".tmp", urlTemp = file + ".url.tmp";
+    if (!writeWhole(pictureTemp, bytes))
+        return;
+    if (!writeWhole(urlTemp, url) || generation.load() != started) {
+        fs::remove(pictureTemp, ec);
+        fs::remove(urlTemp, ec);
+        return;
+    }
+    fs::rename(pictureTemp, file, ec);
+    if (!ec)
+        fs::rename(urlTemp, file + ".url", ec);
+    if (ec) {
+        fs::remove(pictureTemp, ec);
+        fs::remove(urlTemp, ec);
+        fs::remove(file, ec);
+    }
+}
+
+// A file's bytes, read in one piece of its size; nothing when it cannot be read whole.
+std::shared_ptr<const std::string> readWhole(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return nullptr;
+    std::shared_ptr<std::string> bytes;
+    const off_t size = ::lseek(fd, 0, SEEK_END);
+    if (size > 0 && static_cast<uint64_t>(size) <= http::HttpClient::maxRawBytes && ::lseek(fd, 0, SEEK_SET) == 0) {
+        bytes = std::make_shared<std::string>(static_cast<size_t>(size), '\0');
+        size_t done = 0;
+        while (done < bytes->size()) {
+            const ssize_t n = ::read(fd, bytes->data() + done, bytes->size() - done);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                break;
+            done += static_cast<size_t>(n);
+        }
+        if (done != bytes->size())
+            bytes.reset();
+    }
+    ::close(fd);
+    return bytes;
+}
+
+// The bytes of the cache file of `url`, or nothing when it holds another URL's picture or none.
+std::shared_ptr<const std::string> readCacheFile(const std::string& file, const std::string& url)
+{
+    auto stored = readWhole(file + ".url");
+    if (!stored || *stored != url)
+        return nullptr;
+    return readWhole(file);
 }
 
 // FNV-1a; the file also keeps its URL, so a clash of names is a miss, never a wrong picture.
@@ -136,66 +234,6 @@ std::shared_ptr<ui::Image> ImageLoader::imageFromMemory(const std::string& url) 
     return m_memory.peek(url);
 }
 
-std::shared_ptr<ui::Image> ImageLoader::imageFromDisk(const std::string& url)
-{
-    return fromDisk(url, nullptr);
-}
-
-std::shared_ptr<ui::Image> ImageLoader::fromDisk(const std::string& url, const ui::View* view)
-{
-    std::string file = fileFor(url);
-    auto stored = ui::Image::fileBytes(file + ".url");
-    if (std::string(stored.begin(), stored.end()) != url)
-        return nullptr;
-    auto bytes = ui::Image::fileBytes(file);
-    auto header = ui::Image::readHeader(bytes);
-    if (!header)
-        return nullptr;
-    // Checked when it was stored: only the header is read now, the pixels when first drawn.
-    const Pixels pixels = pixelsFor(view, { static_cast<double>(header->width), static_cast<double>(header->height) });
-    auto image = ui::Image::decodedWhenDrawn(std::move(bytes), pixels.width, pixels.height);
-    if (image)
-        m_memory.put(url, image);
-    return image;
-}
-
-std::shared_ptr<ui::Image> ImageLoader::cached(const std::string& url, const ui::View* view)
-{
-    auto kept = m_memory.take(url);
-    if (kept && enoughFor(*kept, pixelsFor(view, kept->size())))
-        return kept;
-    // Kept smaller than this view draws it: decoded again, larger, from the disk.
-    if (!fetchable(url))
-        return nullptr;
-    auto larger = fromDisk(url, view);
-    return larger ? larger : kept;
-}
-
-void ImageLoader::store(const std::string& url, std::span<const uint8_t> bytes, const std::shared_ptr<ui::Image>& image)
-{
-    if (image)
-        m_memory.put(url, image);
-    std::error_code ec;
-    fs::create_directories(cacheDirectory(), ec);
-    std::string file = fileFor(url);
-    // Written aside and renamed, so a crash never leaves half a picture under the name. The
-    // bytes are written from where they are: a copy of a large picture would cost its size again.
-    const std::pair<std::string, std::string_view> files[] = {
-        { file, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()) },
-        { file + ".url", url },
-    };
-    for (const auto& [path, data] : files) {
-        std::string temp = path + ".tmp";
-        {
-            std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-            if (!out)
-                return;
-            out.write(data.data(), static_cast<std::streamsize>(data.size()));
-        }
-        fs::rename(temp, path, ec);
-    }
-}
-
 void ImageLoader::loadImage(const std::string& url, Completion completion)
 {
     load(url, nullptr, std::move(completion));
@@ -203,9 +241,12 @@ void ImageLoader::loadImage(const std::string& url, Completion completion)
 
 void ImageLoader::load(const std::string& url, const std::shared_ptr<const ui::View>& view, Completion completion)
 {
-    if (auto image = cached(url, view.get())) {
+    // From memory when kept with pixels enough for `view`; a picture kept smaller is decoded
+    // again, larger, from the disk cache.
+    auto kept = m_memory.take(url);
+    if (kept && enoughFor(*kept, pixelsFor(view.get(), kept->size()))) {
         if (completion)
-            completion(image, "", true);
+            completion(kept, "", true);
         return;
     }
     if (!fetchable(url)) {
@@ -222,6 +263,8 @@ void ImageLoader::load(const std::string& url, const std::shared_ptr<const ui::V
         waiting.views.push_back(view);
     else
         waiting.withoutView = true;
+    if (kept)
+        waiting.smaller = kept;
     if (waiting.completions.size() == 1) {
         m_toFetch.push_back(url);
         pump();
@@ -230,11 +273,22 @@ void ImageLoader::load(const std::string& url, const std::shared_ptr<const ui::V
 
 void ImageLoader::pump()
 {
-    while (m_inWork < maxInWork && !m_toFetch.empty()) {
-        std::string url = std::move(m_toFetch.front());
-        m_toFetch.pop_front();
+    // The disk cache first; then the network, a host's pictures waiting while it has its share
+    // in work, the other hosts' going by them.
+    for (auto it = m_toFetch.begin(); it != m_toFetch.end() && m_inWork < maxInWork;) {
+        const std::string url = *it;
+        const auto waiting = m_pending.find(url);
+        const bool onDisk = waiting == m_pending.end() || !waiting->second.lookedOnDisk;
+        if (!onDisk && m_fetchingFrom[hostOf(url)] >= maxPerHost) {
+            ++it;
+            continue;
+        }
+        it = m_toFetch.erase(it);
         ++m_inWork;
-        fetch(url);
+        if (onDisk)
+            readDisk(url);
+        else
+            fetch(url);
     }
     // A picture that needs a buffer of its whole size waits until no other such decode runs;
     // the others go by it.
@@ -249,9 +303,46 @@ void ImageLoader::pump()
     }
 }
 
+void ImageLoader::readDisk(const std::string& url)
+{
+    if (auto waiting = m_pending.find(url); waiting != m_pending.end())
+        waiting->second.lookedOnDisk = true;
+    std::weak_ptr<bool> alive = m_alive;
+    // Even the file's bytes are read on the pool: a picture of megabytes on a slow disk.
+    fnd::Dispatch::globalThenMain([file = fileFor(url), url] { return readCacheFile(file, url); },
+                                  [this, alive, url](std::shared_ptr<const std::string> bytes) {
+                                      if (!alive.expired())
+                                          readFromDisk(url, std::move(bytes));
+                                  });
+}
+
+void ImageLoader::readFromDisk(const std::string& url, std::shared_ptr<const std::string> bytes)
+{
+    auto header = bytes ? ui::Image::readHeader(bytesOf(*bytes)) : std::nullopt;
+    if (header) {
+        toDecode({ url, std::move(bytes), *header, true });
+        return;
+    }
+    --m_inWork;
+    auto waiting = m_pending.find(url);
+    if (waiting == m_pending.end()) {
+        pump();
+        return;
+    }
+    // Not on the disk (any more): what memory keeps at a smaller size, else the network.
+    if (auto smaller = waiting->second.smaller) {
+        finish(url, smaller, "", true);
+        pump();
+        return;
+    }
+    m_toFetch.push_front(url);
+    pump();
+}
+
 void ImageLoader::fetch(const std::string& url)
 {
     ++m_networkLoads;
+    ++m_fetchingFrom[hostOf(url)];
     std::weak_ptr<bool> alive = m_alive;
     http::HttpClient::shared().getRaw(url, [this, alive, url](int, std::string, std::string body, std::optional<http::Error> error) {
         if (alive.expired())
@@ -262,6 +353,9 @@ void ImageLoader::fetch(const std::string& url)
 
 void ImageLoader::fetched(const std::string& url, std::string body, const std::optional<std::string>& error)
 {
+    const std::string host = hostOf(url);
+    if (auto from = m_fetchingFrom.find(host); from != m_fetchingFrom.end() && --from->second <= 0)
+        m_fetchingFrom.erase(from);
     if (error) {
         decoded({ url, nullptr, {} }, nullptr, *error);
         return;
@@ -274,12 +368,18 @@ void ImageLoader::fetched(const std::string& url, std::string body, const std::o
         decoded({ url, nullptr, {} }, nullptr, "not an image");
         return;
     }
-    if (!ui::Image::acceptableSize(header->width, header->height)) {
-        decoded({ url, nullptr, *header }, nullptr,
-                "picture too large (" + std::to_string(header->width) + " × " + std::to_string(header->height) + ")");
+    toDecode({ url, std::move(kept), *header, false });
+}
+
+void ImageLoader::toDecode(Decode job)
+{
+    if (!ui::Image::acceptableSize(job.header.width, job.header.height)) {
+        const std::string reason = "picture too large (" + std::to_string(job.header.width) + " × "
+            + std::to_string(job.header.height) + ")";
+        decoded(job, nullptr, reason);
         return;
     }
-    m_toDecode.push_back({ url, std::move(kept), *header });
+    m_toDecode.push_back(std::move(job));
     pump();
 }
 
@@ -309,7 +409,8 @@ void ImageLoader::decode(Decode job)
     // Decoding a large picture takes long enough to hold up the screen: it runs on the pool.
     fnd::Dispatch::globalThenMain(
         [body, pixels, stop]() mutable {
-            auto result = ui::Image::decode(bytesOf(*body), { pixels.width, pixels.height, [stop] { return stop->load(); } });
+            auto result = ui::Image::decode(bytesOf(*body),
+                                            { pixels.width, pixels.height, [stop] { return stop->load(); }, pictureBudget });
             // Once back on the main thread, the body has only the one owner there.
             body.reset();
             return result;
@@ -320,18 +421,46 @@ void ImageLoader::decode(Decode job)
             --m_decoding;
             if (job.header.wholeBuffer)
                 m_decodingWhole = false;
-            if (result.image)
-                store(job.url, bytesOf(*job.body), result.image);
+            if (job.fromDisk && !result.image && result.error != ui::DecodeError::Stopped) {
+                // A cache file that no longer decodes is dropped, and the picture fetched again.
+                std::error_code ec;
+                fs::remove(fileFor(job.url), ec);
+                fs::remove(fileFor(job.url) + ".url", ec);
+                fnd::Dispatch::releaseToSystemOnGlobal(std::move(job.body));
+                --m_inWork;
+                if (m_pending.count(job.url))
+                    m_toFetch.push_front(job.url);
+                pump();
+                return;
+            }
+            if (result.image) {
+                m_memory.put(job.url, result.image);
+                if (!job.fromDisk)
+                    store(job.url, job.body);
+            }
             // Megabytes made on the HTTP worker's arena, which glibc would keep.
             fnd::Dispatch::releaseToSystemOnGlobal(std::move(job.body));
             decoded(job, result.image, ui::describe(result.error));
         });
 }
 
+void ImageLoader::store(const std::string& url, std::shared_ptr<const std::string> body)
+{
+    auto generation = m_diskGeneration;
+    const uint64_t started = generation->load();
+    // Written and synced on the pool: a sync can take a while on a busy disk.
+    fnd::Dispatch::globalThenMain(
+        [file = fileFor(url), folder = cacheDirectory(), url, body = std::move(body), generation, started]() mutable {
+            writeCacheFiles(file, url, *body, folder, *generation, started);
+            fnd::Dispatch::releaseToSystemOnGlobal(std::move(body));
+        },
+        [] { });
+}
+
 void ImageLoader::decoded(const Decode& job, const std::shared_ptr<ui::Image>& image, const std::string& reason)
 {
     --m_inWork;
-    finish(job.url, image, reason);
+    finish(job.url, image, reason, job.fromDisk && image);
     pump();
 }
 
@@ -345,13 +474,14 @@ void ImageLoader::cancelDecodes()
         decoded(job, nullptr, ui::describe(ui::DecodeError::Stopped));
 }
 
-void ImageLoader::finish(const std::string& url, const std::shared_ptr<ui::Image>& image, const std::string& reason)
+void ImageLoader::finish(const std::string& url, const std::shared_ptr<ui::Image>& image, const std::string& reason,
+                         bool fromCache)
 {
     auto waiting = std::move(m_pending[url].completions);
     m_pending.erase(url);
     for (auto& completion : waiting)
         if (completion)
-            completion(image, reason, false);
+            completion(image, reason, fromCache);
 }
 
 uint64_t ImageLoader::bind(const ui::View& view)
@@ -444,6 +574,7 @@ int ImageLoader::diskCacheCount() const
 
 void ImageLoader::clearDisk()
 {
+    ++*m_diskGeneration;
     std::error_code ec;
     fs::remove_all(cacheDirectory(), ec);
 }

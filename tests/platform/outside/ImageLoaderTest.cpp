@@ -442,8 +442,9 @@ TEST_F(ImageLoaderTest, APictureCostsAtMostItsMemoryBudget)
         const long peak = vt::statusKb("VmHWM:") - before;
         EXPECT_LT(peak, c.mostKb) << "the load took " << peak / 1024 << " MB";
         EXPECT_EQ(bool(view->image()), c.loads) << reason;
-        if (!c.loads)
+        if (!c.loads) {
             EXPECT_FALSE(reason.empty());
+        }
     }
 }
 
