@@ -1,8 +1,9 @@
 #include "platform/outside/ImageLoader.h"
 
+#include "platform/outside/ImageDiskCache.h"
+
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/RunLoop.h"
-#include "platform/foundation/Settings.h"
 #include "platform/http/HttpClient.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -11,16 +12,10 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
-#include <fcntl.h>
-#include <filesystem>
+#include <cstdint>
 #include <string_view>
-#include <unistd.h>
 
-namespace fs = std::filesystem;
 
 namespace outside {
 
@@ -49,105 +44,6 @@ std::string hostOf(const std::string& url)
     std::string host = url.substr(0, end);
     std::transform(host.begin(), host.end(), host.begin(), [](unsigned char c) { return std::tolower(c); });
     return host;
-}
-
-// Writes `data` whole to a new file at `path` and makes it reach the disk; false, with the file
-// removed, when any write, the sync or the close fails (a full disk, a file-size limit).
-bool writeWhole(const std::string& path, std::string_view data)
-{
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0)
-        return false;
-    bool written = true;
-    for (size_t done = 0; done < data.size();) {
-        const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            written = false;
-            break;
-        }
-        done += static_cast<size_t>(n);
-    }
-    written = written && ::fsync(fd) == 0;
-    written = ::close(fd) == 0 && written;
-    if (!written)
-        ::unlink(path.c_str());
-    return written;
-}
-
-// The picture's bytes and its URL, each written aside whole and only then renamed in, so that
-// neither a crash nor a full disk leaves part of a picture under its name. Nothing is kept when
-// the cache was cleared meanwhile.
-void writeCacheFiles(const std::string& file, const std::string& url, std::string_view bytes, const std::string& folder,
-                     const std::atomic<uint64_t>& generation, uint64_t started)
-{
-    std::error_code ec;
-    fs::create_directories(folder, ec);
-    const std::string pictureTemp = file + ".tmp", urlTemp = file + ".url.tmp";
-    if (!writeWhole(pictureTemp, bytes))
-        return;
-    if (!writeWhole(urlTemp, url) || generation.load() != started) {
-        fs::remove(pictureTemp, ec);
-        fs::remove(urlTemp, ec);
-        return;
-    }
-    fs::rename(pictureTemp, file, ec);
-    if (!ec)
-        fs::rename(urlTemp, file + ".url", ec);
-    if (ec) {
-        fs::remove(pictureTemp, ec);
-        fs::remove(urlTemp, ec);
-        fs::remove(file, ec);
-    }
-}
-
-// A file's bytes, read in one piece of its size; nothing when it cannot be read whole.
-std::shared_ptr<const std::string> readWhole(const std::string& path)
-{
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return nullptr;
-    std::shared_ptr<std::string> bytes;
-    const off_t size = ::lseek(fd, 0, SEEK_END);
-    if (size > 0 && static_cast<uint64_t>(size) <= http::HttpClient::maxRawBytes && ::lseek(fd, 0, SEEK_SET) == 0) {
-        bytes = std::make_shared<std::string>(static_cast<size_t>(size), '\0');
-        size_t done = 0;
-        while (done < bytes->size()) {
-            const ssize_t n = ::read(fd, bytes->data() + done, bytes->size() - done);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0)
-                break;
-            done += static_cast<size_t>(n);
-        }
-        if (done != bytes->size())
-            bytes.reset();
-    }
-    ::close(fd);
-    return bytes;
-}
-
-// The bytes of the cache file of `url`, or nothing when it holds another URL's picture or none.
-std::shared_ptr<const std::string> readCacheFile(const std::string& file, const std::string& url)
-{
-    auto stored = readWhole(file + ".url");
-    if (!stored || *stored != url)
-        return nullptr;
-    return readWhole(file);
-}
-
-// FNV-1a; the file also keeps its URL, so a clash of names is a miss, never a wrong picture.
-std::string hashName(const std::string& url)
-{
-    uint64_t h = 1469598103934665603ull;
-    for (unsigned char c : url) {
-        h ^= c;
-        h *= 1099511628211ull;
-    }
-    char text[17];
-    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(h));
-    return text;
 }
 
 struct Pixels {
@@ -216,17 +112,7 @@ ImageLoader::~ImageLoader()
 
 std::string ImageLoader::cacheDirectory() const
 {
-    std::string base = fnd::Settings::shared().data_dir;
-    if (base.empty()) {
-        const char* home = std::getenv("HOME");
-        base = std::string(home && *home ? home : "/tmp") + "/.vardly";
-    }
-    return (fs::path(base) / "Caches" / "ImageCache").string();
-}
-
-std::string ImageLoader::fileFor(const std::string& url) const
-{
-    return (fs::path(cacheDirectory()) / hashName(url)).string();
+    return ImageDiskCache::directory();
 }
 
 std::shared_ptr<ui::Image> ImageLoader::imageFromMemory(const std::string& url) const
@@ -279,7 +165,8 @@ void ImageLoader::pump()
         const std::string url = *it;
         const auto waiting = m_pending.find(url);
         const bool onDisk = waiting == m_pending.end() || !waiting->second.lookedOnDisk;
-        if (!onDisk && m_fetchingFrom[hostOf(url)] >= maxPerHost) {
+        const auto from = onDisk ? m_fetchingFrom.end() : m_fetchingFrom.find(hostOf(url));
+        if (from != m_fetchingFrom.end() && from->second >= maxPerHost) {
             ++it;
             continue;
         }
@@ -309,7 +196,7 @@ void ImageLoader::readDisk(const std::string& url)
         waiting->second.lookedOnDisk = true;
     std::weak_ptr<bool> alive = m_alive;
     // Even the file's bytes are read on the pool: a picture of megabytes on a slow disk.
-    fnd::Dispatch::globalThenMain([file = fileFor(url), url] { return readCacheFile(file, url); },
+    fnd::Dispatch::globalThenMain([folder = cacheDirectory(), url] { return ImageDiskCache::read(folder, url); },
                                   [this, alive, url](std::shared_ptr<const std::string> bytes) {
                                       if (!alive.expired())
                                           readFromDisk(url, std::move(bytes));
@@ -323,6 +210,8 @@ void ImageLoader::readFromDisk(const std::string& url, std::shared_ptr<const std
         toDecode({ url, std::move(bytes), *header, true });
         return;
     }
+    if (bytes)
+        ImageDiskCache::remove(cacheDirectory(), url);
     --m_inWork;
     auto waiting = m_pending.find(url);
     if (waiting == m_pending.end()) {
@@ -423,9 +312,7 @@ void ImageLoader::decode(Decode job)
                 m_decodingWhole = false;
             if (job.fromDisk && !result.image && result.error != ui::DecodeError::Stopped) {
                 // A cache file that no longer decodes is dropped, and the picture fetched again.
-                std::error_code ec;
-                fs::remove(fileFor(job.url), ec);
-                fs::remove(fileFor(job.url) + ".url", ec);
+                ImageDiskCache::remove(cacheDirectory(), job.url);
                 fnd::Dispatch::releaseToSystemOnGlobal(std::move(job.body));
                 --m_inWork;
                 if (m_pending.count(job.url))
@@ -448,10 +335,11 @@ void ImageLoader::store(const std::string& url, std::shared_ptr<const std::strin
 {
     auto generation = m_diskGeneration;
     const uint64_t started = generation->load();
-    // Written and synced on the pool: a sync can take a while on a busy disk.
+    // Written and synced on the pool: a sync can take a while on a busy disk. Nothing is kept
+    // when the cache was cleared meanwhile.
     fnd::Dispatch::globalThenMain(
-        [file = fileFor(url), folder = cacheDirectory(), url, body = std::move(body), generation, started]() mutable {
-            writeCacheFiles(file, url, *body, folder, *generation, started);
+        [folder = cacheDirectory(), url, body = std::move(body), generation, started]() mutable {
+            ImageDiskCache::write(folder, url, *body, [&] { return generation->load() == started; });
             fnd::Dispatch::releaseToSystemOnGlobal(std::move(body));
         },
         [] { });
@@ -554,29 +442,18 @@ void ImageLoader::setBackgroundImage(const std::shared_ptr<ui::Button>& button, 
 
 uint64_t ImageLoader::diskCacheSize() const
 {
-    uint64_t total = 0;
-    std::error_code ec;
-    for (auto it = fs::directory_iterator(cacheDirectory(), ec); !ec && it != fs::directory_iterator(); it.increment(ec))
-        if (it->is_regular_file(ec) && it->path().extension().empty())
-            total += it->file_size(ec);
-    return total;
+    return ImageDiskCache::size(cacheDirectory());
 }
 
 int ImageLoader::diskCacheCount() const
 {
-    int count = 0;
-    std::error_code ec;
-    for (auto it = fs::directory_iterator(cacheDirectory(), ec); !ec && it != fs::directory_iterator(); it.increment(ec))
-        if (it->is_regular_file(ec) && it->path().extension().empty())
-            ++count;
-    return count;
+    return ImageDiskCache::count(cacheDirectory());
 }
 
 void ImageLoader::clearDisk()
 {
     ++*m_diskGeneration;
-    std::error_code ec;
-    fs::remove_all(cacheDirectory(), ec);
+    ImageDiskCache::clear(cacheDirectory());
 }
 
 void ImageLoader::clearMemory()

@@ -135,7 +135,6 @@ private:
     // Answers everyone waiting for `url`.
     void finish(const std::string& url, const std::shared_ptr<ui::Image>& image, const std::string& reason,
                 bool fromCache = false);
-    std::string fileFor(const std::string& url) const;
     uint64_t bind(const ui::View& view);
     // Whether `view` still waits for the picture of `token`; it stops waiting either way.
     bool release(const ui::View* view, uint64_t token);
