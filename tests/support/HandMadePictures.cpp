@@ -1,6 +1,7 @@
 #include "support/HandMadePictures.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <png.h>
 #include <stdexcept>
 #include <string>
@@ -9,6 +10,18 @@
 namespace vt {
 
 namespace {
+
+// Byte by byte: GCC's optimiser misreads the bounds of a vector's range inserts.
+void add(std::vector<uint8_t>& out, std::initializer_list<uint8_t> bytes)
+{
+    for (uint8_t byte : bytes)
+        out.push_back(byte);
+}
+
+void fill(std::vector<uint8_t>& out, size_t count, uint8_t value)
+{
+    out.resize(out.size() + count, value);
+}
 
 void put16(std::vector<uint8_t>& out, unsigned value)
 {
@@ -40,7 +53,7 @@ public:
             put(0, 1);
             --count;
         }
-        m_out.insert(m_out.end(), count / 8, 0);
+        fill(m_out, count / 8, 0);
         put(0, static_cast<int>(count % 8));
     }
     // The last byte is filled with ones, as the format asks.
@@ -66,7 +79,7 @@ private:
 
 void startOfScan(std::vector<uint8_t>& out, const std::vector<int>& components, int from, int to)
 {
-    out.insert(out.end(), { 0xff, 0xda });
+    add(out, { 0xff, 0xda });
     put16(out, static_cast<unsigned>(6 + 2 * components.size()));
     out.push_back(static_cast<uint8_t>(components.size()));
     for (int component : components) {
@@ -101,24 +114,24 @@ std::vector<uint8_t> progressiveJpeg(int width, int height, int components, int 
 {
     std::vector<uint8_t> out { 0xff, 0xd8 };
     // One quantisation table of ones.
-    out.insert(out.end(), { 0xff, 0xdb, 0x00, 0x43, 0x00 });
-    out.insert(out.end(), 64, 1);
+    add(out, { 0xff, 0xdb, 0x00, 0x43, 0x00 });
+    fill(out, 64, 1);
     // The progressive frame: every component at full size.
-    out.insert(out.end(), { 0xff, 0xc2 });
+    add(out, { 0xff, 0xc2 });
     put16(out, static_cast<unsigned>(8 + 3 * components));
     out.push_back(8);
     put16(out, static_cast<unsigned>(height));
     put16(out, static_cast<unsigned>(width));
     out.push_back(static_cast<uint8_t>(components));
     for (int c = 1; c <= components; ++c)
-        out.insert(out.end(), { static_cast<uint8_t>(c), 0x11, 0x00 });
+        add(out, { static_cast<uint8_t>(c), 0x11, 0x00 });
     // DC: one code, "0", for a difference of nothing. AC: fifteen codes of four bits, code n for
     // a run of 2^n and more empty blocks.
-    out.insert(out.end(), { 0xff, 0xc4, 0x00, 0x14, 0x00, 0x01 });
-    out.insert(out.end(), 15, 0);
+    add(out, { 0xff, 0xc4, 0x00, 0x14, 0x00, 0x01 });
+    fill(out, 15, 0);
     out.push_back(0x00);
-    out.insert(out.end(), { 0xff, 0xc4, 0x00, 0x22, 0x10, 0, 0, 0, 15 });
-    out.insert(out.end(), 12, 0);
+    add(out, { 0xff, 0xc4, 0x00, 0x22, 0x10, 0, 0, 0, 15 });
+    fill(out, 12, 0);
     for (int n = 0; n < 15; ++n)
         out.push_back(static_cast<uint8_t>(n << 4));
 
@@ -146,7 +159,7 @@ std::vector<uint8_t> progressiveJpeg(int width, int height, int components, int 
         }
         bits.flush();
     }
-    out.insert(out.end(), { 0xff, 0xd9 });
+    add(out, { 0xff, 0xd9 });
     return out;
 }
 
@@ -157,7 +170,7 @@ std::vector<uint8_t> interlacedPngHeader(int width, int height)
     put32(header, static_cast<uint32_t>(width));
     put32(header, static_cast<uint32_t>(height));
     // 8-bit RGBA, deflate, adaptive filters, Adam7.
-    header.insert(header.end(), { 8, 6, 0, 0, 1 });
+    add(header, { 8, 6, 0, 0, 1 });
     pngChunk(out, "IHDR", header);
     pngChunk(out, "IDAT", {});
     pngChunk(out, "IEND", {});
