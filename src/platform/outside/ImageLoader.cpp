@@ -237,7 +237,7 @@ void ImageLoader::fetch(const std::string& url)
         if (alive.expired())
             return;
         fetched(url, std::move(body), error ? std::optional<std::string>(error->message) : std::nullopt);
-    });
+    }, pictureBudget);
 }
 
 void ImageLoader::fetched(const std::string& url, std::string body, const std::optional<std::string>& error)
@@ -268,6 +268,11 @@ void ImageLoader::toDecode(Decode job)
         decoded(job, nullptr, reason);
         return;
     }
+    // Its bytes leave the decoder nothing of the budget.
+    if (job.body->size() >= pictureBudget) {
+        decoded(job, nullptr, ui::describe(ui::DecodeError::TooLarge));
+        return;
+    }
     m_toDecode.push_back(std::move(job));
     pump();
 }
@@ -295,11 +300,13 @@ void ImageLoader::decode(Decode job)
     std::weak_ptr<bool> alive = m_alive;
     auto stop = m_stop;
     auto body = job.body;
+    // The decoder has what the picture's bytes leave of its budget.
+    const size_t memoryLimit = pictureBudget - body->size();
     // Decoding a large picture takes long enough to hold up the screen: it runs on the pool.
     fnd::Dispatch::globalThenMain(
-        [body, pixels, stop]() mutable {
+        [body, pixels, stop, memoryLimit]() mutable {
             auto result = ui::Image::decode(bytesOf(*body),
-                                            { pixels.width, pixels.height, [stop] { return stop->load(); }, pictureBudget });
+                                            { pixels.width, pixels.height, [stop] { return stop->load(); }, memoryLimit });
             // Once back on the main thread, the body has only the one owner there.
             body.reset();
             return result;

@@ -62,8 +62,9 @@ public:
     static constexpr int maxPerHost = 2;
     static constexpr int maxDecodes = 2;
     static constexpr size_t defaultMemoryLimit = size_t(32) << 20;
-    // The most memory one picture's decode may take (its decoder's buffers and its pixels); a
-    // picture that would need more is refused before it is taken.
+    // The most memory one picture may take: its file's bytes, and its decoder's buffers and
+    // pixels besides. A picture that would need more is refused before it is taken (a longer
+    // file is not read on).
     static constexpr size_t pictureBudget = size_t(32) << 20;
 
     // The completion runs at once for a cache hit, else on a later turn of the main loop.

@@ -23,9 +23,9 @@ public:
     static constexpr int maxScans = 500;
     // The blocks (8 × 8 pixels of one component) that the scans of one file may cover together:
     // each scan costs a pass over the blocks of its components, so this bounds the time a file
-    // of many scans holds the decoder, whatever its size. A picture of the usual ten scans or so
-    // stays far below it at the largest size the memory allows.
-    static constexpr uint64_t maxScanBlocks = uint64_t(1) << 24;
+    // of many scans holds the decoder (a few seconds), whatever its size. A picture of the usual
+    // ten scans or so stays several times below it at the largest size the memory allows.
+    static constexpr uint64_t maxScanBlocks = uint64_t(1) << 23;
 
     // Fills `rgba` with `width` × `height` straight RGBA pixels of the picture as stored (before
     // any Exif turn); the sizes are at most the picture's. `shouldStop` is asked now and then.

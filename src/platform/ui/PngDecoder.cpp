@@ -28,6 +28,12 @@ void readBytes(png_structp png, png_bytep data, size_t length)
 
 void silent(png_structp, png_const_charp) { }
 
+// Back to the decode's setjmp without a word: libpng would print the message if this returned.
+[[noreturn]] void failSilently(png_structp png, png_const_charp)
+{
+    png_longjmp(png, 1);
+}
+
 struct PngReading {
     Source source;
     std::optional<RowScaler> scaler;
@@ -60,7 +66,7 @@ bool rowInPass(png_uint_32 y, int pass)
 DecodeError readPng(std::span<const uint8_t> bytes, int width, int height, const std::function<bool()>& shouldStop,
                   size_t memoryLimit, PngReading& state)
 {
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, silent, silent);
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, failSilently, silent);
     if (!png)
         return DecodeError::NotAnImage;
     png_infop info = png_create_info_struct(png);

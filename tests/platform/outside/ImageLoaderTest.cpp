@@ -400,12 +400,17 @@ TEST_F(ImageLoaderTest, StoppingDecodesEndsARunningOne)
     EXPECT_TRUE(later);
 }
 
-// A picture costs at most a fixed budget of memory, or is refused before that memory is taken:
-// one that its decoder would hold whole (a progressive or CMYK JPEG, an interlaced PNG) past the
-// budget, and a header that declares a large interlaced picture and brings no data, cost next to
-// nothing. A large picture read row by row at its view's size still loads.
+// A picture costs at most a fixed budget of memory, its file included, or is refused before that
+// memory is taken: one that its decoder would hold whole (a progressive or CMYK JPEG, an
+// interlaced PNG) past the budget, a file longer than the budget, and a header that declares a
+// large interlaced picture and brings no data, cost next to nothing. A large picture read row by
+// row at its view's size still loads.
 TEST_F(ImageLoaderTest, APictureCostsAtMostItsMemoryBudget)
 {
+    auto padded = [](std::vector<uint8_t> bytes, size_t size) {
+        bytes.resize(size, 0);
+        return bytes;
+    };
     const long budgetKb = long(ImageLoader::pictureBudget >> 10);
     // A header alone: some buffers of rows, no more.
     const long headerKb = 4 << 10;
@@ -421,6 +426,8 @@ TEST_F(ImageLoaderTest, APictureCostsAtMostItsMemoryBudget)
         { "interlaced PNG 8192 x 8192", vt::interlacedPng(8192, 8192), false, budgetKb },
         { "interlaced PNG header of 8192 x 8192 without data", vt::interlacedPngHeader(8192, 8192), false, headerKb },
         { "interlaced PNG header of 2000 x 2000 without data", vt::interlacedPngHeader(2000, 2000), false, headerKb },
+        { "JPEG followed by more bytes than the budget", padded(vt::jpegPicture(300, 200), ImageLoader::pictureBudget + 1), false,
+          budgetKb },
         { "interlaced PNG 1000 x 1000", vt::interlacedPng(1000, 1000), true, budgetKb },
         { "progressive JPEG 1000 x 1000", vt::progressiveJpeg(1000, 1000, 3, 9), true, budgetKb },
         { "JPEG 4096 x 4096", vt::jpegPicture(4096, 4096), true, budgetKb },
