@@ -58,7 +58,7 @@ public:
     // Pictures read, fetched or decoded at once (the others wait their turn, not yet read), of
     // them those fetched from one host, and decodes at once, of which one at most holds a buffer
     // of the whole picture.
-    static constexpr int maxInWork = 4;
+    static constexpr int maxInWork = 3;
     static constexpr int maxPerHost = 2;
     static constexpr int maxDecodes = 2;
     static constexpr size_t defaultMemoryLimit = size_t(32) << 20;
