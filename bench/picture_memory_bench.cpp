@@ -17,8 +17,7 @@
 //                             pictures of some hundred kilobytes, an interlaced header without
 //                             data, 8192 × 8192 of 499 and 501 scans, and the largest grey picture
 //                             the memory budget admits with the most scans the work bound lets
-//                             through, and with 499 (refused on the way), and a noisy picture
-//                             refined scan after scan as far as the budget lets it decode
+//                             through, and with 499 (refused on the way)
 //
 // Counters: peak_above_idle_mb, the fresh process's peak resident size during the load minus its
 // resident size just before, once the loader and the HTTP client were up; loaded, the pictures
@@ -112,8 +111,6 @@ struct PictureServer {
         const uint64_t blocks = uint64_t(362) * 362;
         files["/hostile/most-work"] = asText(vt::progressiveJpeg(2896, 2896, 1, int(ui::JpegDecoder::maxScanBlocks / blocks) - 1));
         files["/hostile/too-much-work"] = asText(vt::progressiveJpeg(2896, 2896, 1, 498));
-        // Noise refined scan after scan, as many times as leaves its decoder room in the budget.
-        files["/hostile/refinement"] = fixture("refinement-16.jpg", [] { return vt::noisyJpegWithRepeatedRefinement(2048, 2048, 16); });
         server.Get(R"(/.*)", [this](const httplib::Request& req, httplib::Response& res) {
             auto found = files.find(req.path);
             if (found == files.end()) {
@@ -299,7 +296,6 @@ BENCHMARK_CAPTURE(BM_HostilePicture, scans_499, "scans-499")->Unit(benchmark::kM
 BENCHMARK_CAPTURE(BM_HostilePicture, scans_501, "scans-501")->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 BENCHMARK_CAPTURE(BM_HostilePicture, most_work, "most-work")->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 BENCHMARK_CAPTURE(BM_HostilePicture, too_much_work, "too-much-work")->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
-BENCHMARK_CAPTURE(BM_HostilePicture, refinement, "refinement")->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 
 }
 

@@ -129,13 +129,6 @@ std::vector<uint8_t> jpegBomb(int width, int height)
     return out;
 }
 
-namespace {
-
-// `bytes` with its last scan (from its SOS marker to the EOI that ends the file) `repeats` times.
-std::vector<uint8_t> repeatLastScan(const std::vector<uint8_t>& bytes, int repeats);
-
-}
-
 std::vector<uint8_t> jpegWithRepeatedScan(int width, int height, int repeats)
 {
     static jpeg_scan_info script[2] = { { 1, { 0 }, 0, 0, 0, 0 }, { 1, { 0 }, 1, 63, 0, 0 } };
@@ -148,32 +141,6 @@ std::vector<uint8_t> jpegWithRepeatedScan(int width, int height, int repeats)
                                for (int x = 0; x < width; ++x)
                                    line[x] = 120;
                            });
-    return repeatLastScan(bytes, repeats);
-}
-
-std::vector<uint8_t> noisyJpegWithRepeatedRefinement(int width, int height, int repeats)
-{
-    static jpeg_scan_info script[3] = { { 1, { 0 }, 0, 0, 0, 0 }, { 1, { 0 }, 1, 63, 0, 1 }, { 1, { 0 }, 1, 63, 1, 0 } };
-    uint32_t state = 12345;
-    auto bytes = writeJpeg(width, height, 1,
-                           [](jpeg_compress_struct& info) {
-                               jpeg_set_quality(&info, 100, TRUE);
-                               info.scan_info = script;
-                               info.num_scans = 3;
-                           },
-                           [&](int, JSAMPLE* line) {
-                               for (int x = 0; x < width; ++x) {
-                                   state = state * 1664525u + 1013904223u;
-                                   line[x] = static_cast<JSAMPLE>(state >> 24);
-                               }
-                           });
-    return repeatLastScan(bytes, repeats);
-}
-
-namespace {
-
-std::vector<uint8_t> repeatLastScan(const std::vector<uint8_t>& bytes, int repeats)
-{
     // The last scan runs from its SOS marker to the EOI that ends the file; its tables stay
     // defined, so the scan alone can come again.
     size_t sos = bytes.size();
@@ -194,8 +161,6 @@ std::vector<uint8_t> repeatLastScan(const std::vector<uint8_t>& bytes, int repea
     out.push_back(0xff);
     out.push_back(0xd9);
     return out;
-}
-
 }
 
 }

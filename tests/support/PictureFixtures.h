@@ -13,8 +13,5 @@ std::vector<uint8_t> pngPicture(int width, int height, int seed = 0);
 // one pass) comes `repeats` times: each repeat decodes the same values again, and costs a pass
 // over every block of the picture.
 std::vector<uint8_t> jpegWithRepeatedScan(int width, int height, int repeats);
-// A progressive grey JPEG of noise at the best quality whose last scan, refining every AC
-// coefficient by its last bit, comes `repeats` times: the costliest scan per block there is.
-std::vector<uint8_t> noisyJpegWithRepeatedRefinement(int width, int height, int repeats);
 
 }

@@ -327,11 +327,16 @@ void ImageLoader::decode(Decode job)
                 pump();
                 return;
             }
-            if (result.image) {
+            if (result.image && !job.fromDisk) {
+                // The picture is answered now; its place in work (and its bytes) is given up once
+                // written.
                 m_memory.put(job.url, result.image);
-                if (!job.fromDisk)
-                    store(job.url, job.body);
+                store(job.url, std::move(job.body));
+                finish(job.url, result.image, "");
+                return;
             }
+            if (result.image)
+                m_memory.put(job.url, result.image);
             // Megabytes made on the HTTP worker's arena, which glibc would keep.
             fnd::Dispatch::releaseToSystemOnGlobal(std::move(job.body));
             decoded(job, result.image, ui::describe(result.error));
@@ -342,14 +347,21 @@ void ImageLoader::store(const std::string& url, std::shared_ptr<const std::strin
 {
     auto generation = m_diskGeneration;
     const uint64_t started = generation->load();
+    std::weak_ptr<bool> alive = m_alive;
     // Written and synced on the pool: a sync can take a while on a busy disk. Nothing is kept
-    // when the cache was cleared meanwhile.
+    // when the cache was cleared meanwhile. The next picture starts once this one's bytes are
+    // let go.
     fnd::Dispatch::globalThenMain(
         [folder = cacheDirectory(), url, body = std::move(body), generation, started]() mutable {
             ImageDiskCache::write(folder, url, *body, [&] { return generation->load() == started; });
             fnd::Dispatch::releaseToSystemOnGlobal(std::move(body));
         },
-        [] { });
+        [this, alive] {
+            if (alive.expired())
+                return;
+            --m_inWork;
+            pump();
+        });
 }
 
 void ImageLoader::decoded(const Decode& job, const std::shared_ptr<ui::Image>& image, const std::string& reason)

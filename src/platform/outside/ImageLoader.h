@@ -131,7 +131,8 @@ private:
     void toDecode(Decode job);
     void decode(Decode job);
     void decoded(const Decode& job, const std::shared_ptr<ui::Image>& image, const std::string& reason);
-    // Writes a decoded picture's bytes to the disk cache, off the main thread.
+    // Writes a decoded picture's bytes to the disk cache, off the main thread, and then gives up
+    // its place in work.
     void store(const std::string& url, std::shared_ptr<const std::string> body);
     // Answers everyone waiting for `url`.
     void finish(const std::string& url, const std::shared_ptr<ui::Image>& image, const std::string& reason,
