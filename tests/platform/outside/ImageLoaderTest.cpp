@@ -299,10 +299,10 @@ TEST_F(ImageLoaderTest, APictureIsHeldOnceInAPieceOfItsSize)
 
         loader.clearMemory();
         vt::AllocationWatch reading(c.bytes.size());
-        std::shared_ptr<ui::Image> fromDisk;
-        loader.loadImage(picture->url("/large"), [&](std::shared_ptr<ui::Image> image, const std::string&, bool) { fromDisk = image; });
+        auto again = std::make_shared<ui::ImageView>(ui::Rect { 0, 0, 40, 40 });
+        loader.setImage(again, picture->url("/large"), nullptr);
         loop.settle(20);
-        ASSERT_TRUE(fromDisk);
+        ASSERT_TRUE(again->image());
         EXPECT_EQ(picture->requests.load(), 1);
         EXPECT_EQ(reading.counted(), 1);
         EXPECT_LT(reading.largest(), c.bytes.size() + 4096);
@@ -412,8 +412,9 @@ TEST_F(ImageLoaderTest, APictureCostsAtMostItsMemoryBudget)
         return bytes;
     };
     const long budgetKb = long(ImageLoader::pictureBudget >> 10);
-    // A header alone: some buffers of rows, no more.
-    const long headerKb = 4 << 10;
+    // A header alone: some buffers of rows (and under the address sanitizer, its shadow of the
+    // memory set aside), never the picture.
+    const long headerKb = 8 << 10;
     struct Case {
         const char* name;
         std::vector<uint8_t> bytes;
