@@ -17,7 +17,8 @@
 //                             pictures of some hundred kilobytes, an interlaced header without
 //                             data, 8192 × 8192 of 499 and 501 scans, and the largest grey picture
 //                             the memory budget admits with the most scans the work bound lets
-//                             through, and with 499 (refused on the way)
+//                             through, and with 499 (refused on the way), and the largest progressive
+//                             picture that still decodes within the budget
 //
 // Counters: peak_above_idle_mb, the fresh process's peak resident size during the load minus its
 // resident size just before, once the loader and the HTTP client were up; loaded, the pictures
@@ -111,6 +112,8 @@ struct PictureServer {
         const uint64_t blocks = uint64_t(362) * 362;
         files["/hostile/most-work"] = asText(vt::progressiveJpeg(2896, 2896, 1, int(ui::JpegDecoder::maxScanBlocks / blocks) - 1));
         files["/hostile/too-much-work"] = asText(vt::progressiveJpeg(2896, 2896, 1, 498));
+        // 3500 × 3500 grey: coefficients of 24 MB, as near the budget as a picture decodes.
+        files["/hostile/most-memory"] = asText(vt::progressiveJpeg(3500, 3500, 1, 9));
         server.Get(R"(/.*)", [this](const httplib::Request& req, httplib::Response& res) {
             auto found = files.find(req.path);
             if (found == files.end()) {
@@ -296,6 +299,7 @@ BENCHMARK_CAPTURE(BM_HostilePicture, scans_499, "scans-499")->Unit(benchmark::kM
 BENCHMARK_CAPTURE(BM_HostilePicture, scans_501, "scans-501")->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 BENCHMARK_CAPTURE(BM_HostilePicture, most_work, "most-work")->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 BENCHMARK_CAPTURE(BM_HostilePicture, too_much_work, "too-much-work")->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+BENCHMARK_CAPTURE(BM_HostilePicture, most_memory, "most-memory")->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 
 }
 
