@@ -12,11 +12,19 @@
 //                             times, from request to answer (capped at 150 s)
 //   BM_ExitDuringDecode       the same picture: the process ends 2 s into its decode; the time
 //                             from then until the process is gone (capped at 150 s)
+//   BM_HostilePicture/...     one picture built to cost its decoder the most, from request to
+//                             answer: progressive (colour, CMYK) and interlaced 8192 × 8192
+//                             pictures of some hundred kilobytes, an interlaced header without
+//                             data, 8192 × 8192 of 499 and 501 scans, and the largest grey picture
+//                             the memory budget admits with the most scans the work bound lets
+//                             through, and with 499 (refused on the way), and the largest progressive
+//                             picture that still decodes within the budget
 //
 // Counters: peak_above_idle_mb, the fresh process's peak resident size during the load minus its
 // resident size just before, once the loader and the HTTP client were up; loaded, the pictures
 // that arrived in their views; bytes, what the server sent.
 #include "ChildProcess.h"
+#include "support/HandMadePictures.h"
 #include "support/PictureBomb.h"
 #include "support/PictureFixtures.h"
 #include "support/ProcessMemory.h"
@@ -27,6 +35,7 @@
 #include "platform/outside/ImageLoader.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/JpegDecoder.h"
 
 #include <benchmark/benchmark.h>
 #include <httplib.h>
@@ -93,13 +102,25 @@ struct PictureServer {
         }
         files["/scans"] = fixture("scans-40000.jpg", [] { return vt::jpegWithRepeatedScan(4096, 4096, 40000); });
         files["/warm"] = asText(ui::Image::fromRGBA(1, 1, std::vector<uint8_t>(4, 255))->pngData());
+        files["/hostile/progressive"] = asText(vt::progressiveJpeg(largeSide, largeSide, 3, 9));
+        files["/hostile/cmyk"] = asText(vt::progressiveJpeg(largeSide, largeSide, 4, 9));
+        files["/hostile/interlaced"] = asText(vt::interlacedPng(largeSide, largeSide));
+        files["/hostile/header"] = asText(vt::interlacedPngHeader(largeSide, largeSide));
+        files["/hostile/scans-499"] = asText(vt::progressiveJpeg(largeSide, largeSide, 3, 498));
+        files["/hostile/scans-501"] = asText(vt::progressiveJpeg(largeSide, largeSide, 3, 500));
+        // 2896 × 2896 grey: coefficients of 16 MB, within the budget with the pixels.
+        const uint64_t blocks = uint64_t(362) * 362;
+        files["/hostile/most-work"] = asText(vt::progressiveJpeg(2896, 2896, 1, int(ui::JpegDecoder::maxScanBlocks / blocks) - 1));
+        files["/hostile/too-much-work"] = asText(vt::progressiveJpeg(2896, 2896, 1, 498));
+        // 3500 × 3500 grey: coefficients of 24 MB, as near the budget as a picture decodes.
+        files["/hostile/most-memory"] = asText(vt::progressiveJpeg(3500, 3500, 1, 9));
         server.Get(R"(/.*)", [this](const httplib::Request& req, httplib::Response& res) {
             auto found = files.find(req.path);
             if (found == files.end()) {
                 res.status = 404;
                 return;
             }
-            res.set_content(found->second, req.path.rfind("/jpeg", 0) == 0 || req.path == "/scans" ? "image/jpeg" : "image/png");
+            res.set_content(found->second, found->second.rfind("\x89PNG", 0) == 0 ? "image/png" : "image/jpeg");
         });
         port = server.bind_to_any_port("127.0.0.1");
         thread = std::thread([this] { server.listen_after_bind(); });
@@ -265,6 +286,20 @@ void BM_ExitDuringDecode(benchmark::State& state)
     report(state, "exit", { "/scans" }, false);
 }
 BENCHMARK(BM_ExitDuringDecode)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+
+void BM_HostilePicture(benchmark::State& state, const char* name)
+{
+    report(state, "load", { std::string("/hostile/") + name }, false);
+}
+BENCHMARK_CAPTURE(BM_HostilePicture, progressive, "progressive")->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+BENCHMARK_CAPTURE(BM_HostilePicture, cmyk, "cmyk")->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+BENCHMARK_CAPTURE(BM_HostilePicture, interlaced, "interlaced")->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+BENCHMARK_CAPTURE(BM_HostilePicture, header, "header")->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+BENCHMARK_CAPTURE(BM_HostilePicture, scans_499, "scans-499")->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+BENCHMARK_CAPTURE(BM_HostilePicture, scans_501, "scans-501")->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+BENCHMARK_CAPTURE(BM_HostilePicture, most_work, "most-work")->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+BENCHMARK_CAPTURE(BM_HostilePicture, too_much_work, "too-much-work")->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+BENCHMARK_CAPTURE(BM_HostilePicture, most_memory, "most-memory")->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 
 }
 

@@ -397,10 +397,10 @@ void HttpClient::postMultipart(const std::string& url, const std::vector<std::pa
     submit(std::move(transfer));
 }
 
-void HttpClient::getRaw(const std::string& url, RawCallback callback)
+void HttpClient::getRaw(const std::string& url, RawCallback callback, size_t maxBytes)
 {
     auto transfer = makeTransfer(url);
-    transfer->sink.limit = maxRawBytes;
+    transfer->sink.limit = std::min(maxBytes, maxRawBytes);
     curl_easy_setopt(transfer->easy, CURLOPT_HTTPGET, 1L);
     transfer->finish = [callback = std::move(callback)](Outcome&& outcome) mutable -> fnd::RunLoop::Task {
         if (!outcome.error && (outcome.status < 200 || outcome.status > 299))

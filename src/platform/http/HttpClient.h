@@ -78,8 +78,9 @@ public:
     void postMultipart(const std::string& url, const std::vector<std::pair<std::string, std::string>>& fields,
                        const std::vector<FilePart>& files, Success success, Failure failure);
     // No JSON parsing and no content-type check (images, web pages). A status outside 2xx still
-    // hands over the body, together with a Status error.
-    void getRaw(const std::string& url, RawCallback callback);
+    // hands over the body, together with a Status error. A body longer than `maxBytes` (at most
+    // maxRawBytes) fails as for any reply past its limit.
+    void getRaw(const std::string& url, RawCallback callback, size_t maxBytes = maxRawBytes);
 
     // A GET whose address depends on the header fields of a first, header-only GET (the network
     // date). The first GET, `makeUrl` and the GET of its address run on the worker one after the

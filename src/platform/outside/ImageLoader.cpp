@@ -1,8 +1,9 @@
 #include "platform/outside/ImageLoader.h"
 
+#include "platform/outside/ImageDiskCache.h"
+
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/RunLoop.h"
-#include "platform/foundation/Settings.h"
 #include "platform/http/HttpClient.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -12,13 +13,9 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
+#include <cstdint>
 #include <string_view>
 
-namespace fs = std::filesystem;
 
 namespace outside {
 
@@ -39,17 +36,14 @@ bool fetchable(const std::string& url)
     return scheme == "http" || scheme == "https";
 }
 
-// FNV-1a; the file also keeps its URL, so a clash of names is a miss, never a wrong picture.
-std::string hashName(const std::string& url)
+// Where a picture is fetched from: its scheme, host and port, as written (lower case).
+std::string hostOf(const std::string& url)
 {
-    uint64_t h = 1469598103934665603ull;
-    for (unsigned char c : url) {
-        h ^= c;
-        h *= 1099511628211ull;
-    }
-    char text[17];
-    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(h));
-    return text;
+    const auto start = url.find("://");
+    const auto end = url.find_first_of("/?#", start + 3);
+    std::string host = url.substr(0, end);
+    std::transform(host.begin(), host.end(), host.begin(), [](unsigned char c) { return std::tolower(c); });
+    return host;
 }
 
 struct Pixels {
@@ -118,82 +112,12 @@ ImageLoader::~ImageLoader()
 
 std::string ImageLoader::cacheDirectory() const
 {
-    std::string base = fnd::Settings::shared().data_dir;
-    if (base.empty()) {
-        const char* home = std::getenv("HOME");
-        base = std::string(home && *home ? home : "/tmp") + "/.vardly";
-    }
-    return (fs::path(base) / "Caches" / "ImageCache").string();
-}
-
-std::string ImageLoader::fileFor(const std::string& url) const
-{
-    return (fs::path(cacheDirectory()) / hashName(url)).string();
+    return ImageDiskCache::directory();
 }
 
 std::shared_ptr<ui::Image> ImageLoader::imageFromMemory(const std::string& url) const
 {
     return m_memory.peek(url);
-}
-
-std::shared_ptr<ui::Image> ImageLoader::imageFromDisk(const std::string& url)
-{
-    return fromDisk(url, nullptr);
-}
-
-std::shared_ptr<ui::Image> ImageLoader::fromDisk(const std::string& url, const ui::View* view)
-{
-    std::string file = fileFor(url);
-    auto stored = ui::Image::fileBytes(file + ".url");
-    if (std::string(stored.begin(), stored.end()) != url)
-        return nullptr;
-    auto bytes = ui::Image::fileBytes(file);
-    auto header = ui::Image::readHeader(bytes);
-    if (!header)
-        return nullptr;
-    // Checked when it was stored: only the header is read now, the pixels when first drawn.
-    const Pixels pixels = pixelsFor(view, { static_cast<double>(header->width), static_cast<double>(header->height) });
-    auto image = ui::Image::decodedWhenDrawn(std::move(bytes), pixels.width, pixels.height);
-    if (image)
-        m_memory.put(url, image);
-    return image;
-}
-
-std::shared_ptr<ui::Image> ImageLoader::cached(const std::string& url, const ui::View* view)
-{
-    auto kept = m_memory.take(url);
-    if (kept && enoughFor(*kept, pixelsFor(view, kept->size())))
-        return kept;
-    // Kept smaller than this view draws it: decoded again, larger, from the disk.
-    if (!fetchable(url))
-        return nullptr;
-    auto larger = fromDisk(url, view);
-    return larger ? larger : kept;
-}
-
-void ImageLoader::store(const std::string& url, std::span<const uint8_t> bytes, const std::shared_ptr<ui::Image>& image)
-{
-    if (image)
-        m_memory.put(url, image);
-    std::error_code ec;
-    fs::create_directories(cacheDirectory(), ec);
-    std::string file = fileFor(url);
-    // Written aside and renamed, so a crash never leaves half a picture under the name. The
-    // bytes are written from where they are: a copy of a large picture would cost its size again.
-    const std::pair<std::string, std::string_view> files[] = {
-        { file, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()) },
-        { file + ".url", url },
-    };
-    for (const auto& [path, data] : files) {
-        std::string temp = path + ".tmp";
-        {
-            std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-            if (!out)
-                return;
-            out.write(data.data(), static_cast<std::streamsize>(data.size()));
-        }
-        fs::rename(temp, path, ec);
-    }
 }
 
 void ImageLoader::loadImage(const std::string& url, Completion completion)
@@ -203,9 +127,12 @@ void ImageLoader::loadImage(const std::string& url, Completion completion)
 
 void ImageLoader::load(const std::string& url, const std::shared_ptr<const ui::View>& view, Completion completion)
 {
-    if (auto image = cached(url, view.get())) {
+    // From memory when kept with pixels enough for `view`; a picture kept smaller is decoded
+    // again, larger, from the disk cache.
+    auto kept = m_memory.take(url);
+    if (kept && enoughFor(*kept, pixelsFor(view.get(), kept->size()))) {
         if (completion)
-            completion(image, "", true);
+            completion(kept, "", true);
         return;
     }
     if (!fetchable(url)) {
@@ -222,6 +149,8 @@ void ImageLoader::load(const std::string& url, const std::shared_ptr<const ui::V
         waiting.views.push_back(view);
     else
         waiting.withoutView = true;
+    if (kept)
+        waiting.smaller = kept;
     if (waiting.completions.size() == 1) {
         m_toFetch.push_back(url);
         pump();
@@ -230,11 +159,23 @@ void ImageLoader::load(const std::string& url, const std::shared_ptr<const ui::V
 
 void ImageLoader::pump()
 {
-    while (m_inWork < maxInWork && !m_toFetch.empty()) {
-        std::string url = std::move(m_toFetch.front());
-        m_toFetch.pop_front();
+    // The disk cache first; then the network, a host's pictures waiting while it has its share
+    // in work, the other hosts' going by them.
+    for (auto it = m_toFetch.begin(); it != m_toFetch.end() && m_inWork < maxInWork;) {
+        const std::string url = *it;
+        const auto waiting = m_pending.find(url);
+        const bool onDisk = waiting == m_pending.end() || !waiting->second.lookedOnDisk;
+        const auto from = onDisk ? m_fetchingFrom.end() : m_fetchingFrom.find(hostOf(url));
+        if (from != m_fetchingFrom.end() && from->second >= maxPerHost) {
+            ++it;
+            continue;
+        }
+        it = m_toFetch.erase(it);
         ++m_inWork;
-        fetch(url);
+        if (onDisk)
+            readDisk(url);
+        else
+            fetch(url);
     }
     // A picture that needs a buffer of its whole size waits until no other such decode runs;
     // the others go by it.
@@ -249,19 +190,61 @@ void ImageLoader::pump()
     }
 }
 
+void ImageLoader::readDisk(const std::string& url)
+{
+    if (auto waiting = m_pending.find(url); waiting != m_pending.end())
+        waiting->second.lookedOnDisk = true;
+    std::weak_ptr<bool> alive = m_alive;
+    // Even the file's bytes are read on the pool: a picture of megabytes on a slow disk.
+    fnd::Dispatch::globalThenMain([folder = cacheDirectory(), url] { return ImageDiskCache::read(folder, url); },
+                                  [this, alive, url](std::shared_ptr<const std::string> bytes) {
+                                      if (!alive.expired())
+                                          readFromDisk(url, std::move(bytes));
+                                  });
+}
+
+void ImageLoader::readFromDisk(const std::string& url, std::shared_ptr<const std::string> bytes)
+{
+    auto header = bytes ? ui::Image::readHeader(bytesOf(*bytes)) : std::nullopt;
+    if (header) {
+        toDecode({ url, std::move(bytes), *header, true });
+        return;
+    }
+    if (bytes)
+        ImageDiskCache::remove(cacheDirectory(), url);
+    --m_inWork;
+    auto waiting = m_pending.find(url);
+    if (waiting == m_pending.end()) {
+        pump();
+        return;
+    }
+    // Not on the disk (any more): what memory keeps at a smaller size, else the network.
+    if (auto smaller = waiting->second.smaller) {
+        finish(url, smaller, "", true);
+        pump();
+        return;
+    }
+    m_toFetch.push_front(url);
+    pump();
+}
+
 void ImageLoader::fetch(const std::string& url)
 {
     ++m_networkLoads;
+    ++m_fetchingFrom[hostOf(url)];
     std::weak_ptr<bool> alive = m_alive;
     http::HttpClient::shared().getRaw(url, [this, alive, url](int, std::string, std::string body, std::optional<http::Error> error) {
         if (alive.expired())
             return;
         fetched(url, std::move(body), error ? std::optional<std::string>(error->message) : std::nullopt);
-    });
+    }, pictureBudget);
 }
 
 void ImageLoader::fetched(const std::string& url, std::string body, const std::optional<std::string>& error)
 {
+    const std::string host = hostOf(url);
+    if (auto from = m_fetchingFrom.find(host); from != m_fetchingFrom.end() && --from->second <= 0)
+        m_fetchingFrom.erase(from);
     if (error) {
         decoded({ url, nullptr, {} }, nullptr, *error);
         return;
@@ -274,12 +257,23 @@ void ImageLoader::fetched(const std::string& url, std::string body, const std::o
         decoded({ url, nullptr, {} }, nullptr, "not an image");
         return;
     }
-    if (!ui::Image::acceptableSize(header->width, header->height)) {
-        decoded({ url, nullptr, *header }, nullptr,
-                "picture too large (" + std::to_string(header->width) + " × " + std::to_string(header->height) + ")");
+    toDecode({ url, std::move(kept), *header, false });
+}
+
+void ImageLoader::toDecode(Decode job)
+{
+    if (!ui::Image::acceptableSize(job.header.width, job.header.height)) {
+        const std::string reason = "picture too large (" + std::to_string(job.header.width) + " × "
+            + std::to_string(job.header.height) + ")";
+        decoded(job, nullptr, reason);
         return;
     }
-    m_toDecode.push_back({ url, std::move(kept), *header });
+    // Its bytes leave the decoder nothing of the budget.
+    if (job.body->size() >= pictureBudget) {
+        decoded(job, nullptr, ui::describe(ui::DecodeError::TooLarge));
+        return;
+    }
+    m_toDecode.push_back(std::move(job));
     pump();
 }
 
@@ -306,10 +300,13 @@ void ImageLoader::decode(Decode job)
     std::weak_ptr<bool> alive = m_alive;
     auto stop = m_stop;
     auto body = job.body;
+    // The decoder has what the picture's bytes leave of its budget.
+    const size_t memoryLimit = pictureBudget - body->size();
     // Decoding a large picture takes long enough to hold up the screen: it runs on the pool.
     fnd::Dispatch::globalThenMain(
-        [body, pixels, stop]() mutable {
-            auto result = ui::Image::decode(bytesOf(*body), { pixels.width, pixels.height, [stop] { return stop->load(); } });
+        [body, pixels, stop, memoryLimit]() mutable {
+            auto result = ui::Image::decode(bytesOf(*body),
+                                            { pixels.width, pixels.height, [stop] { return stop->load(); }, memoryLimit });
             // Once back on the main thread, the body has only the one owner there.
             body.reset();
             return result;
@@ -320,18 +317,57 @@ void ImageLoader::decode(Decode job)
             --m_decoding;
             if (job.header.wholeBuffer)
                 m_decodingWhole = false;
+            if (job.fromDisk && !result.image && result.error != ui::DecodeError::Stopped) {
+                // A cache file that no longer decodes is dropped, and the picture fetched again.
+                ImageDiskCache::remove(cacheDirectory(), job.url);
+                fnd::Dispatch::releaseToSystemOnGlobal(std::move(job.body));
+                --m_inWork;
+                if (m_pending.count(job.url))
+                    m_toFetch.push_front(job.url);
+                pump();
+                return;
+            }
+            if (result.image && !job.fromDisk) {
+                // The picture is answered now; its place in work (and its bytes) is given up once
+                // written.
+                m_memory.put(job.url, result.image);
+                store(job.url, std::move(job.body));
+                finish(job.url, result.image, "");
+                return;
+            }
             if (result.image)
-                store(job.url, bytesOf(*job.body), result.image);
+                m_memory.put(job.url, result.image);
             // Megabytes made on the HTTP worker's arena, which glibc would keep.
             fnd::Dispatch::releaseToSystemOnGlobal(std::move(job.body));
             decoded(job, result.image, ui::describe(result.error));
         });
 }
 
+void ImageLoader::store(const std::string& url, std::shared_ptr<const std::string> body)
+{
+    auto generation = m_diskGeneration;
+    const uint64_t started = generation->load();
+    std::weak_ptr<bool> alive = m_alive;
+    // Written and synced on the pool: a sync can take a while on a busy disk. Nothing is kept
+    // when the cache was cleared meanwhile. The next picture starts once this one's bytes are
+    // let go.
+    fnd::Dispatch::globalThenMain(
+        [folder = cacheDirectory(), url, body = std::move(body), generation, started]() mutable {
+            ImageDiskCache::write(folder, url, *body, [&] { return generation->load() == started; });
+            fnd::Dispatch::releaseToSystemOnGlobal(std::move(body));
+        },
+        [this, alive] {
+            if (alive.expired())
+                return;
+            --m_inWork;
+            pump();
+        });
+}
+
 void ImageLoader::decoded(const Decode& job, const std::shared_ptr<ui::Image>& image, const std::string& reason)
 {
     --m_inWork;
-    finish(job.url, image, reason);
+    finish(job.url, image, reason, job.fromDisk && image);
     pump();
 }
 
@@ -345,13 +381,14 @@ void ImageLoader::cancelDecodes()
         decoded(job, nullptr, ui::describe(ui::DecodeError::Stopped));
 }
 
-void ImageLoader::finish(const std::string& url, const std::shared_ptr<ui::Image>& image, const std::string& reason)
+void ImageLoader::finish(const std::string& url, const std::shared_ptr<ui::Image>& image, const std::string& reason,
+                         bool fromCache)
 {
     auto waiting = std::move(m_pending[url].completions);
     m_pending.erase(url);
     for (auto& completion : waiting)
         if (completion)
-            completion(image, reason, false);
+            completion(image, reason, fromCache);
 }
 
 uint64_t ImageLoader::bind(const ui::View& view)
@@ -424,28 +461,18 @@ void ImageLoader::setBackgroundImage(const std::shared_ptr<ui::Button>& button, 
 
 uint64_t ImageLoader::diskCacheSize() const
 {
-    uint64_t total = 0;
-    std::error_code ec;
-    for (auto it = fs::directory_iterator(cacheDirectory(), ec); !ec && it != fs::directory_iterator(); it.increment(ec))
-        if (it->is_regular_file(ec) && it->path().extension().empty())
-            total += it->file_size(ec);
-    return total;
+    return ImageDiskCache::size(cacheDirectory());
 }
 
 int ImageLoader::diskCacheCount() const
 {
-    int count = 0;
-    std::error_code ec;
-    for (auto it = fs::directory_iterator(cacheDirectory(), ec); !ec && it != fs::directory_iterator(); it.increment(ec))
-        if (it->is_regular_file(ec) && it->path().extension().empty())
-            ++count;
-    return count;
+    return ImageDiskCache::count(cacheDirectory());
 }
 
 void ImageLoader::clearDisk()
 {
-    std::error_code ec;
-    fs::remove_all(cacheDirectory(), ec);
+    ++*m_diskGeneration;
+    ImageDiskCache::clear(cacheDirectory());
 }
 
 void ImageLoader::clearMemory()

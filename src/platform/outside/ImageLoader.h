@@ -26,9 +26,13 @@ namespace outside {
 // Pictures by URL: from memory, else from the disk cache under the data folder, else over HTTP
 // (the app's HTTP client), then kept in both caches. Image views and buttons show a placeholder
 // until their picture arrives; when a view is asked for another URL in between (a reused cell),
-// only the latest picture is set. Only http and https URLs are fetched. A fetched picture is
-// sized from its header first and decoded off the main thread; one past the pixel limit is
-// refused undecoded, and one that does not decode whole is refused and never kept.
+// only the latest picture is set. Only http and https URLs are fetched. No picture is decoded on
+// the main thread: one from the disk cache is read and decoded on the pool as one from the
+// network is, within the same bounds, and stops with them. A fetched picture is sized from its
+// header first; one past the pixel limit is refused undecoded, one whose decoding would take more
+// than the picture budget is refused before that memory is taken, and one that does not decode
+// whole is refused and never kept. A cache file is kept only when it was written whole, and one
+// that no longer decodes is dropped and the picture fetched again.
 //
 // A picture is decoded at the size it is drawn at, never larger than it is: the largest that any
 // view waiting for it draws it (its bounds in the screen's pixels, each side at most the screen's,
@@ -36,6 +40,9 @@ namespace outside {
 // layout) or none is given, the size that covers the whole screen. A picture kept smaller than a
 // later view needs is decoded again from the disk cache. Either way no picture is decoded to more
 // pixels than twice the screen has.
+//
+// A host that is slow or never answers holds back no other host's pictures: each host has at most
+// maxPerHost pictures fetched at once, below the bound on all of them.
 class ImageLoader {
 public:
     // image is nullptr on failure (with a reason); fromCache tells a cache hit.
@@ -48,11 +55,17 @@ public:
     ImageLoader(const ImageLoader&) = delete;
     ImageLoader& operator=(const ImageLoader&) = delete;
 
-    // Pictures fetched and decoded at once (the others wait their turn, not yet fetched), and
-    // decodes at once, of which one at most holds a buffer of the whole picture.
+    // Pictures read, fetched or decoded at once (the others wait their turn, not yet read), of
+    // them those fetched from one host, and decodes at once, of which one at most holds a buffer
+    // of the whole picture.
     static constexpr int maxInWork = 3;
+    static constexpr int maxPerHost = 2;
     static constexpr int maxDecodes = 2;
     static constexpr size_t defaultMemoryLimit = size_t(32) << 20;
+    // The most memory one picture may take: its file's bytes, and its decoder's buffers and
+    // pixels besides. A picture that would need more is refused before it is taken (a longer
+    // file is not read on).
+    static constexpr size_t pictureBudget = size_t(32) << 20;
 
     // The completion runs at once for a cache hit, else on a later turn of the main loop.
     void loadImage(const std::string& url, Completion completion);
@@ -67,9 +80,6 @@ public:
     void cancel(const ui::View& view);
 
     std::shared_ptr<ui::Image> imageFromMemory(const std::string& url) const;
-    // Decoded at the size that covers the screen, when first drawn.
-    std::shared_ptr<ui::Image> imageFromDisk(const std::string& url);
-    void store(const std::string& url, std::span<const uint8_t> bytes, const std::shared_ptr<ui::Image>& image);
 
     // The disk cache: bytes and files in it, and clearing.
     std::string cacheDirectory() const;
@@ -95,29 +105,38 @@ private:
         // The views that will draw it, and whether anyone else waits (drawing it anywhere).
         std::vector<std::weak_ptr<const ui::View>> views;
         bool withoutView = false;
+        // Whether the disk cache was looked in, and what memory keeps of it at a smaller size (the
+        // answer when the disk no longer has it).
+        bool lookedOnDisk = false;
+        std::shared_ptr<ui::Image> smaller;
     };
     struct Decode {
         std::string url;
-        // The reply's body as it arrived: a picture of megabytes is never copied on its way to
-        // the decoder and the disk cache.
+        // The reply's body as it arrived, or the cache file's bytes: a picture of megabytes is
+        // never copied on its way to the decoder and the disk cache.
         std::shared_ptr<const std::string> body;
         // Read once, when the body arrived.
         ui::Image::Header header;
+        bool fromDisk = false;
     };
 
     void load(const std::string& url, const std::shared_ptr<const ui::View>& view, Completion completion);
-    // From memory when kept with pixels enough for `view`, else from the disk cache.
-    std::shared_ptr<ui::Image> cached(const std::string& url, const ui::View* view);
-    std::shared_ptr<ui::Image> fromDisk(const std::string& url, const ui::View* view);
     // Starts what waits, as far as the bounds allow.
     void pump();
+    void readDisk(const std::string& url);
+    void readFromDisk(const std::string& url, std::shared_ptr<const std::string> bytes);
     void fetch(const std::string& url);
     void fetched(const std::string& url, std::string body, const std::optional<std::string>& error);
+    // Queues the decode of a body that arrived, or answers at once when its header refuses it.
+    void toDecode(Decode job);
     void decode(Decode job);
     void decoded(const Decode& job, const std::shared_ptr<ui::Image>& image, const std::string& reason);
+    // Writes a decoded picture's bytes to the disk cache, off the main thread, and then gives up
+    // its place in work.
+    void store(const std::string& url, std::shared_ptr<const std::string> body);
     // Answers everyone waiting for `url`.
-    void finish(const std::string& url, const std::shared_ptr<ui::Image>& image, const std::string& reason);
-    std::string fileFor(const std::string& url) const;
+    void finish(const std::string& url, const std::shared_ptr<ui::Image>& image, const std::string& reason,
+                bool fromCache = false);
     uint64_t bind(const ui::View& view);
     // Whether `view` still waits for the picture of `token`; it stops waiting either way.
     bool release(const ui::View* view, uint64_t token);
@@ -132,6 +151,10 @@ private:
     std::deque<std::string> m_toFetch;
     std::deque<Decode> m_toDecode;
     int m_inWork = 0;
+    // Pictures being fetched, by scheme, host and port.
+    std::unordered_map<std::string, int> m_fetchingFrom;
+    // Raised by every clearing of the disk cache: a picture written after it started is not kept.
+    std::shared_ptr<std::atomic<uint64_t>> m_diskGeneration = std::make_shared<std::atomic<uint64_t>>(0);
     int m_decoding = 0;
     bool m_decodingWhole = false;
     // Raised to stop the decodes running; a fresh flag serves those started after.

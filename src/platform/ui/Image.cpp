@@ -406,9 +406,16 @@ Image::Decoded Image::decode(std::span<const uint8_t> bytes, const DecodeOptions
     const int orientation = isJpeg(bytes) ? exifOrientation(bytes) : 1;
     const bool turned = orientation >= 5;
     std::vector<uint8_t> rgba;
+    // A turn copies the pixels once more.
+    const size_t turnCopy = orientation != 1 ? size_t(width) * size_t(height) * 4 : 0;
+    size_t memoryLimit = options.memoryLimit;
+    if (memoryLimit > 0 && turnCopy >= memoryLimit)
+        return { nullptr, DecodeError::TooLarge };
+    if (memoryLimit > 0)
+        memoryLimit -= turnCopy;
     const DecodeError error = isPng(bytes)
-        ? PngDecoder::decode(bytes, width, height, options.shouldStop, rgba)
-        : JpegDecoder::decode(bytes, turned ? height : width, turned ? width : height, options.shouldStop, rgba);
+        ? PngDecoder::decode(bytes, width, height, options.shouldStop, memoryLimit, rgba)
+        : JpegDecoder::decode(bytes, turned ? height : width, turned ? width : height, options.shouldStop, memoryLimit, rgba);
     if (error != DecodeError::None)
         return { nullptr, error };
     int rawWidth = turned ? height : width, rawHeight = turned ? width : height;
@@ -440,7 +447,7 @@ const std::vector<uint8_t>& Image::rgba() const
 {
     std::lock_guard lock(m_decodeLock);
     if (!m_encoded.empty()) {
-        auto decoded = decode(m_encoded, { m_width, m_height, {} }).image;
+        auto decoded = decode(m_encoded, { m_width, m_height, {}, 0 }).image;
         if (decoded && decoded->m_width == m_width && decoded->m_height == m_height)
             m_rgba = std::move(decoded->m_rgba);
         std::vector<uint8_t>().swap(m_encoded);

@@ -46,14 +46,18 @@ public:
         int height = 0;
         // Asked now and then while decoding: true stops it.
         std::function<bool()> shouldStop = {};
+        // The most memory the decode may take (its decoder's buffers and the pixels); 0 for no
+        // bound but the pixel limit. A picture that would need more is refused as too large
+        // before that memory is taken.
+        size_t memoryLimit = 0;
     };
     struct Decoded {
         std::shared_ptr<Image> image;
         DecodeError error = DecodeError::None;
     };
     // As fromData, with the reason of a failure. A picture that does not decode whole (cut short,
-    // corrupt) or whose decoding would take unbounded time (a progressive file of thousands of
-    // scans) is refused.
+    // corrupt) or whose decoding would take unbounded time (a progressive file whose scans
+    // together cover too many blocks) is refused.
     static Decoded decode(std::span<const uint8_t> bytes, const DecodeOptions& options);
     static Decoded decode(std::span<const uint8_t> bytes);
     // As fromData, but only the header is read now: the pixels (`width` × `height` of them, as in

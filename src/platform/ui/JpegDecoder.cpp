@@ -21,6 +21,9 @@ struct Guard {
     std::jmp_buf jump;
     DecodeError failure = DecodeError::None;
     const std::function<bool()>* shouldStop = nullptr;
+    // The blocks the scans begun so far cover, and the last scan counted.
+    uint64_t scanBlocks = 0;
+    int countedScan = 0;
 };
 
 Guard& guardOf(j_common_ptr info)
@@ -36,7 +39,9 @@ Guard& guardOf(j_common_ptr info)
 
 void errorExit(j_common_ptr info)
 {
-    fail(info, DecodeError::Damaged);
+    // Past the memory it was given, libjpeg asks for a backing store, which it has none of.
+    const int code = info->err->msg_code;
+    fail(info, code == JERR_NO_BACKING_STORE || code == JERR_OUT_OF_MEMORY ? DecodeError::TooLarge : DecodeError::Damaged);
 }
 
 // Warnings that mean the pixels are not all there: missing data, or data that did not decode.
@@ -62,6 +67,15 @@ void progressMonitor(j_common_ptr info)
     auto* decompress = reinterpret_cast<j_decompress_ptr>(info);
     if (decompress->input_scan_number > JpegDecoder::maxScans)
         fail(info, DecodeError::TooManyScans);
+    // A scan is counted when it begins, before its blocks are decoded: the scan that would go
+    // past the bound is never decoded.
+    Guard& guard = guardOf(info);
+    if (decompress->input_scan_number != guard.countedScan) {
+        guard.countedScan = decompress->input_scan_number;
+        guard.scanBlocks += uint64_t(decompress->MCUs_per_row) * decompress->MCU_rows_in_scan * decompress->blocks_in_MCU;
+        if (guard.scanBlocks > JpegDecoder::maxScanBlocks)
+            fail(info, DecodeError::TooManyScans);
+    }
     if (const auto* stop = guardOf(info).shouldStop; stop && *stop && (*stop)())
         fail(info, DecodeError::Stopped);
 }
@@ -100,8 +114,16 @@ struct JpegReading {
     std::vector<uint8_t> converted;
 };
 
+// What the decoding holds of its own besides libjpeg: the pixels asked for, the scaler's sums and
+// a row or two of libjpeg's output.
+size_t ownMemory(JDIMENSION outputWidth, int width, int height, bool cmyk)
+{
+    return size_t(width) * size_t(height) * 4 + RowScaler::memoryFor(static_cast<int>(outputWidth), width)
+        + size_t(outputWidth) * 4 * (cmyk ? 2 : 1);
+}
+
 DecodeError readJpeg(std::span<const uint8_t> bytes, int width, int height, const std::function<bool()>& shouldStop,
-                   JpegReading& state)
+                   size_t memoryLimit, JpegReading& state)
 {
     jpeg_decompress_struct info;
     Guard guard;
@@ -123,6 +145,15 @@ DecodeError readJpeg(std::span<const uint8_t> bytes, int width, int height, cons
     info.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_RGBA;
     info.scale_num = scaleFor(info.image_width, info.image_height, width, height);
     info.scale_denom = 8;
+    if (memoryLimit > 0) {
+        // libjpeg's own buffers, the coefficients of every block above all for a file of several
+        // scans, get what is left; it refuses before taking more.
+        jpeg_calc_output_dimensions(&info);
+        const size_t own = ownMemory(info.output_width, width, height, cmyk);
+        if (own >= memoryLimit)
+            fail(reinterpret_cast<j_common_ptr>(&info), DecodeError::TooLarge);
+        info.mem->max_memory_to_use = static_cast<long>(memoryLimit - own);
+    }
     jpeg_start_decompress(&info);
     const JDIMENSION rowWidth = info.output_width;
     state.scaler.emplace(static_cast<int>(info.output_width), static_cast<int>(info.output_height), width, height);
@@ -149,10 +180,10 @@ DecodeError readJpeg(std::span<const uint8_t> bytes, int width, int height, cons
 }
 
 DecodeError JpegDecoder::decode(std::span<const uint8_t> bytes, int width, int height,
-                                const std::function<bool()>& shouldStop, std::vector<uint8_t>& rgba)
+                                const std::function<bool()>& shouldStop, size_t memoryLimit, std::vector<uint8_t>& rgba)
 {
     JpegReading state;
-    const DecodeError error = readJpeg(bytes, width, height, shouldStop, state);
+    const DecodeError error = readJpeg(bytes, width, height, shouldStop, memoryLimit, state);
     if (error != DecodeError::None || !state.scaler || !state.scaler->done())
         return error == DecodeError::None ? DecodeError::Damaged : error;
     rgba = state.scaler->takePixels();

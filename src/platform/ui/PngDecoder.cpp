@@ -4,6 +4,7 @@
 
 #include <csetjmp>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <png.h>
 
@@ -27,27 +28,53 @@ void readBytes(png_structp png, png_bytep data, size_t length)
 
 void silent(png_structp, png_const_charp) { }
 
+// Back to the decode's setjmp without a word: libpng would print the message if this returned.
+[[noreturn]] void failSilently(png_structp png, png_const_charp)
+{
+    png_longjmp(png, 1);
+}
+
 struct PngReading {
     Source source;
     std::optional<RowScaler> scaler;
     std::vector<uint8_t> row;
-    // An interlaced file only: every pass adds to every part of the picture.
-    std::vector<uint8_t> whole;
+    // An interlaced file only: every pass adds to every part of the picture. Taken uninitialised,
+    // so that only the rows the data reaches are ever touched.
+    std::unique_ptr<uint8_t[]> whole;
     std::vector<png_bytep> rows;
 };
+
+// What the decoding holds: the pixels asked for, the scaler's sums, libpng's two rows and ours,
+// and for an interlaced file the whole picture with a pointer per row.
+size_t memoryFor(png_uint_32 pictureWidth, png_uint_32 pictureHeight, int width, int height, bool interlaced)
+{
+    const size_t row = size_t(pictureWidth) * 4;
+    size_t total = size_t(width) * size_t(height) * 4 + RowScaler::memoryFor(static_cast<int>(pictureWidth), width) + 3 * row;
+    if (interlaced)
+        total += (row + sizeof(png_bytep)) * pictureHeight;
+    return total;
+}
+
+// The rows of pass `pass` (0 to 6) of Adam7, the only ones libpng writes in that pass.
+bool rowInPass(png_uint_32 y, int pass)
+{
+    return PNG_ROW_IN_INTERLACE_PASS(y, pass) != 0;
+}
 
 // libpng reports errors by a longjmp back here. This frame holds nothing with a destructor: what
 // the decoding builds lives in the caller's PngReading.
 DecodeError readPng(std::span<const uint8_t> bytes, int width, int height, const std::function<bool()>& shouldStop,
-                  PngReading& state)
+                  size_t memoryLimit, PngReading& state)
 {
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, silent, silent);
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, failSilently, silent);
     if (!png)
         return DecodeError::NotAnImage;
     png_infop info = png_create_info_struct(png);
+    // Set before a jump back here that means it.
+    DecodeError failure = DecodeError::Damaged;
     if (!info || setjmp(png_jmpbuf(png))) {
         png_destroy_read_struct(&png, &info, nullptr);
-        return DecodeError::Damaged;
+        return failure;
     }
     state.source.bytes = bytes;
     png_set_read_fn(png, &state.source, readBytes);
@@ -55,6 +82,12 @@ DecodeError readPng(std::span<const uint8_t> bytes, int width, int height, const
     const png_uint_32 pictureWidth = png_get_image_width(png, info);
     const png_uint_32 pictureHeight = png_get_image_height(png, info);
     const int colorType = png_get_color_type(png, info);
+    const bool interlaced = png_get_interlace_type(png, info) != PNG_INTERLACE_NONE;
+    // Checked before libpng makes its rows and before a byte of the pixel data is read.
+    if (memoryLimit > 0 && memoryFor(pictureWidth, pictureHeight, width, height, interlaced) > memoryLimit) {
+        failure = DecodeError::TooLarge;
+        png_error(png, "the picture needs more memory than it may take");
+    }
     // Whatever the file holds becomes 8-bit RGBA.
     png_set_expand(png);
     png_set_scale_16(png);
@@ -76,13 +109,19 @@ DecodeError readPng(std::span<const uint8_t> bytes, int width, int height, const
             stopped = y % 64 == 63 && shouldStop && shouldStop();
         }
     } else {
-        state.whole.resize(size_t(pictureWidth) * pictureHeight * 4);
+        // Not zeroed: a row's memory is first touched by the pass that brings its pixels, so a
+        // header declaring a large picture costs nothing until data arrives for it.
+        state.whole = std::make_unique_for_overwrite<uint8_t[]>(size_t(pictureWidth) * pictureHeight * 4);
         state.rows.resize(pictureHeight);
         for (png_uint_32 y = 0; y < pictureHeight; ++y)
-            state.rows[y] = state.whole.data() + size_t(y) * pictureWidth * 4;
+            state.rows[y] = state.whole.get() + size_t(y) * pictureWidth * 4;
         for (int pass = 0; pass < passes && !stopped; ++pass) {
-            png_read_rows(png, state.rows.data(), nullptr, pictureHeight);
-            stopped = shouldStop && shouldStop();
+            for (png_uint_32 y = 0; y < pictureHeight && !stopped; ++y) {
+                // libpng only counts the rows of other passes.
+                png_read_row(png, rowInPass(y, pass) ? state.rows[y] : nullptr, nullptr);
+                stopped = y % 64 == 63 && shouldStop && shouldStop();
+            }
+            stopped = stopped || (shouldStop && shouldStop());
         }
         for (png_uint_32 y = 0; y < pictureHeight && !stopped; ++y)
             state.scaler->addRow(state.rows[y]);
@@ -96,10 +135,10 @@ DecodeError readPng(std::span<const uint8_t> bytes, int width, int height, const
 }
 
 DecodeError PngDecoder::decode(std::span<const uint8_t> bytes, int width, int height,
-                               const std::function<bool()>& shouldStop, std::vector<uint8_t>& rgba)
+                               const std::function<bool()>& shouldStop, size_t memoryLimit, std::vector<uint8_t>& rgba)
 {
     PngReading state;
-    const DecodeError error = readPng(bytes, width, height, shouldStop, state);
+    const DecodeError error = readPng(bytes, width, height, shouldStop, memoryLimit, state);
     if (error != DecodeError::None || !state.scaler || !state.scaler->done())
         return error == DecodeError::None ? DecodeError::Damaged : error;
     rgba = state.scaler->takePixels();

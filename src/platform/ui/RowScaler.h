@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -13,6 +15,12 @@ class RowScaler {
 public:
     // The output is never larger than the input: sizes past the input's are taken as the input's.
     RowScaler(int inWidth, int inHeight, int outWidth, int outHeight);
+
+    // The bytes a scaler holds besides its output, for rows of `inWidth` shrunk to `outWidth`.
+    static size_t memoryFor(int inWidth, int outWidth)
+    {
+        return size_t(std::max(1, inWidth)) * (sizeof(int) + 2 * sizeof(float)) + size_t(std::max(1, outWidth)) * 4 * 3 * sizeof(float);
+    }
 
     void addRow(const uint8_t* rgba);
     // Whether every input row has been added.

@@ -6,17 +6,20 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/JpegDecoder.h"
 #include "platform/ui/Screen.h"
+#include "platform/http/SilentPort.h"
 #include "support/AllocationWatch.h"
+#include "support/CannedReplyServer.h"
+#include "support/HandMadePictures.h"
 #include "support/PictureBomb.h"
 #include "support/PictureFixtures.h"
-
-#include "support/CannedReplyServer.h"
+#include "support/ProcessMemory.h"
 
 #include <gtest/gtest.h>
 
-
 #include <atomic>
+#include <csignal>
 #include <filesystem>
+#include <sys/resource.h>
 #include <thread>
 
 using namespace outside;
@@ -88,10 +91,12 @@ TEST_F(ImageLoaderTest, PlaceholderFirstThenThePictureThenFromTheCaches)
     auto second = std::make_shared<ui::ImageView>();
     loader.setImage(second, url, placeholder);
     EXPECT_EQ(second->image(), view->image());
-    // Disk, after memory is gone.
+    // Disk, after memory is gone: read and decoded on the pool, so on a later turn.
     loader.clearMemory();
     auto third = std::make_shared<ui::ImageView>();
     loader.setImage(third, url, placeholder);
+    EXPECT_EQ(third->image(), placeholder);
+    loop.settle(10);
     ASSERT_TRUE(third->image());
     EXPECT_FALSE(third->image()->isPlaceholder());
     EXPECT_EQ(server->requests.load(), 1);
@@ -174,24 +179,53 @@ TEST_F(ImageLoaderTest, APictureDeclaringTooManyPixelsIsRefusedFromItsHeader)
     }
 }
 
-// A fetched picture is decoded on the pool, not on the main thread; a picture from the disk cache
-// is only sized until it is drawn.
-TEST_F(ImageLoaderTest, PicturesAreDecodedOffTheMainThreadOrWhenDrawn)
+// No picture is decoded on the main thread: one from the disk cache is read and decoded on the
+// pool like one from the network, within the same bounds, and stops when decodes are stopped.
+TEST_F(ImageLoaderTest, APictureFromTheDiskIsDecodedOnThePoolAndCanBeStopped)
 {
-    std::string url = server->url("/a.png");
+    auto slow = std::make_unique<PictureServer>(vt::progressiveJpeg(1024, 1024, 1, 150));
+    const std::string url = slow->url("/slow.jpg");
     std::shared_ptr<ui::Image> fetched;
     loader.loadImage(url, [&](std::shared_ptr<ui::Image> image, const std::string&, bool) { fetched = image; });
-    loop.settle(10);
+    loop.settle(20);
     ASSERT_TRUE(fetched);
     EXPECT_TRUE(fetched->isDecoded());
+    ASSERT_EQ(loader.diskCacheCount(), 1);
 
     loader.clearMemory();
-    auto fromDisk = loader.imageFromDisk(url);
-    ASSERT_TRUE(fromDisk);
-    EXPECT_EQ(fromDisk->size(), (ui::Size { 12, 8 }));
-    EXPECT_FALSE(fromDisk->isDecoded());
-    EXPECT_EQ(fromDisk->rgba(), fetched->rgba());
-    EXPECT_TRUE(fromDisk->isDecoded());
+    auto placeholder = ui::Image::placeholder("banner");
+    auto view = std::make_shared<ui::ImageView>();
+    bool answered = false;
+    std::string reason;
+    loader.setImage(view, url, placeholder, [&](std::shared_ptr<ui::Image> image, const std::string& error, bool) {
+        EXPECT_FALSE(image);
+        reason = error;
+        answered = true;
+    });
+    EXPECT_FALSE(answered);
+    EXPECT_EQ(view->image(), placeholder);
+    ASSERT_TRUE(loop.runUntil([&] { return loader.decodesRunning() > 0; }, 10));
+    EXPECT_LE(loader.decodesRunning(), ImageLoader::maxDecodes);
+    loader.cancelDecodes();
+    loop.settle(10);
+    EXPECT_TRUE(answered);
+    EXPECT_EQ(reason, "decoding stopped");
+    EXPECT_EQ(view->image(), placeholder);
+
+    // Stopped is not broken: the file stays, and the next request decodes it, off the main thread.
+    std::shared_ptr<ui::Image> again;
+    bool fromCache = false;
+    loader.loadImage(url, [&](std::shared_ptr<ui::Image> image, const std::string&, bool cached) {
+        again = image;
+        fromCache = cached;
+    });
+    EXPECT_FALSE(again);
+    loop.settle(20);
+    ASSERT_TRUE(again);
+    EXPECT_TRUE(again->isDecoded());
+    EXPECT_TRUE(fromCache);
+    EXPECT_EQ(again->rgba(), fetched->rgba());
+    EXPECT_EQ(slow->requests.load(), 1);
 }
 
 // A picture is decoded at the size its view draws it in the screen's pixels, however large it
@@ -221,9 +255,10 @@ TEST_F(ImageLoaderTest, APictureIsDecodedAtTheSizeItsViewDraws)
     EXPECT_GT(unlaid->image()->pixelWidth(), banner->image()->pixelWidth());
     EXPECT_LE(double(unlaid->image()->pixelWidth()) * unlaid->image()->pixelHeight(), mostPixels);
 
-    // A larger view of the same picture gets more pixels at once, from the disk cache.
+    // A larger view of the same picture gets more pixels, from the disk cache.
     auto wide = std::make_shared<ui::ImageView>(ui::Rect { 0, 0, 300, 150 });
     loader.setImage(wide, big->url("/banner.jpg"), nullptr);
+    loop.settle(20);
     ASSERT_TRUE(wide->image());
     EXPECT_EQ(wide->image()->pixelWidth(), static_cast<int>(300 * scale));
     EXPECT_EQ(wide->image()->rgba().size(), size_t(300 * scale) * size_t(150 * scale) * 4);
@@ -236,8 +271,8 @@ TEST_F(ImageLoaderTest, APictureIsDecodedAtTheSizeItsViewDraws)
 
 // A fetched picture waits for its decode, is decoded and is written to the disk cache from the
 // body it arrived in: a picture of megabytes copied on the way would cost its size again. Read
-// back from the disk cache, it is held until drawn in one piece of its size, not in a buffer
-// grown to up to twice that.
+// back from the disk cache, it is read in one piece of its size, not into a buffer grown to up
+// to twice that.
 TEST_F(ImageLoaderTest, APictureIsHeldOnceInAPieceOfItsSize)
 {
     if (!vt::AllocationWatch::available())
@@ -264,9 +299,11 @@ TEST_F(ImageLoaderTest, APictureIsHeldOnceInAPieceOfItsSize)
 
         loader.clearMemory();
         vt::AllocationWatch reading(c.bytes.size());
-        auto fromDisk = loader.imageFromDisk(picture->url("/large"));
-        ASSERT_TRUE(fromDisk);
-        EXPECT_FALSE(fromDisk->isDecoded());
+        auto again = std::make_shared<ui::ImageView>(ui::Rect { 0, 0, 40, 40 });
+        loader.setImage(again, picture->url("/large"), nullptr);
+        loop.settle(20);
+        ASSERT_TRUE(again->image());
+        EXPECT_EQ(picture->requests.load(), 1);
         EXPECT_EQ(reading.counted(), 1);
         EXPECT_LT(reading.largest(), c.bytes.size() + 4096);
         loader.clearDisk();
@@ -361,4 +398,133 @@ TEST_F(ImageLoaderTest, StoppingDecodesEndsARunningOne)
     loader.loadImage(server->url("/after.png"), [&](std::shared_ptr<ui::Image> image, const std::string&, bool) { later = image; });
     loop.settle(10);
     EXPECT_TRUE(later);
+}
+
+// A picture costs at most a fixed budget of memory, its file included, or is refused before that
+// memory is taken: one that its decoder would hold whole (a progressive or CMYK JPEG, an
+// interlaced PNG) past the budget, a file longer than the budget, and a header that declares a
+// large interlaced picture and brings no data, cost next to nothing. A large picture read row by
+// row at its view's size still loads.
+TEST_F(ImageLoaderTest, APictureCostsAtMostItsMemoryBudget)
+{
+    auto padded = [](std::vector<uint8_t> bytes, size_t size) {
+        bytes.resize(size, 0);
+        return bytes;
+    };
+    const long budgetKb = long(ImageLoader::pictureBudget >> 10);
+    // A header alone: some buffers of rows (and under the address sanitizer, its shadow of the
+    // memory set aside), never the picture.
+    const long headerKb = 8 << 10;
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        bool loads;
+        long mostKb;
+    };
+    const Case cases[] = {
+        { "progressive JPEG 8192 x 8192", vt::progressiveJpeg(8192, 8192, 3, 9), false, budgetKb },
+        { "progressive CMYK JPEG 8192 x 8192", vt::progressiveJpeg(8192, 8192, 4, 9), false, budgetKb },
+        { "interlaced PNG 8192 x 8192", vt::interlacedPng(8192, 8192), false, budgetKb },
+        { "interlaced PNG header of 8192 x 8192 without data", vt::interlacedPngHeader(8192, 8192), false, headerKb },
+        { "interlaced PNG header of 2000 x 2000 without data", vt::interlacedPngHeader(2000, 2000), false, headerKb },
+        { "JPEG followed by more bytes than the budget", padded(vt::jpegPicture(300, 200), ImageLoader::pictureBudget + 1), false,
+          budgetKb },
+        { "interlaced PNG 1000 x 1000", vt::interlacedPng(1000, 1000), true, budgetKb },
+        { "progressive JPEG 1000 x 1000", vt::progressiveJpeg(1000, 1000, 3, 9), true, budgetKb },
+        { "JPEG 4096 x 4096", vt::jpegPicture(4096, 4096), true, budgetKb },
+        { "PNG 4096 x 4096", vt::pngBomb(4096, 4096), true, budgetKb },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto picture = std::make_unique<PictureServer>(c.bytes);
+        auto view = std::make_shared<ui::ImageView>(ui::Rect { 0, 0, 375, 175 });
+        view->setContentMode(ui::ContentMode::ScaleAspectFill);
+        std::string reason;
+        loader.clearMemory();
+        vt::resetPeakMemory();
+        const long before = vt::statusKb("VmRSS:");
+        loader.setImage(view, picture->url("/picture"), nullptr, [&](std::shared_ptr<ui::Image>, const std::string& error, bool) {
+            reason = error;
+        });
+        loop.settle(30);
+        const long peak = vt::statusKb("VmHWM:") - before;
+        EXPECT_LT(peak, c.mostKb) << "the load took " << peak / 1024 << " MB";
+        EXPECT_EQ(bool(view->image()), c.loads) << reason;
+        if (!c.loads) {
+            EXPECT_FALSE(reason.empty());
+        }
+    }
+}
+
+// A picture cache file is kept only when it was written whole: a write cut short by a full disk
+// leaves nothing under the picture's name, and the picture is fetched again next time. A file
+// that no longer decodes is dropped when read, and the picture fetched again.
+TEST_F(ImageLoaderTest, APictureCacheFileIsKeptOnlyWhenWrittenWholeAndDecoding)
+{
+    const auto bytes = vt::pngPicture(300, 200);
+    auto picture = std::make_unique<PictureServer>(bytes);
+    const std::string url = picture->url("/picture.png");
+    auto load = [&] {
+        std::shared_ptr<ui::Image> got;
+        loader.loadImage(url, [&](std::shared_ptr<ui::Image> image, const std::string&, bool) { got = image; });
+        loop.settle(20);
+        return got;
+    };
+
+    // A disk that is full half way through the picture: the process may write no more bytes to a
+    // file than that, and a write past it fails (instead of ending the process).
+    rlimit saved {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    auto* previous = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = bytes.size() / 2;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    auto shown = load();
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previous);
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(loader.diskCacheCount(), 0);
+    for (const auto& entry : std::filesystem::directory_iterator(loader.cacheDirectory()))
+        ADD_FAILURE() << "left in the cache: " << entry.path().filename();
+
+    loader.clearMemory();
+    ASSERT_TRUE(load());
+    EXPECT_EQ(picture->requests.load(), 2);
+    ASSERT_EQ(loader.diskCacheCount(), 1);
+    EXPECT_EQ(loader.diskCacheSize(), bytes.size());
+
+    // Cut short behind the loader's back: read, found broken, dropped, fetched again.
+    for (const auto& entry : std::filesystem::directory_iterator(loader.cacheDirectory()))
+        if (entry.path().extension().empty())
+            std::filesystem::resize_file(entry.path(), bytes.size() / 2);
+    loader.clearMemory();
+    auto again = load();
+    ASSERT_TRUE(again);
+    EXPECT_FALSE(again->rgba().empty());
+    EXPECT_EQ(picture->requests.load(), 3);
+    EXPECT_EQ(loader.diskCacheSize(), bytes.size());
+}
+
+// A picture host that takes the connection and never answers holds back no picture of another
+// host: the good picture arrives while the dead host's are still waiting.
+TEST_F(ImageLoaderTest, ADeadPictureHostHoldsBackNoOtherHost)
+{
+    auto dead = std::make_unique<SilentPort>();
+    int failed = 0;
+    for (int i = 0; i < 3; ++i)
+        loader.loadImage(dead->url() + "/picture-" + std::to_string(i) + ".png",
+                         [&](std::shared_ptr<ui::Image> image, const std::string&, bool) {
+                             EXPECT_FALSE(image);
+                             ++failed;
+                         });
+    auto placeholder = ui::Image::placeholder("banner");
+    auto view = std::make_shared<ui::ImageView>();
+    loader.setImage(view, server->url("/good.png"), placeholder);
+    EXPECT_TRUE(loop.runUntil([&] { return view->image() != placeholder; }, 10));
+    EXPECT_EQ(server->requests.load(), 1);
+    EXPECT_EQ(failed, 0);
+    // The dead host goes away: its connections are reset and its pictures fail.
+    dead.reset();
+    loop.settle(10);
+    EXPECT_EQ(failed, 3);
 }

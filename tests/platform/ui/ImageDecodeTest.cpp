@@ -1,5 +1,6 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/JpegDecoder.h"
+#include "support/HandMadePictures.h"
 #include "support/PictureFixtures.h"
 
 #include <gtest/gtest.h>
@@ -121,5 +122,30 @@ TEST(ImageDecode, ADecodeStopsWhenAsked)
         EXPECT_FALSE(decoded.image);
         EXPECT_EQ(decoded.error, ui::DecodeError::Stopped);
         EXPECT_EQ(asked, 3);
+    }
+}
+
+// Every scan of a progressive JPEG costs a pass over the blocks it covers: a picture is refused
+// once its scans together cost more than a bounded amount of work, however few they are, so that
+// no picture holds a decoder for long. Pictures of the usual ten scans or so decode, however
+// large.
+TEST(ImageDecode, APictureWhoseScansCostTooMuchWorkIsRefused)
+{
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        ui::DecodeError error;
+    };
+    const Case cases[] = {
+        { "grey 2048 x 2048 of 300 scans", vt::progressiveJpeg(2048, 2048, 1, 299), ui::DecodeError::TooManyScans },
+        { "colour 2048 x 2048 of 300 scans", vt::progressiveJpeg(2048, 2048, 3, 299), ui::DecodeError::TooManyScans },
+        { "colour 2048 x 1024 of 10 scans", vt::progressiveJpeg(2048, 1024, 3, 9), ui::DecodeError::None },
+        { "grey 256 x 256 of 400 scans", vt::progressiveJpeg(256, 256, 1, 399), ui::DecodeError::None },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto decoded = ui::Image::decode(c.bytes, { 375, 175, {} });
+        EXPECT_EQ(decoded.error, c.error) << ui::describe(decoded.error);
+        EXPECT_EQ(bool(decoded.image), c.error == ui::DecodeError::None);
     }
 }

@@ -1,0 +1,172 @@
+#include "platform/outside/ImageDiskCache.h"
+
+#include "platform/foundation/Settings.h"
+#include "platform/http/HttpClient.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace outside {
+
+namespace {
+
+// FNV-1a; the file also keeps its URL, so a clash of names is a miss, never a wrong picture.
+std::string hashName(const std::string& url)
+{
+    uint64_t h = 1469598103934665603ull;
+    for (unsigned char c : url) {
+        h ^= c;
+        h *= 1099511628211ull;
+    }
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(h));
+    return text;
+}
+
+
+std::string fileFor(const std::string& folder, const std::string& url)
+{
+    return (fs::path(folder) / hashName(url)).string();
+}
+
+// Writes `data` whole to a new file at `path` and makes it reach the disk; false, with the file
+// removed, when any write, the sync or the close fails (a full disk, a file-size limit).
+bool writeWhole(const std::string& path, std::string_view data)
+{
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return false;
+    bool written = true;
+    for (size_t done = 0; done < data.size();) {
+        const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            written = false;
+            break;
+        }
+        done += static_cast<size_t>(n);
+    }
+    written = written && ::fsync(fd) == 0;
+    written = ::close(fd) == 0 && written;
+    if (!written)
+        ::unlink(path.c_str());
+    return written;
+}
+
+// A file's bytes, read in one piece of its size; nothing when it cannot be read whole.
+std::shared_ptr<const std::string> readWhole(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return nullptr;
+    std::shared_ptr<std::string> bytes;
+    const off_t size = ::lseek(fd, 0, SEEK_END);
+    if (size > 0 && static_cast<uint64_t>(size) <= http::HttpClient::maxRawBytes && ::lseek(fd, 0, SEEK_SET) == 0) {
+        bytes = std::make_shared<std::string>(static_cast<size_t>(size), '\0');
+        size_t done = 0;
+        while (done < bytes->size()) {
+            const ssize_t n = ::read(fd, bytes->data() + done, bytes->size() - done);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                break;
+            done += static_cast<size_t>(n);
+        }
+        if (done != bytes->size())
+            bytes.reset();
+    }
+    ::close(fd);
+    return bytes;
+}
+
+}
+
+std::string ImageDiskCache::directory()
+{
+    std::string base = fnd::Settings::shared().data_dir;
+    if (base.empty()) {
+        const char* home = std::getenv("HOME");
+        base = std::string(home && *home ? home : "/tmp") + "/.vardly";
+    }
+    return (fs::path(base) / "Caches" / "ImageCache").string();
+}
+
+std::shared_ptr<const std::string> ImageDiskCache::read(const std::string& folder, const std::string& url)
+{
+    const std::string file = fileFor(folder, url);
+    auto stored = readWhole(file + ".url");
+    if (!stored || *stored != url)
+        return nullptr;
+    return readWhole(file);
+}
+
+bool ImageDiskCache::write(const std::string& folder, const std::string& url, std::string_view bytes,
+                           const std::function<bool()>& stillWanted)
+{
+    // Each written aside whole and only then renamed in, so that neither a crash nor a full disk
+    // leaves part of a picture under its name.
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    const std::string file = fileFor(folder, url);
+    const std::string pictureTemp = file + ".tmp", urlTemp = file + ".url.tmp";
+    if (!writeWhole(pictureTemp, bytes))
+        return false;
+    if (!writeWhole(urlTemp, url) || (stillWanted && !stillWanted())) {
+        fs::remove(pictureTemp, ec);
+        fs::remove(urlTemp, ec);
+        return false;
+    }
+    fs::rename(pictureTemp, file, ec);
+    if (!ec)
+        fs::rename(urlTemp, file + ".url", ec);
+    if (ec) {
+        fs::remove(pictureTemp, ec);
+        fs::remove(urlTemp, ec);
+        fs::remove(file, ec);
+        return false;
+    }
+    return true;
+}
+
+void ImageDiskCache::remove(const std::string& folder, const std::string& url)
+{
+    std::error_code ec;
+    const std::string file = fileFor(folder, url);
+    fs::remove(file, ec);
+    fs::remove(file + ".url", ec);
+}
+
+uint64_t ImageDiskCache::size(const std::string& folder)
+{
+    uint64_t total = 0;
+    std::error_code ec;
+    for (auto it = fs::directory_iterator(folder, ec); !ec && it != fs::directory_iterator(); it.increment(ec))
+        if (it->is_regular_file(ec) && it->path().extension().empty())
+            total += it->file_size(ec);
+    return total;
+}
+
+int ImageDiskCache::count(const std::string& folder)
+{
+    int count = 0;
+    std::error_code ec;
+    for (auto it = fs::directory_iterator(folder, ec); !ec && it != fs::directory_iterator(); it.increment(ec))
+        if (it->is_regular_file(ec) && it->path().extension().empty())
+            ++count;
+    return count;
+}
+
+void ImageDiskCache::clear(const std::string& folder)
+{
+    std::error_code ec;
+    fs::remove_all(folder, ec);
+}
+
+}
