@@ -19,3 +19,17 @@ FreshRead::Verdict FreshRead::take(const Ticket& ticket)
     m_taken = ticket.serial;
     return Verdict::Take;
 }
+
+bool FreshRead::shows(const Ticket& ticket, const std::function<void()>& askAgain)
+{
+    switch (take(ticket)) {
+    case Verdict::Take:
+        return true;
+    case Verdict::Drop:
+        return false;
+    case Verdict::AskAgain:
+        askAgain();
+        return false;
+    }
+    return false;
+}

@@ -3,6 +3,7 @@
 #include "common/ServerChanges.h"
 
 #include <cstdint>
+#include <functional>
 
 // One thing the app asks the server for and shows: a list, the user's record, the balance, the
 // cards, the Alipay account, or what the server last accepted of a value the host sets (a like).
@@ -38,6 +39,9 @@ public:
     Ticket ask();
     // Its reply (an accepted one, where the thing is a value the host sets) has come.
     Verdict take(const Ticket& ticket);
+    // The same for a reply that is shown as it comes: true when it is to be shown; for one
+    // outdated by a change `askAgain` runs, and nothing is shown.
+    bool shows(const Ticket& ticket, const std::function<void()>& askAgain);
 
     // The reply of the newest request taken so far (0 before any).
     std::uint64_t lastTaken() const { return m_taken; }

@@ -193,16 +193,9 @@ void VDMyselfViewController::getNewsCountAndMoney()
 
 void VDMyselfViewController::memberChangeReplied(const FreshRead::Ticket& ticket, const fnd::Value& reply)
 {
-    switch (m_memberChangeRead.take(ticket)) {
-    case FreshRead::Verdict::Take:
-        break;
-    case FreshRead::Verdict::Drop:
+    // Asked before a withdrawal, an application or a deletion was accepted: asked again.
+    if (!m_memberChangeRead.shows(ticket, [this] { getNewsCountAndMoney(); }))
         return;
-    case FreshRead::Verdict::AskAgain:
-        // Asked before a withdrawal, an application or a deletion was accepted.
-        getNewsCountAndMoney();
-        return;
-    }
     if (!ReplyEnvelope::isOk(reply))
         return;
     // A result of another shape counts as one without members.

@@ -62,17 +62,12 @@ void VDChoosePlatformViewController::loadPlatformData()
 
 void VDChoosePlatformViewController::platformsReplied(const FreshRead::Ticket& ticket, const fnd::Value& reply)
 {
-    switch (m_platformsRead.take(ticket)) {
-    case FreshRead::Verdict::Take:
-        break;
-    case FreshRead::Verdict::Drop:
+    // Asked before an application was accepted, its states may be the ones before it.
+    if (!m_platformsRead.shows(ticket, [this] {
+            if (navigationController())
+                loadPlatformData();
+        }))
         return;
-    case FreshRead::Verdict::AskAgain:
-        // Asked before an application was accepted: its states may be the ones before it.
-        if (navigationController())
-            loadPlatformData();
-        return;
-    }
     if (!ReplyEnvelope::isOk(reply)) {
         // The lists shown before stay.
         outside::ProgressHUD::showFailure("加载失败");

@@ -216,16 +216,9 @@ void VDMainViewController::loadPlatformData()
 
 void VDMainViewController::platformReplied(const FreshRead::Ticket& ticket, const std::shared_ptr<const fnd::ListReply>& kept)
 {
-    switch (m_platformsRead.take(ticket)) {
-    case FreshRead::Verdict::Take:
-        break;
-    case FreshRead::Verdict::Drop:
+    // Asked before an application was accepted, its states may be the ones before it.
+    if (!m_platformsRead.shows(ticket, [this] { loadPlatformData(); }))
         return;
-    case FreshRead::Verdict::AskAgain:
-        // Asked before an application was accepted: its states may be the ones before it.
-        loadPlatformData();
-        return;
-    }
     const fnd::Value& reply = kept->envelope();
     if (head)
         head->endRefreshing();

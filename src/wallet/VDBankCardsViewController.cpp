@@ -47,17 +47,12 @@ void VDBankCardsViewController::loadBankCardData()
 
 void VDBankCardsViewController::cardsReplied(const FreshRead::Ticket& ticket, const fnd::Value& reply)
 {
-    switch (m_cardsRead.take(ticket)) {
-    case FreshRead::Verdict::Take:
-        break;
-    case FreshRead::Verdict::Drop:
+    // Asked before a card was bound or unbound: the cards shown stay until the list after it.
+    if (!m_cardsRead.shows(ticket, [this] {
+            if (navigationController())
+                loadBankCardData();
+        }))
         return;
-    case FreshRead::Verdict::AskAgain:
-        // Asked before a card was bound or unbound: the cards shown stay until the list after it.
-        if (navigationController())
-            loadBankCardData();
-        return;
-    }
     if (ReplyEnvelope::isOk(reply)) {
         dataArr.clear();
         for (const fnd::Value& element : ReplyEnvelope::records(ReplyEnvelope::result(reply))) {
