@@ -5,9 +5,10 @@
 // screens (messages, a video's comments with their bullet comments, the news feed's days); and the
 // body read as a list reply, as the home tab reads its lists. The input is two bytes of status,
 // the header fields up to an empty line, then the body. Besides not crashing: a reply is an object
-// or an array, a network date is digits, a stored user reads back as it was, a list holds what its
-// pages brought, and a list reply is what a parse of the whole body gives, whichever of its two
-// passes read it (the fast one, where it decides, finds what the reference one finds).
+// or an array, a network date is digits, a stored user reads back as it was when it names a user
+// (and is not read back when it names none), a list holds what its pages brought, and a list reply
+// is what a parse of the whole body gives, whichever of its two passes read it (the fast one,
+// where it decides, finds what the reference one finds).
 
 #include "account/VDUserModel.h"
 #include "activities/VideoComments.h"
@@ -204,8 +205,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (!dataFolder.empty()) {
             check(user.archiveToUserDefaults());
             fnd::UserDefaults::resetForTesting();
+            // A record that names no user is never signed in with at the next launch.
             auto stored = VDUserModel::restoreFromUserDefaults();
-            check(stored && *stored == user);
+            if (VDUserModel::isUsableUid(user.uid))
+                check(stored && *stored == user);
+            else
+                check(!stored);
         }
     }
     // A sign-in takes only a record that names a user; a refresh only one of the same user.
