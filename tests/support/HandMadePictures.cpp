@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <initializer_list>
-#include <png.h>
-#include <stdexcept>
 #include <string>
 #include <zlib.h>
 
@@ -100,14 +98,6 @@ void pngChunk(std::vector<uint8_t>& out, const char* type, const std::vector<uin
     put32(out, static_cast<uint32_t>(crc32(0, out.data() + start, static_cast<uInt>(out.size() - start))));
 }
 
-void appendPng(png_structp png, png_bytep data, png_size_t length)
-{
-    auto* out = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
-    out->insert(out->end(), data, data + length);
-}
-
-void flushNothing(png_structp) { }
-
 }
 
 std::vector<uint8_t> progressiveJpeg(int width, int height, int components, int acScans)
@@ -174,30 +164,6 @@ std::vector<uint8_t> interlacedPngHeader(int width, int height)
     pngChunk(out, "IHDR", header);
     pngChunk(out, "IDAT", {});
     pngChunk(out, "IEND", {});
-    return out;
-}
-
-std::vector<uint8_t> interlacedPng(int width, int height)
-{
-    std::vector<uint8_t> out;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        throw std::runtime_error("could not write the PNG");
-    }
-    png_set_write_fn(png, &out, appendPng, flushNothing);
-    png_set_compression_level(png, 9);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 1, PNG_COLOR_TYPE_GRAY,
-                 PNG_INTERLACE_ADAM7, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    const int passes = png_set_interlace_handling(png);
-    std::vector<png_byte> line((static_cast<size_t>(width) + 7) / 8, 0);
-    for (int pass = 0; pass < passes; ++pass)
-        for (int y = 0; y < height; ++y)
-            png_write_row(png, line.data());
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
     return out;
 }
 

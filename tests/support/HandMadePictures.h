@@ -16,7 +16,5 @@ std::vector<uint8_t> progressiveJpeg(int width, int height, int components, int 
 // A PNG header declaring an interlaced RGBA picture of `width` × `height`, then an empty image
 // data chunk and the end: no pixel data at all.
 std::vector<uint8_t> interlacedPngHeader(int width, int height);
-// A real interlaced PNG of `width` × `height` black pixels of one bit each.
-std::vector<uint8_t> interlacedPng(int width, int height);
 
 }

@@ -55,10 +55,11 @@ std::vector<uint8_t> writeJpeg(int width, int height, int components, Prepare pr
     return out;
 }
 
-// Writes a non-interlaced PNG of `bitDepth` and `colorType`, `row` filling each row of
-// `rowBytes` bytes.
+// Writes a PNG of `bitDepth` and `colorType`, `row` filling each row of `rowBytes` bytes; an
+// interlaced one (PNG_INTERLACE_ADAM7) is handed the same rows on each of its passes.
 template <typename Row>
-std::vector<uint8_t> writePng(int width, int height, int bitDepth, int colorType, int level, size_t rowBytes, Row row)
+std::vector<uint8_t> writePng(int width, int height, int bitDepth, int colorType, int level, size_t rowBytes, Row row,
+                              int interlace = PNG_INTERLACE_NONE)
 {
     std::vector<uint8_t> out;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -70,13 +71,15 @@ std::vector<uint8_t> writePng(int width, int height, int bitDepth, int colorType
     png_set_write_fn(png, &out, appendPng, flushNothing);
     png_set_compression_level(png, level);
     png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), bitDepth, colorType,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+                 interlace, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
+    const int passes = interlace == PNG_INTERLACE_NONE ? 1 : png_set_interlace_handling(png);
     std::vector<png_byte> line(rowBytes);
-    for (int y = 0; y < height; ++y) {
-        row(y, line.data());
-        png_write_row(png, line.data());
-    }
+    for (int pass = 0; pass < passes; ++pass)
+        for (int y = 0; y < height; ++y) {
+            row(y, line.data());
+            png_write_row(png, line.data());
+        }
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
     return out;
@@ -108,6 +111,12 @@ std::vector<uint8_t> pngBomb(int width, int height)
 {
     return writePng(width, height, 1, PNG_COLOR_TYPE_GRAY, 9, (static_cast<size_t>(width) + 7) / 8,
                     [](int, png_byte*) { });
+}
+
+std::vector<uint8_t> interlacedPng(int width, int height)
+{
+    return writePng(width, height, 1, PNG_COLOR_TYPE_GRAY, 9, (static_cast<size_t>(width) + 7) / 8,
+                    [](int, png_byte*) { }, PNG_INTERLACE_ADAM7);
 }
 
 std::vector<uint8_t> jpegBomb(int width, int height)

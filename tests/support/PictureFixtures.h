@@ -13,5 +13,7 @@ std::vector<uint8_t> pngPicture(int width, int height, int seed = 0);
 // one pass) comes `repeats` times: each repeat decodes the same values again, and costs a pass
 // over every block of the picture.
 std::vector<uint8_t> jpegWithRepeatedScan(int width, int height, int repeats);
+// A real interlaced PNG of `width` × `height` black pixels of one bit each.
+std::vector<uint8_t> interlacedPng(int width, int height);
 
 }

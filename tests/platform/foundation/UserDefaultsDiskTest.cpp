@@ -3,6 +3,7 @@
 #include "platform/foundation/UserDefaults.h"
 
 #include "TempDataDir.h"
+#include "support/TextFiles.h"
 #include "support/HeldDefaultsLock.h"
 
 #include <gtest/gtest.h>
@@ -21,9 +22,7 @@
 #include <climits>
 #include <cstdarg>
 #include <cstring>
-#include <fstream>
 #include <mutex>
-#include <sstream>
 #include <thread>
 
 using fnd::UserDefaults;
@@ -153,20 +152,6 @@ extern "C" ssize_t pwrite(int fd, const void* buffer, size_t size, off_t offset)
 
 namespace {
 
-std::string readFile(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void writeFile(const std::filesystem::path& path, const std::string& text)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << text;
-}
-
 // A signed-in host's record, of about the size the app archives.
 const UserDefaults::Bytes record(700, 'r');
 
@@ -263,7 +248,7 @@ TEST_P(UserDefaultsFullDiskTest, ASignOutIsStoredOnAFullDisk)
     // Nothing of the host who left stays in the folder.
     for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
         if (entry.path().filename() != "filler") {
-            EXPECT_EQ(readFile(entry.path()).find(std::string(20, 'r')), std::string::npos) << entry.path();
+            EXPECT_EQ(vt::readFile(entry.path()).find(std::string(20, 'r')), std::string::npos) << entry.path();
         }
     }
 
@@ -294,9 +279,9 @@ TEST_F(UserDefaultsDiskTest, AFileThatCannotBeReadIsNeverWrittenOver)
             std::filesystem::remove_all(entry.path());
         if (c.folderInItsPlace) {
             std::filesystem::create_directories(dir.file("defaults.json"));
-            writeFile(dir.file("defaults.json") / "inside", original);
+            vt::writeFile(dir.file("defaults.json") / "inside", original);
         } else {
-            writeFile(dir.file("defaults.json"), original);
+            vt::writeFile(dir.file("defaults.json"), original);
         }
         {
             Inject failure(dir.file("defaults.json"), c.openError, c.readError);
@@ -308,9 +293,9 @@ TEST_F(UserDefaultsDiskTest, AFileThatCannotBeReadIsNeverWrittenOver)
         // What could not be read is kept whole under its own name or the damaged file's.
         const auto kept = c.folderInItsPlace ? dir.file("defaults.json.corrupt") / "inside" : dir.file("defaults.json.corrupt");
         if (std::filesystem::exists(kept)) {
-            EXPECT_EQ(readFile(kept), original);
+            EXPECT_EQ(vt::readFile(kept), original);
         } else {
-            EXPECT_EQ(readFile(dir.file("defaults.json")), original);
+            EXPECT_EQ(vt::readFile(dir.file("defaults.json")), original);
         }
     }
 }

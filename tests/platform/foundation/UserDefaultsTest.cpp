@@ -1,6 +1,7 @@
 #include "platform/foundation/UserDefaults.h"
 
 #include "TempDataDir.h"
+#include "support/TextFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -13,9 +14,7 @@
 #include <atomic>
 #include <climits>
 #include <cstdio>
-#include <fstream>
 #include <mutex>
-#include <sstream>
 #include <thread>
 #include <vector>
 
@@ -71,20 +70,6 @@ extern "C" int renameat2(int fromFolder, const char* from, int toFolder, const c
 }
 
 namespace {
-
-std::string readFile(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void writeFile(const std::filesystem::path& path, const std::string& text)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << text;
-}
 
 // Holds the defaults as a writer does while its save is in flight.
 class WriterLock {
@@ -144,7 +129,7 @@ TEST_F(UserDefaultsTest, EveryChangeReachesTheFileWithoutLeavingTemporaries)
     UserDefaults::resetForTesting();
     EXPECT_EQ(defaults.stringForKey("isLogin"), "0");
 
-    auto parsed = fnd::Value::parse(readFile(UserDefaults::filePath()));
+    auto parsed = fnd::Value::parse(vt::readFile(UserDefaults::filePath()));
     EXPECT_EQ(parsed["isLogin"], "0");
     // The file, its lock and its spare, each for the owner only: they hold the user's record.
     std::vector<std::string> files;
@@ -187,8 +172,8 @@ TEST_F(UserDefaultsTest, WhatACrashedWriteLeftIsRemovedOnStart)
     // Writes that died half-way, of this version and of an older one that named them by process.
     const std::vector<std::filesystem::path> leftovers = { dir.file("defaults.json.tmpa1B2c3"), dir.file("defaults.json.tmp4242") };
     for (const auto& leftover : leftovers)
-        writeFile(leftover, R"({"isLogin":"half)");
-    writeFile(dir.file("other.tmp1"), "not ours");
+        vt::writeFile(leftover, R"({"isLogin":"half)");
+    vt::writeFile(dir.file("other.tmp1"), "not ours");
     UserDefaults::resetForTesting();
 
     EXPECT_EQ(defaults.stringForKey("isLogin"), "1") << "the file itself stays";
@@ -227,14 +212,14 @@ TEST_F(UserDefaultsTest, ACorruptFileIsMovedAsideAndTheAppStartsClean)
     for (const auto& [label, contents] : cases) {
         SCOPED_TRACE(label);
         std::filesystem::remove(dir.file("defaults.json.corrupt"));
-        writeFile(dir.file("defaults.json"), contents);
+        vt::writeFile(dir.file("defaults.json"), contents);
         UserDefaults::resetForTesting();
 
         EXPECT_FALSE(defaults.objectForKey("isLogin"));
         EXPECT_FALSE(defaults.objectForKey("userModel"));
         EXPECT_FALSE(std::filesystem::exists(dir.file("defaults.json")));
         ASSERT_TRUE(std::filesystem::exists(dir.file("defaults.json.corrupt")));
-        EXPECT_EQ(readFile(dir.file("defaults.json.corrupt")), contents);
+        EXPECT_EQ(vt::readFile(dir.file("defaults.json.corrupt")), contents);
 
         // The clean start is usable and persists.
         defaults.setObject("1", "isLogin");
@@ -247,7 +232,7 @@ TEST_F(UserDefaultsTest, AnEmptyOrMissingFileIsAnEmptyStore)
 {
     EXPECT_FALSE(defaults.objectForKey("isLogin"));
     EXPECT_FALSE(std::filesystem::exists(dir.file("defaults.json")));
-    writeFile(dir.file("defaults.json"), "{}");
+    vt::writeFile(dir.file("defaults.json"), "{}");
     UserDefaults::resetForTesting();
     EXPECT_FALSE(defaults.objectForKey("isLogin"));
     EXPECT_FALSE(std::filesystem::exists(dir.file("defaults.json.corrupt")));
@@ -267,7 +252,7 @@ TEST_F(UserDefaultsTest, ADifferentDataFolderIsADifferentStore)
 TEST_F(UserDefaultsTest, AnUnwritableFolderFailsSynchronizeWithoutThrowing)
 {
     fnd::Settings::shared().data_dir = (dir.path() / "file-not-folder").string();
-    writeFile(dir.path() / "file-not-folder", "x");
+    vt::writeFile(dir.path() / "file-not-folder", "x");
     UserDefaults::resetForTesting();
     defaults.setObject("1", "isLogin");
     EXPECT_EQ(defaults.stringForKey("isLogin"), "1");
@@ -278,12 +263,12 @@ TEST_F(UserDefaultsTest, WhatTheReaderWouldRefuseIsNeverWrittenAndTheSettingsBef
 {
     defaults.setObject("1", "isLogin");
     defaults.setData({ 'o', 'k' }, "userModel");
-    const std::string before = readFile(UserDefaults::filePath());
+    const std::string before = vt::readFile(UserDefaults::filePath());
     // Kept as base64, these bytes alone make a file longer than the reader takes.
     const UserDefaults::Bytes tooLong(fnd::maxJsonBytes / 4 * 3 + 1, 'x');
     EXPECT_FALSE(defaults.setData(tooLong, "userModel"));
 
-    EXPECT_EQ(readFile(UserDefaults::filePath()), before) << "the old file stays";
+    EXPECT_EQ(vt::readFile(UserDefaults::filePath()), before) << "the old file stays";
     EXPECT_EQ(defaults.dataForKey("userModel"), (UserDefaults::Bytes { 'o', 'k' }));
     // Later changes still reach the disk.
     EXPECT_TRUE(defaults.setObject("2.3.0", "isNewDownlod"));
@@ -303,7 +288,7 @@ TEST_F(UserDefaultsTest, ATemporaryFileOfAWriteInFlightIsLeftToItsWriter)
     {
         // Another instance of the app writing now holds the folder.
         WriterLock writer(dir.path());
-        writeFile(live, R"({"isLogin":"0"})");
+        vt::writeFile(live, R"({"isLogin":"0"})");
         UserDefaults::resetForTesting();
         EXPECT_EQ(defaults.stringForKey("isLogin"), "1");
         EXPECT_TRUE(std::filesystem::exists(live)) << "another writer's save in flight";
@@ -326,7 +311,7 @@ TEST_F(UserDefaultsTest, ASecondInstanceStartingOnTheSameFolderLosesNoSaveOfTheF
     int lost = 0;
     for (int i = 0; i < 300; ++i) {
         defaults.setObject(std::to_string(i), "count");
-        auto onDisk = fnd::parseJson(readFile(UserDefaults::filePath()));
+        auto onDisk = fnd::parseJson(vt::readFile(UserDefaults::filePath()));
         if (!onDisk.is_object() || onDisk.value("count", "") != std::to_string(i))
             ++lost;
     }
@@ -347,7 +332,7 @@ TEST_F(UserDefaultsTest, AFolderWhereTheDamagedFileWouldGoStopsNoLaterSave)
         if (damagedIsFolder)
             std::filesystem::create_directories(dir.file("defaults.json") / "inside");
         else
-            writeFile(dir.file("defaults.json"), "{\"isLogin\": \"1\"");
+            vt::writeFile(dir.file("defaults.json"), "{\"isLogin\": \"1\"");
         UserDefaults::resetForTesting();
         EXPECT_FALSE(defaults.objectForKey("isLogin"));
 
@@ -396,7 +381,7 @@ TEST_F(UserDefaultsTest, DefaultsKeptBehindALinkStillSaveAgainAndAgain)
     // The file is a link to one elsewhere, as a user may have moved it.
     TempDataDir elsewhere;
     const auto target = elsewhere.file("real-defaults.json");
-    writeFile(target, R"({"isLogin": "1"})");
+    vt::writeFile(target, R"({"isLogin": "1"})");
     fnd::Settings::shared().data_dir = dir.path().string();
     std::filesystem::create_symlink(target, dir.file("defaults.json"));
     UserDefaults::resetForTesting();
