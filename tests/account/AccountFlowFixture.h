@@ -101,14 +101,7 @@ protected:
         driver.advance(0.5);
     }
     // Replaces what the field holds, key by key as a user types.
-    void retype(const std::string& id, const std::string& text)
-    {
-        auto f = field(id);
-        ASSERT_TRUE(f) << id;
-        while (!f->text().empty())
-            f->userDeleteBackward();
-        driver.type(f, text);
-    }
+    void retype(const std::string& id, const std::string& text) { driver.retype("#" + id, text); }
     // The one alert showing, as "title / message"; closes it.
     std::string takeAlert()
     {

@@ -9,14 +9,7 @@ namespace {
 
 class PersonalReadsTest : public PersonalTest {
 protected:
-    void retype(const std::string& id, const std::string& text)
-    {
-        auto f = field(id);
-        ASSERT_TRUE(f) << id;
-        while (!f->text().empty())
-            f->userDeleteBackward();
-        driver.type(f, text);
-    }
+    void retype(const std::string& id, const std::string& text) { driver.retype("#" + id, text); }
     std::vector<std::string> titles()
     {
         std::vector<std::string> out;

@@ -46,14 +46,7 @@ protected:
     }
     std::shared_ptr<ui::TextField> field(const std::string& id) { return driver.findAs<ui::TextField>("#" + id); }
     std::shared_ptr<ui::Button> button(const std::string& id) { return driver.findAs<ui::Button>("#" + id); }
-    void retype(const std::string& id, const std::string& text)
-    {
-        auto f = field(id);
-        ASSERT_TRUE(f) << id;
-        while (!f->text().empty())
-            f->userDeleteBackward();
-        driver.type(f, text);
-    }
+    void retype(const std::string& id, const std::string& text) { driver.retype("#" + id, text); }
     // Picks `file` from the album for the photo button `id`.
     void uploadPhoto(const std::string& id, const std::string& file)
     {

@@ -18,14 +18,7 @@ class SubmitInfoTest : public SignedInTest {
 protected:
     std::shared_ptr<VDSubmitInfoViewController> openEditor() { return open(std::make_shared<VDSubmitInfoViewController>()); }
     std::shared_ptr<ui::TextField> field(const std::string& id) { return driver.findAs<ui::TextField>("#" + id); }
-    void retype(const std::string& id, const std::string& text)
-    {
-        auto f = field(id);
-        ASSERT_TRUE(f) << id;
-        while (!f->text().empty())
-            f->userDeleteBackward();
-        driver.type(f, text);
-    }
+    void retype(const std::string& id, const std::string& text) { driver.retype("#" + id, text); }
     std::shared_ptr<ui::BarButtonItem> saveItem() { return driver.top()->navigationItem()->rightBarButtonItem(); }
     bool saveEnabled() { return saveItem() && saveItem()->enabled; }
     void tapSave()

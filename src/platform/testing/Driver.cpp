@@ -341,6 +341,23 @@ void Driver::deleteBackward(const std::string& target, int count)
     layout();
 }
 
+void Driver::retype(const std::string& target, const std::string& text)
+{
+    auto view = fieldFor(target, "type into");
+    auto field = std::dynamic_pointer_cast<ui::TextField>(view);
+    auto textView = std::dynamic_pointer_cast<ui::TextView>(view);
+    auto current = [&] { return field ? field->text() : textView->text(); };
+    for (std::string before = current(); !before.empty(); before = current()) {
+        if (field)
+            field->userDeleteBackward();
+        else
+            textView->userDeleteBackward();
+        if (current().size() >= before.size())
+            throw DriverError("cannot retype: " + describeView(*view) + " keeps its text on backspace");
+    }
+    type(view, text);
+}
+
 bool Driver::swipeBack()
 {
     waitUntilIdle(std::nullopt, topScreenView());

@@ -120,6 +120,9 @@ public:
     void clear(const std::string& target);
     // Presses backspace `count` times.
     void deleteBackward(const std::string& target, int count = 1);
+    // Replaces what the field holds key by key, as a user does: backspace until it is empty, then
+    // types `text`. Throws DriverError when a backspace leaves the text as it was.
+    void retype(const std::string& target, const std::string& text);
     // The swipe from the left edge on the visible navigation stack. True when it popped; the
     // slide is run to its end.
     bool swipeBack();
