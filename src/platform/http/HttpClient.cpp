@@ -24,12 +24,16 @@ void globalInit()
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
-// A body that grows past its limit stops the transfer (a write error).
+// A body that grows past its limit stops the transfer (a write error). One read under an
+// admission waits (paused) at its first byte until it is let in.
 struct BodySink {
     CURL* easy = nullptr;
     std::string body;
     size_t limit = 0;
     bool overflowed = false;
+    HttpClient::Admission admit;
+    bool admitted = false;
+    bool paused = false;
 };
 
 // The length the reply announces, or -1 when it announces none.
@@ -41,18 +45,26 @@ curl_off_t announcedLength(const BodySink& sink)
     return length;
 }
 
-// Room is made for what has arrived, doubling as it grows, so that a reply of megabytes is not
-// copied over and over; never more than the announced length (a reply may announce gigabytes and
-// send nothing), and at the end room for what a list reply's pass reads past it, so that it is
-// not copied once more for that.
+// Below this, room doubles with what has arrived: most replies are small, and a reply that
+// announces megabytes and sends a few bytes costs a few bytes.
+constexpr size_t growsByDoublingUpTo = 256 * 1024;
+
+// Past the first quarter megabyte the body gets its whole room at once: the announced length, or
+// the limit when none is announced. Growing a buffer of megabytes by copies would hold the old
+// and the new one together, up to three times the body; this costs the small buffer once, and
+// pages of the room that no byte reaches are never touched. The room ends with what a list
+// reply's pass reads past the text, so that it is not copied once more for that.
 void makeRoom(BodySink& sink, size_t adding, curl_off_t announced)
 {
     const size_t needed = sink.body.size() + adding;
     if (needed <= sink.body.capacity())
         return;
-    const size_t most = (announced >= 0 ? std::min(static_cast<size_t>(announced), sink.limit) : sink.limit)
+    const size_t whole = (announced >= 0 ? std::min(static_cast<size_t>(announced), sink.limit) : sink.limit)
         + fnd::ListReply::textSlack;
-    sink.body.reserve(std::max(needed, std::min(needed * 2, most)));
+    if (needed <= growsByDoublingUpTo)
+        sink.body.reserve(std::max(needed, std::min({ std::max(needed * 2, size_t(4096)), growsByDoublingUpTo, whole })));
+    else
+        sink.body.reserve(std::max(needed, whole));
 }
 
 size_t appendBody(char* data, size_t size, size_t count, void* user)
@@ -63,6 +75,14 @@ size_t appendBody(char* data, size_t size, size_t count, void* user)
     if (sink.body.size() + size * count > sink.limit || (announced > 0 && static_cast<uint64_t>(announced) > sink.limit)) {
         sink.overflowed = true;
         return 0;
+    }
+    if (sink.admit && !sink.admitted) {
+        if (!sink.admit()) {
+            // The same bytes come again once the worker lets the read go on.
+            sink.paused = true;
+            return CURL_WRITEFUNC_PAUSE;
+        }
+        sink.admitted = true;
     }
     makeRoom(sink, size * count, announced);
     sink.body.append(data, size * count);
@@ -397,10 +417,11 @@ void HttpClient::postMultipart(const std::string& url, const std::vector<std::pa
     submit(std::move(transfer));
 }
 
-void HttpClient::getRaw(const std::string& url, RawCallback callback, size_t maxBytes)
+void HttpClient::getRaw(const std::string& url, RawCallback callback, size_t maxBytes, Admission admit)
 {
     auto transfer = makeTransfer(url);
     transfer->sink.limit = std::min(maxBytes, maxRawBytes);
+    transfer->sink.admit = std::move(admit);
     curl_easy_setopt(transfer->easy, CURLOPT_HTTPGET, 1L);
     transfer->finish = [callback = std::move(callback)](Outcome&& outcome) mutable -> fnd::RunLoop::Task {
         if (!outcome.error && (outcome.status < 200 || outcome.status > 299))
@@ -517,9 +538,25 @@ void HttpClient::run()
                 });
             }
         }
+        // A read waiting for its admission is asked again now and then: the places it waits for
+        // are given back on other threads, by whoever let go of a body.
+        bool waiting = false;
+        for (auto& [easy, transfer] : active) {
+            BodySink& sink = transfer->sink;
+            if (!sink.paused)
+                continue;
+            if (!sink.admit()) {
+                waiting = true;
+                continue;
+            }
+            sink.admitted = true;
+            sink.paused = false;
+            curl_easy_pause(easy, CURLPAUSE_CONT);
+            started = true;
+        }
         // A request that took over from its first step starts at once.
         if (!started)
-            curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+            curl_multi_poll(multi, nullptr, 0, waiting ? 10 : 1000, nullptr);
     }
     // Dropped at shutdown: nobody waits for these any more.
     for (auto& [easy, transfer] : active) {

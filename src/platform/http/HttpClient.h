@@ -77,10 +77,16 @@ public:
     // Text fields go first, then the file parts, each with its field name, file name and type.
     void postMultipart(const std::string& url, const std::vector<std::pair<std::string, std::string>>& fields,
                        const std::vector<FilePart>& files, Success success, Failure failure);
+    // Asked on the worker thread when a reply's first body byte arrives: whether its body may be
+    // read now. Until it says yes, the read waits there (the connection paused, its time-out
+    // running), so a caller can bound how many bodies it holds at once without bounding the
+    // requests that have not answered yet.
+    using Admission = std::function<bool()>;
+
     // No JSON parsing and no content-type check (images, web pages). A status outside 2xx still
     // hands over the body, together with a Status error. A body longer than `maxBytes` (at most
     // maxRawBytes) fails as for any reply past its limit.
-    void getRaw(const std::string& url, RawCallback callback, size_t maxBytes = maxRawBytes);
+    void getRaw(const std::string& url, RawCallback callback, size_t maxBytes = maxRawBytes, Admission admit = {});
 
     // A GET whose address depends on the header fields of a first, header-only GET (the network
     // date). The first GET, `makeUrl` and the GET of its address run on the worker one after the
