@@ -1,6 +1,7 @@
 #include "platform/outside/ImageLoader.h"
 
 #include "platform/outside/ImageDiskCache.h"
+#include "platform/outside/PictureHost.h"
 
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/RunLoop.h"
@@ -34,16 +35,6 @@ bool fetchable(const std::string& url)
     std::string scheme = url.substr(0, colon);
     std::transform(scheme.begin(), scheme.end(), scheme.begin(), [](unsigned char c) { return std::tolower(c); });
     return scheme == "http" || scheme == "https";
-}
-
-// Where a picture is fetched from: its scheme, host and port, as written (lower case).
-std::string hostOf(const std::string& url)
-{
-    const auto start = url.find("://");
-    const auto end = url.find_first_of("/?#", start + 3);
-    std::string host = url.substr(0, end);
-    std::transform(host.begin(), host.end(), host.begin(), [](unsigned char c) { return std::tolower(c); });
-    return host;
 }
 
 struct Pixels {
@@ -90,6 +81,20 @@ bool enoughFor(const ui::Image& image, Pixels needed)
     return whole || (image.pixelWidth() >= needed.width && image.pixelHeight() >= needed.height);
 }
 
+}
+
+bool ImageLoader::Places::take()
+{
+    int now = free.load();
+    while (now > 0)
+        if (free.compare_exchange_weak(now, now - 1))
+            return true;
+    return false;
+}
+
+void ImageLoader::Places::give()
+{
+    ++free;
 }
 
 ImageLoader& ImageLoader::shared()
@@ -159,19 +164,22 @@ void ImageLoader::load(const std::string& url, const std::shared_ptr<const ui::V
 
 void ImageLoader::pump()
 {
-    // The disk cache first; then the network, a host's pictures waiting while it has its share
-    // in work, the other hosts' going by them.
-    for (auto it = m_toFetch.begin(); it != m_toFetch.end() && m_inWork < maxInWork;) {
+    // The disk cache first, each read taking a place in work; then the network, a host's pictures
+    // waiting while it has its share of requests out, the other hosts' going by them. A request
+    // takes its place when its reply's bytes arrive, so one that no host answers holds none; it
+    // is sent only while a place is free all the same, so that a reply seldom waits paused at its
+    // first byte (a server gives up on a reader that stops for long).
+    for (auto it = m_toFetch.begin(); it != m_toFetch.end();) {
         const std::string url = *it;
         const auto waiting = m_pending.find(url);
         const bool onDisk = waiting == m_pending.end() || !waiting->second.lookedOnDisk;
-        const auto from = onDisk ? m_fetchingFrom.end() : m_fetchingFrom.find(hostOf(url));
-        if (from != m_fetchingFrom.end() && from->second >= maxPerHost) {
+        const bool held = onDisk ? !m_places->take()
+                                 : m_places->free.load() <= 0 || m_fetchingFrom[PictureHost::of(url)] >= maxPerHost;
+        if (held) {
             ++it;
             continue;
         }
         it = m_toFetch.erase(it);
-        ++m_inWork;
         if (onDisk)
             readDisk(url);
         else
@@ -196,7 +204,7 @@ void ImageLoader::readDisk(const std::string& url)
         waiting->second.lookedOnDisk = true;
     std::weak_ptr<bool> alive = m_alive;
     // Even the file's bytes are read on the pool: a picture of megabytes on a slow disk.
-    fnd::Dispatch::globalThenMain([folder = cacheDirectory(), url] { return ImageDiskCache::read(folder, url); },
+    fnd::Dispatch::globalThenMain([folder = cacheDirectory(), url] { return ImageDiskCache::read(folder, url, pictureBudget); },
                                   [this, alive, url](std::shared_ptr<const std::string> bytes) {
                                       if (!alive.expired())
                                           readFromDisk(url, std::move(bytes));
@@ -212,7 +220,7 @@ void ImageLoader::readFromDisk(const std::string& url, std::shared_ptr<const std
     }
     if (bytes)
         ImageDiskCache::remove(cacheDirectory(), url);
-    --m_inWork;
+    m_places->give();
     auto waiting = m_pending.find(url);
     if (waiting == m_pending.end()) {
         pump();
@@ -231,20 +239,36 @@ void ImageLoader::readFromDisk(const std::string& url, std::shared_ptr<const std
 void ImageLoader::fetch(const std::string& url)
 {
     ++m_networkLoads;
-    ++m_fetchingFrom[hostOf(url)];
+    ++m_fetchingFrom[PictureHost::of(url)];
     std::weak_ptr<bool> alive = m_alive;
-    http::HttpClient::shared().getRaw(url, [this, alive, url](int, std::string, std::string body, std::optional<http::Error> error) {
-        if (alive.expired())
-            return;
-        fetched(url, std::move(body), error ? std::optional<std::string>(error->message) : std::nullopt);
-    }, pictureBudget);
+    auto holdsPlace = std::make_shared<std::atomic<bool>>(false);
+    // Asked on the HTTP worker at the reply's first byte; the places outlive this loader there.
+    auto admit = [places = m_places, holdsPlace] {
+        if (!places->take())
+            return false;
+        holdsPlace->store(true);
+        return true;
+    };
+    http::HttpClient::shared().getRaw(
+        url,
+        [this, alive, url, holdsPlace](int, std::string, std::string body, std::optional<http::Error> error) {
+            if (alive.expired())
+                return;
+            fetched(url, std::move(body), error ? std::optional<std::string>(error->message) : std::nullopt, holdsPlace->load());
+        },
+        pictureBudget, admit);
 }
 
-void ImageLoader::fetched(const std::string& url, std::string body, const std::optional<std::string>& error)
+void ImageLoader::fetched(const std::string& url, std::string body, const std::optional<std::string>& error, bool holdsPlace)
 {
-    const std::string host = hostOf(url);
-    if (auto from = m_fetchingFrom.find(host); from != m_fetchingFrom.end() && --from->second <= 0)
+    if (auto from = m_fetchingFrom.find(PictureHost::of(url)); from != m_fetchingFrom.end() && --from->second <= 0)
         m_fetchingFrom.erase(from);
+    if (!holdsPlace) {
+        // No byte arrived (a host that closed, refused or timed out), or an empty reply.
+        finish(url, nullptr, error ? *error : "not an image");
+        pump();
+        return;
+    }
     if (error) {
         decoded({ url, nullptr, {} }, nullptr, *error);
         return;
@@ -321,7 +345,7 @@ void ImageLoader::decode(Decode job)
                 // A cache file that no longer decodes is dropped, and the picture fetched again.
                 ImageDiskCache::remove(cacheDirectory(), job.url);
                 fnd::Dispatch::releaseToSystemOnGlobal(std::move(job.body));
-                --m_inWork;
+                m_places->give();
                 if (m_pending.count(job.url))
                     m_toFetch.push_front(job.url);
                 pump();
@@ -359,14 +383,14 @@ void ImageLoader::store(const std::string& url, std::shared_ptr<const std::strin
         [this, alive] {
             if (alive.expired())
                 return;
-            --m_inWork;
+            m_places->give();
             pump();
         });
 }
 
 void ImageLoader::decoded(const Decode& job, const std::shared_ptr<ui::Image>& image, const std::string& reason)
 {
-    --m_inWork;
+    m_places->give();
     finish(job.url, image, reason, job.fromDisk && image);
     pump();
 }

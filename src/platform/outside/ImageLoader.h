@@ -41,8 +41,10 @@ namespace outside {
 // later view needs is decoded again from the disk cache. Either way no picture is decoded to more
 // pixels than twice the screen has.
 //
-// A host that is slow or never answers holds back no other host's pictures: each host has at most
-// maxPerHost pictures fetched at once, below the bound on all of them.
+// A host that is slow or never answers holds back no other host's pictures: each host (its address
+// and port, however the URL spells them) has at most maxPerHost pictures fetched at once, and a
+// request takes one of the places for pictures in work only once its reply's bytes arrive, so
+// requests that no host answers take none.
 class ImageLoader {
 public:
     // image is nullptr on failure (with a reason); fromCache tells a cache hit.
@@ -55,9 +57,12 @@ public:
     ImageLoader(const ImageLoader&) = delete;
     ImageLoader& operator=(const ImageLoader&) = delete;
 
-    // Pictures read, fetched or decoded at once (the others wait their turn, not yet read), of
-    // them those fetched from one host, and decodes at once, of which one at most holds a buffer
-    // of the whole picture.
+    // Pictures whose bytes are held at once: read from the disk, arriving over the network (from
+    // their reply's first byte; a request waits there for a place), waiting for their decode,
+    // decoded or written. The others wait their turn, their bytes not yet read: each holds at most
+    // the picture budget, so these bound the memory of all pictures. Requests sent to one host at
+    // once, answered or not. Decodes at once, of which one at most holds a buffer of the whole
+    // picture.
     static constexpr int maxInWork = 3;
     static constexpr int maxPerHost = 2;
     static constexpr int maxDecodes = 2;
@@ -110,6 +115,13 @@ private:
         bool lookedOnDisk = false;
         std::shared_ptr<ui::Image> smaller;
     };
+    // The places for pictures in work, taken on the main thread (a disk read) and on the HTTP
+    // worker (a reply's first byte), and given back on the main thread.
+    struct Places {
+        std::atomic<int> free { maxInWork };
+        bool take();
+        void give();
+    };
     struct Decode {
         std::string url;
         // The reply's body as it arrived, or the cache file's bytes: a picture of megabytes is
@@ -126,7 +138,8 @@ private:
     void readDisk(const std::string& url);
     void readFromDisk(const std::string& url, std::shared_ptr<const std::string> bytes);
     void fetch(const std::string& url);
-    void fetched(const std::string& url, std::string body, const std::optional<std::string>& error);
+    // `holdsPlace`: whether the reply's bytes began to arrive, taking a place in work.
+    void fetched(const std::string& url, std::string body, const std::optional<std::string>& error, bool holdsPlace);
     // Queues the decode of a body that arrived, or answers at once when its header refuses it.
     void toDecode(Decode job);
     void decode(Decode job);
@@ -150,8 +163,8 @@ private:
     std::unordered_map<std::string, Pending> m_pending;
     std::deque<std::string> m_toFetch;
     std::deque<Decode> m_toDecode;
-    int m_inWork = 0;
-    // Pictures being fetched, by scheme, host and port.
+    std::shared_ptr<Places> m_places = std::make_shared<Places>();
+    // Pictures being fetched, by host (see PictureHost).
     std::unordered_map<std::string, int> m_fetchingFrom;
     // Raised by every clearing of the disk cache: a picture written after it started is not kept.
     std::shared_ptr<std::atomic<uint64_t>> m_diskGeneration = std::make_shared<std::atomic<uint64_t>>(0);

@@ -1,3 +1,5 @@
+#include "platform/outside/ImageLoaderTest.h"
+
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Settings.h"
 #include "platform/outside/ImageLoader.h"
@@ -8,7 +10,6 @@
 #include "platform/ui/Screen.h"
 #include "platform/http/SilentPort.h"
 #include "support/AllocationWatch.h"
-#include "support/CannedReplyServer.h"
 #include "support/HandMadePictures.h"
 #include "support/PictureBomb.h"
 #include "support/PictureFixtures.h"
@@ -23,56 +24,6 @@
 #include <thread>
 
 using namespace outside;
-
-namespace {
-
-// Serves one PNG to every request on 127.0.0.1, counting the requests.
-class PictureServer : public vt::CannedReplyServer {
-public:
-    explicit PictureServer(const std::vector<uint8_t>& png)
-        : CannedReplyServer("HTTP/1.1 200 OK\r\nContent-Type: image/png\r\nContent-Length: " + std::to_string(png.size())
-                            + "\r\nConnection: close\r\n\r\n" + std::string(png.begin(), png.end()))
-    {
-    }
-};
-
-class ImageLoaderTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        loop.adoptCurrentThread();
-        loop.reset();
-        loop.setClock(clock);
-        savedDataDir = fnd::Settings::shared().data_dir;
-        dir = std::filesystem::temp_directory_path() / ("vardly-images-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(dir);
-        fnd::Settings::shared().data_dir = dir.string();
-        loader.clearMemory();
-        loader.clearDisk();
-        std::vector<uint8_t> rgba(12 * 8 * 4, 200);
-        server = std::make_unique<PictureServer>(ui::Image::fromRGBA(12, 8, rgba)->pngData());
-    }
-    void TearDown() override
-    {
-        loop.settle(5);
-        server.reset();
-        loader.setMemoryLimit(ImageLoader::defaultMemoryLimit);
-        loader.clearMemory();
-        loader.clearDisk();
-        fnd::Settings::shared().data_dir = savedDataDir;
-        std::filesystem::remove_all(dir);
-        loop.reset();
-        loop.setClock(std::make_shared<fnd::SystemClock>());
-    }
-    fnd::RunLoop& loop = fnd::RunLoop::main();
-    std::shared_ptr<fnd::VirtualClock> clock = std::make_shared<fnd::VirtualClock>();
-    ImageLoader& loader = ImageLoader::shared();
-    std::unique_ptr<PictureServer> server;
-    std::filesystem::path dir;
-    std::string savedDataDir;
-};
-
-}
 
 TEST_F(ImageLoaderTest, PlaceholderFirstThenThePictureThenFromTheCaches)
 {
