@@ -1,13 +1,13 @@
 #include "platform/outside/ImageDiskCache.h"
 
 #include "platform/foundation/Settings.h"
-#include "platform/http/HttpClient.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -35,11 +35,21 @@ std::string fileFor(const std::string& folder, const std::string& url)
     return (fs::path(folder) / hashName(url)).string();
 }
 
+// Takes away whatever is at `path` (a file, a link, a folder, a pipe), never what a link points to.
+void removeEntry(const std::string& path)
+{
+    std::error_code ec;
+    fs::remove_all(path, ec);
+}
+
 // Writes `data` whole to a new file at `path` and makes it reach the disk; false, with the file
-// removed, when any write, the sync or the close fails (a full disk, a file-size limit).
+// removed, when any write, the sync or the close fails (a full disk, a file-size limit). What was
+// at `path` is the leftover of a write that never finished, or something else in the way: it goes
+// first, so that the file opened is a new one (a pipe there would hold the open for good).
 bool writeWhole(const std::string& path, std::string_view data)
 {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    removeEntry(path);
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
     if (fd < 0)
         return false;
     bool written = true;
@@ -60,16 +70,21 @@ bool writeWhole(const std::string& path, std::string_view data)
     return written;
 }
 
-// A file's bytes, read in one piece of its size; nothing when it cannot be read whole.
-std::shared_ptr<const std::string> readWhole(const std::string& path)
+enum class CacheRead { Bytes, Missing, Unusable };
+
+// A file's bytes, read in one piece of its size, when it is a regular file (not a link) shorter
+// than `sizeLimit`. Anything else at `path` is Unusable: opened without blocking (a pipe would
+// wait for a writer for good) and never read (a device, a file of gigabytes).
+CacheRead readWhole(const std::string& path, size_t sizeLimit, std::shared_ptr<const std::string>& result)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
-        return nullptr;
+        return errno == ENOENT ? CacheRead::Missing : CacheRead::Unusable;
+    struct stat about {};
     std::shared_ptr<std::string> bytes;
-    const off_t size = ::lseek(fd, 0, SEEK_END);
-    if (size > 0 && static_cast<uint64_t>(size) <= http::HttpClient::maxRawBytes && ::lseek(fd, 0, SEEK_SET) == 0) {
-        bytes = std::make_shared<std::string>(static_cast<size_t>(size), '\0');
+    if (::fstat(fd, &about) == 0 && S_ISREG(about.st_mode) && about.st_size > 0
+        && static_cast<uint64_t>(about.st_size) < sizeLimit) {
+        bytes = std::make_shared<std::string>(static_cast<size_t>(about.st_size), '\0');
         size_t done = 0;
         while (done < bytes->size()) {
             const ssize_t n = ::read(fd, bytes->data() + done, bytes->size() - done);
@@ -83,8 +98,12 @@ std::shared_ptr<const std::string> readWhole(const std::string& path)
             bytes.reset();
     }
     ::close(fd);
-    return bytes;
+    result = std::move(bytes);
+    return result ? CacheRead::Bytes : CacheRead::Unusable;
 }
+
+// A URL file longer than this is not one the cache wrote.
+constexpr size_t urlFileLimit = 1 << 20;
 
 }
 
@@ -98,13 +117,19 @@ std::string ImageDiskCache::directory()
     return (fs::path(base) / "Caches" / "ImageCache").string();
 }
 
-std::shared_ptr<const std::string> ImageDiskCache::read(const std::string& folder, const std::string& url)
+std::shared_ptr<const std::string> ImageDiskCache::read(const std::string& folder, const std::string& url, size_t sizeLimit)
 {
     const std::string file = fileFor(folder, url);
-    auto stored = readWhole(file + ".url");
-    if (!stored || *stored != url)
+    std::shared_ptr<const std::string> stored, bytes;
+    const CacheRead name = readWhole(file + ".url", urlFileLimit, stored);
+    if (name == CacheRead::Missing || (name == CacheRead::Bytes && *stored != url))
         return nullptr;
-    return readWhole(file);
+    if (name == CacheRead::Bytes && readWhole(file, sizeLimit, bytes) != CacheRead::Unusable)
+        return bytes;
+    // Something that can never be read in its place: gone, so that the picture is fetched and
+    // kept anew instead of failing at every start.
+    remove(folder, url);
+    return nullptr;
 }
 
 bool ImageDiskCache::write(const std::string& folder, const std::string& url, std::string_view bytes,
@@ -123,6 +148,10 @@ bool ImageDiskCache::write(const std::string& folder, const std::string& url, st
         fs::remove(urlTemp, ec);
         return false;
     }
+    // A rename replaces a file or a link, but not a folder.
+    for (const auto& target : { file, file + ".url" })
+        if (fs::is_directory(fs::symlink_status(target, ec)))
+            removeEntry(target);
     fs::rename(pictureTemp, file, ec);
     if (!ec)
         fs::rename(urlTemp, file + ".url", ec);
@@ -137,10 +166,9 @@ bool ImageDiskCache::write(const std::string& folder, const std::string& url, st
 
 void ImageDiskCache::remove(const std::string& folder, const std::string& url)
 {
-    std::error_code ec;
     const std::string file = fileFor(folder, url);
-    fs::remove(file, ec);
-    fs::remove(file + ".url", ec);
+    removeEntry(file);
+    removeEntry(file + ".url");
 }
 
 uint64_t ImageDiskCache::size(const std::string& folder)
@@ -148,7 +176,7 @@ uint64_t ImageDiskCache::size(const std::string& folder)
     uint64_t total = 0;
     std::error_code ec;
     for (auto it = fs::directory_iterator(folder, ec); !ec && it != fs::directory_iterator(); it.increment(ec))
-        if (it->is_regular_file(ec) && it->path().extension().empty())
+        if (fs::is_regular_file(it->symlink_status(ec)) && it->path().extension().empty())
             total += it->file_size(ec);
     return total;
 }
@@ -158,7 +186,7 @@ int ImageDiskCache::count(const std::string& folder)
     int count = 0;
     std::error_code ec;
     for (auto it = fs::directory_iterator(folder, ec); !ec && it != fs::directory_iterator(); it.increment(ec))
-        if (it->is_regular_file(ec) && it->path().extension().empty())
+        if (fs::is_regular_file(it->symlink_status(ec)) && it->path().extension().empty())
             ++count;
     return count;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -17,9 +18,11 @@ public:
     // "Caches/ImageCache" in the data folder.
     static std::string directory();
 
-    // The bytes kept for `url`, read in one piece of their size; nullptr when none are kept, the
-    // file holds another URL's picture or cannot be read whole.
-    static std::shared_ptr<const std::string> read(const std::string& folder, const std::string& url);
+    // The bytes kept for `url`, read in one piece of their size; nullptr when none are kept or the
+    // file holds another URL's picture. What cannot be read there (not a regular file, a link, a
+    // file of `sizeLimit` bytes or more, a read error) is removed, so that the picture is fetched
+    // and kept again, and gives nullptr too.
+    static std::shared_ptr<const std::string> read(const std::string& folder, const std::string& url, size_t sizeLimit);
     // Keeps `bytes` for `url` only when they and the URL were written whole and reached the disk
     // (each write, the sync and the close checked; a full disk or a file-size limit leaves
     // nothing), and `stillWanted` says yes just before they are renamed in. Whether they are kept.
