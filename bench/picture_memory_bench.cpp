@@ -19,6 +19,10 @@
 //                             the memory budget admits with the most scans the work bound lets
 //                             through, and with 499 (refused on the way), and the largest progressive
 //                             picture that still decodes within the budget
+//   BM_PaddedFile/announced, /chunked
+//                             a 300 × 200 JPEG padded with zeros to 31 MiB, a file just within
+//                             the picture budget: what its bytes cost while they arrive, are
+//                             decoded and written, its length announced or sent in chunks
 //
 // Counters: peak_above_idle_mb, the fresh process's peak resident size during the load minus its
 // resident size just before, once the loader and the HTTP client were up; loaded, the pictures
@@ -40,6 +44,7 @@
 #include <benchmark/benchmark.h>
 #include <httplib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -114,13 +119,30 @@ struct PictureServer {
         files["/hostile/too-much-work"] = asText(vt::progressiveJpeg(2896, 2896, 1, 498));
         // 3500 × 3500 grey: coefficients of 24 MB, as near the budget as a picture decodes.
         files["/hostile/most-memory"] = asText(vt::progressiveJpeg(3500, 3500, 1, 9));
+        auto padded = vt::jpegPicture(300, 200);
+        padded.resize(outside::ImageLoader::pictureBudget - (size_t(1) << 20), 0);
+        files["/padded/announced"] = asText(padded);
+        files["/padded/chunked"] = files["/padded/announced"];
         server.Get(R"(/.*)", [this](const httplib::Request& req, httplib::Response& res) {
             auto found = files.find(req.path);
             if (found == files.end()) {
                 res.status = 404;
                 return;
             }
-            res.set_content(found->second, found->second.rfind("\x89PNG", 0) == 0 ? "image/png" : "image/jpeg");
+            const char* type = found->second.rfind("\x89PNG", 0) == 0 ? "image/png" : "image/jpeg";
+            if (req.path.find("chunked") == std::string::npos) {
+                res.set_content(found->second, type);
+                return;
+            }
+            // No length announced: the client cannot know the size until the last chunk.
+            const std::string* bytes = &found->second;
+            res.set_chunked_content_provider(type, [bytes](size_t offset, httplib::DataSink& sink) {
+                if (offset >= bytes->size()) {
+                    sink.done();
+                    return true;
+                }
+                return sink.write(bytes->data() + offset, std::min(bytes->size() - offset, size_t(1) << 20));
+            });
         });
         port = server.bind_to_any_port("127.0.0.1");
         thread = std::thread([this] { server.listen_after_bind(); });
@@ -300,6 +322,13 @@ BENCHMARK_CAPTURE(BM_HostilePicture, scans_501, "scans-501")->Unit(benchmark::kM
 BENCHMARK_CAPTURE(BM_HostilePicture, most_work, "most-work")->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 BENCHMARK_CAPTURE(BM_HostilePicture, too_much_work, "too-much-work")->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 BENCHMARK_CAPTURE(BM_HostilePicture, most_memory, "most-memory")->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+
+void BM_PaddedFile(benchmark::State& state, const char* framing)
+{
+    report(state, "load", { std::string("/padded/") + framing }, false);
+}
+BENCHMARK_CAPTURE(BM_PaddedFile, announced, "announced")->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+BENCHMARK_CAPTURE(BM_PaddedFile, chunked, "chunked")->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
 }
 

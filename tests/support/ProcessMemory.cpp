@@ -21,4 +21,14 @@ void resetPeakMemory()
     std::ofstream("/proc/self/clear_refs") << "5";
 }
 
+long sanitizerShadowKb(size_t bytes)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    return static_cast<long>(bytes / 8 / 1024);
+#else
+    (void)bytes;
+    return 0;
+#endif
+}
+
 }
