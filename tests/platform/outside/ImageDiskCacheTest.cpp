@@ -21,16 +21,15 @@ fs::path pictureFile(const std::string& folder)
     return {};
 }
 
-// Lets go of a thread that waits to open `pipe` (a reader for a writer, or the other way): a
-// test that fails must still end.
-void releasePipe(const fs::path& pipe)
+// Lets go of a thread that waits to open `pipe` (a reader for a writer, or the other way), so that
+// a test that fails still ends: the pipe is held open at both ends until the thread is done with
+// it. The descriptor to close then, or -1.
+int holdPipeOpen(const fs::path& pipe)
 {
     std::error_code ec;
     if (!fs::is_fifo(fs::symlink_status(pipe, ec)))
-        return;
-    const int fd = ::open(pipe.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
-    if (fd >= 0)
-        ::close(fd);
+        return -1;
+    return ::open(pipe.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
 }
 
 }
@@ -104,8 +103,10 @@ TEST_F(ImageLoaderTest, WhatStandsInAPicturesPlaceInTheCacheGivesWayToThePicture
         EXPECT_EQ(fs::file_size(file, ec), bytes.size());
         EXPECT_FALSE(fs::exists(fs::symlink_status(file.string() + ".tmp", ec)));
 
-        releasePipe(pipe);
+        const int held = holdPipeOpen(pipe);
         loop.settle(20);
+        if (held >= 0)
+            ::close(held);
         loader.clearMemory();
         loader.clearDisk();
     }
