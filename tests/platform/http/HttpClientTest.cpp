@@ -11,8 +11,8 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -324,6 +324,37 @@ TEST_F(HttpClientTest, RawGetHandsOverBodyAndTypeOnce)
     });
     ASSERT_TRUE(fnd::RunLoop::main().settle(10));
     EXPECT_EQ(calls, 2);
+}
+
+// A raw read under an admission waits at its first byte, its connection paused, for as long as it
+// is not let in, and hands nothing over meanwhile; let in, its body arrives whole.
+TEST_F(HttpClientTest, ARawReadWaitsAtItsFirstByteUntilItIsLetIn)
+{
+    const std::string picture(300 * 1024, 'p');
+    setReply(200, "image/png", picture);
+    std::atomic<bool> open { false };
+    std::atomic<int> asked { 0 };
+    bool answered = false;
+    std::string got;
+    client.getRaw(
+        replyUrl(),
+        [&](int, std::string, std::string b, std::optional<http::Error> error) {
+            EXPECT_FALSE(error);
+            answered = true;
+            got = std::move(b);
+        },
+        HttpClient::maxRawBytes,
+        [&] {
+            ++asked;
+            return open.load();
+        });
+    ASSERT_TRUE(fnd::RunLoop::main().runUntil([&] { return asked.load() >= 3; }, 10));
+    EXPECT_FALSE(answered);
+    open = true;
+    ASSERT_TRUE(fnd::RunLoop::main().settle(10));
+    EXPECT_TRUE(answered);
+    EXPECT_EQ(got.size(), picture.size());
+    EXPECT_EQ(got, picture);
 }
 
 TEST_F(HttpClientTest, SyncGetReadsHeadersWithLowerCaseNames)
