@@ -523,9 +523,10 @@ TEST_F(HttpClientTest, AListReplyKeepsItsRecordsAfterItsCallback)
     }
 }
 
-// A body is given room for what has arrived, not for what its header announces: a reply that
-// announces gigabytes and sends a kilobyte costs about a kilobyte, and one announcing more than a
-// raw reply may hold fails as too long without waiting for it.
+// A body is given room for what has arrived (until it is a quarter megabyte long), not for what
+// its header announces: a reply that announces gigabytes and sends a kilobyte costs about a
+// kilobyte, and one announcing more than a raw reply may hold fails as too long without waiting
+// for it.
 TEST_F(HttpClientTest, ABodyIsGivenRoomForWhatHasArrived)
 {
     if (!vt::AllocationWatch::available())
