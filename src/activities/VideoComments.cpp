@@ -6,6 +6,7 @@
 #include "platform/foundation/Logger.h"
 #include "platform/ui/Utf16.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -81,4 +82,24 @@ std::string VideoComments::cutComment(const std::string& text)
     if (ui::utf16::length(text) <= maxCommentLength)
         return text;
     return text.substr(0, ui::utf16::byteOffset(text, maxCommentLength));
+}
+
+std::optional<VideoComments::Taken> VideoComments::take(const PostedComment& posted)
+{
+    for (std::size_t index = 0; index < comments.size(); ++index) {
+        if (!posted.isListedAs(*comments[index]))
+            continue;
+        Taken taken { index, std::move(comments[index]), std::move(danmakus[index]) };
+        comments.erase(comments.begin() + static_cast<std::ptrdiff_t>(index));
+        danmakus.erase(danmakus.begin() + static_cast<std::ptrdiff_t>(index));
+        return taken;
+    }
+    return std::nullopt;
+}
+
+void VideoComments::putBack(Taken taken)
+{
+    const std::size_t index = std::min(taken.index, comments.size());
+    comments.insert(comments.begin() + static_cast<std::ptrdiff_t>(index), std::move(taken.comment));
+    danmakus.insert(danmakus.begin() + static_cast<std::ptrdiff_t>(index), std::move(taken.danmaku));
 }
