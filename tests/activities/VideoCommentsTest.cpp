@@ -147,3 +147,12 @@ TEST(VideoCommentsTest, ACommentTakenOutOfTheListGoesBackWhereItStood)
     EXPECT_EQ(list.comments[1]->Id, "2");
     EXPECT_EQ(*list.danmakus[1]->p, "2000,0,0,,2");
 }
+
+TEST(VideoCommentsTest, TheHeartIsLikedOrNot)
+{
+    for (const auto& [isHeart, liked] : std::initializer_list<std::pair<Value, int>> {
+             { "0", 0 }, { "1", 1 }, { "2", 1 }, { "-1", 1 }, { 2, 1 }, { "", 0 }, { "no", 0 }, { nullptr, 0 } }) {
+        const Value reply = { { "errorcode", "00000:ok" }, { "isHeart", isHeart }, { "goodNum", "12" } };
+        EXPECT_EQ(VideoComments::fromReply(reply).islike, liked) << isHeart.dump();
+    }
+}
