@@ -328,6 +328,21 @@ size_t DevServer::release(const std::string& pathPrefix, size_t count)
     return going.size();
 }
 
+size_t DevServer::answerHeld(const std::string& pathPrefix, Reply reply)
+{
+    const std::string prefix = withoutLeadingSlash(pathPrefix);
+    auto answer = std::make_shared<const Reply>(std::move(reply));
+    std::lock_guard lock(impl_->mutex);
+    size_t changed = 0;
+    for (const auto& ticket : impl_->heldReplies) {
+        if (matchesPrefix(ticket->request, prefix)) {
+            ticket->answer = answer;
+            ++changed;
+        }
+    }
+    return changed;
+}
+
 size_t DevServer::releaseNewest(const std::string& pathPrefix)
 {
     Impl& impl = *impl_;

@@ -97,6 +97,10 @@ public:
     // Sends the newest held reply under the prefix, so that of requests alike the later can be
     // answered first; the prefix stays held. Returns how many were sent (0 or 1).
     size_t releaseNewest(const std::string& pathPrefix);
+    // The replies of the requests held now under the prefix become `reply`, as if the server's
+    // data had changed while they waited (a list asked before a post and answered after it).
+    // Returns how many requests it concerns.
+    size_t answerHeld(const std::string& pathPrefix, Reply reply);
     // The requests whose replies are held now, in arrival order.
     std::vector<ReceivedRequest> held() const;
     // The prefixes held now.

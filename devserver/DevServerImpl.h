@@ -27,6 +27,8 @@ struct HeldReply {
     ReceivedRequest request;
     bool released = false;
     bool sent = false;   // its handler has finished
+    // Set while it waits (answerHeld): what it gets in place of the reply chosen on arrival.
+    std::shared_ptr<const Reply> answer;
 };
 
 // A reply of a JSON body; a plain-text reply with a status.

@@ -438,6 +438,11 @@ void DevServer::Impl::handle(const httplib::Request& req, httplib::Response& res
     } sentWhenDone{*this, ticket};
     if (!awaitRelease(ticket))
         return;
+    // Released tickets are no longer changed: read without the lock.
+    if (ticket && ticket->answer) {
+        chosen = ticket->answer;
+        status = chosen->status;
+    }
     if (isStatic && status == 200 && req.has_header("Range")) {
         if (auto range = byteRange(req.get_header_value("Range"), chosen->body.size())) {
             const size_t size = chosen->body.size();

@@ -2,9 +2,11 @@
 
 #include "activities/CommentBar.h"
 #include "activities/MonitorKeyboard.h"
+#include "activities/PostedComment.h"
 #include "activities/VDAVideoInfoTableViewCell.h"
 #include "activities/VDCollectionVideoInfoModel.h"
 #include "activities/VDVideoCommentModel.h"
+#include "activities/VideoComments.h"
 #include "common/CustomShareView.h"
 #include "common/XXBasicViewController.h"
 #include "common/FreshRead.h"
@@ -128,11 +130,15 @@ private:
 
     void commentListReplied(const fnd::Value& reply);
     void commentListFailed();
+    // The rows and bullet comments shown: the user's own comments on top, then the list's.
+    void listComments();
+    void prepareDanmaku();
     // No list to be had: the overlay is made ready all the same, or the comments the user posts
     // would never fly.
     void prepareDanmakuWithoutList();
-    void commentReplied(const fnd::Value& reply, const std::string& text);
-    void commentSent();
+    void commentReplied(const fnd::Value& reply);
+    // The post was refused or failed: what it held back of the list comes back.
+    void commentFailed(const std::string& message);
     void likeAnswered(const FreshRead::Ticket& ticket, int sentIsLike, bool accepted);
     // The likes a comment list carries, read from its reply.
     void likesListed(const FreshRead::Ticket& ticket, const fnd::Value& reply);
@@ -149,11 +155,16 @@ private:
     std::optional<Likes> m_listLikes;
     FreshRead m_likeAnswers;
     std::optional<int> m_acceptedLike;
-    // Comments posted since the list was last asked for: its answer may not hold them yet.
-    std::vector<std::shared_ptr<VDVideoCommentModel>> m_postedSinceListAsked;
+    // The comments of the list, without those the user posted: each of his is shown once, as
+    // his own (on top, in his colour over the picture), whether the list holds it or not.
+    VideoComments m_list;
+    // Comments posted since the list was asked for, in the order posted.
+    std::vector<PostedComment> m_posted;
 
-    // The text of the comment being posted, while its request is out.
-    std::optional<std::string> m_sending;
+    // The comment being posted, while its request is out, and the list's comment that may be it,
+    // held back until the post is answered.
+    std::optional<PostedComment> m_sending;
+    std::optional<VideoComments::Taken> m_heldForPost;
     std::shared_ptr<ui::Button> m_sendButton;
     std::shared_ptr<ui::GestureRecognizer> m_videoTap;
 };

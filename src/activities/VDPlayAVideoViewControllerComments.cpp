@@ -17,7 +17,7 @@
 #include "platform/ui/Screen.h"
 
 #include <cstdio>
-#include <iterator>
+#include <utility>
 #include <random>
 
 namespace {
@@ -116,7 +116,7 @@ void VDPlayAVideoViewController::loadCommentData()
         return;
     }
     const auto likesTicket = m_listLikesRead.ask();
-    m_postedSinceListAsked.clear();
+    m_posted.clear();
     std::weak_ptr<VDPlayAVideoViewController> weak = self<VDPlayAVideoViewController>();
     KelHttpRequest::get(
         accountQuery("activity/commentList", { { "uId", currentUid() }, { "vId", text(videoInfo->Id) } }),
@@ -145,6 +145,22 @@ void VDPlayAVideoViewController::prepareDanmakuWithoutList()
         player->danmakuView()->prepareDanmakuSources({});
 }
 
+void VDPlayAVideoViewController::prepareDanmaku()
+{
+    if (player)
+        player->danmakuView()->prepareDanmakuSources(danmakuArr);
+}
+
+void VDPlayAVideoViewController::listComments()
+{
+    commentArr.clear();
+    commentArr.reserve(m_posted.size() + m_list.comments.size());
+    for (auto posted = m_posted.rbegin(); posted != m_posted.rend(); ++posted)
+        commentArr.push_back(posted->row);
+    commentArr.insert(commentArr.end(), m_list.comments.begin(), m_list.comments.end());
+    danmakuArr = m_list.danmakus;
+}
+
 void VDPlayAVideoViewController::commentListReplied(const fnd::Value& reply)
 {
     fnd::debugLog("json == %@", reply);
@@ -154,16 +170,21 @@ void VDPlayAVideoViewController::commentListReplied(const fnd::Value& reply)
         return;
     }
     VideoComments list = VideoComments::fromReply(reply);
-    // The list may have been read before the comments posted since it was asked for were
-    // stored: they stay on top, newest first. (Their bullet comments stay in the overlay.)
-    commentArr.assign(m_postedSinceListAsked.rbegin(), m_postedSinceListAsked.rend());
-    commentArr.insert(commentArr.end(), std::make_move_iterator(list.comments.begin()),
-                      std::make_move_iterator(list.comments.end()));
-    danmakuArr = std::move(list.danmakus);
+    // The comments posted since the list was asked for stay on top, newest first, and their
+    // bullet comments stay in the overlay, whether or not the server had stored them when it
+    // read the list. Where it had, the list's copy goes.
+    for (const auto& posted : m_posted)
+        list.take(posted);
+    // The comment being posted may be in the list already; until its answer tells, the list's
+    // copy waits aside.
+    m_heldForPost.reset();
+    if (m_sending)
+        m_heldForPost = list.take(*m_sending);
+    m_list = std::move(list);
+    listComments();
     // With nothing stored the overlay is prepared all the same (with no comments), or a comment
     // the user posts would never be drawn.
-    if (player)
-        player->danmakuView()->prepareDanmakuSources(danmakuArr);
+    prepareDanmaku();
     tableView->reloadData();
 }
 
@@ -188,7 +209,8 @@ void VDPlayAVideoViewController::addACommentRequest()
     auto action = ServerAction::begin();
     if (!action)
         return;
-    m_sending = comment;
+    auto user = AppDelegate::shared()->userModel;
+    m_sending = PostedComment { user ? text(user->nickname) : "", comment, player->currentPlayTime() };
     m_sendButton->setEnabled(false);
     std::weak_ptr<VDPlayAVideoViewController> weak = self<VDPlayAVideoViewController>();
     action->get(
@@ -196,46 +218,71 @@ void VDPlayAVideoViewController::addACommentRequest()
                                              { "vId", text(videoInfo->Id) },
                                              { "content", comment },
                                              { "videoTime", videoTime } }),
-        [weak, comment](const fnd::Value& reply) {
+        [weak](const fnd::Value& reply) {
             if (auto screen = weak.lock())
-                screen->commentReplied(reply, comment);
+                screen->commentReplied(reply);
         },
         [weak](const http::Error&) {
-            if (auto screen = weak.lock()) {
-                screen->commentSent();
-                KelTools::showMessageInBottom("评论失败，请稍后再试");
-            }
+            if (auto screen = weak.lock())
+                screen->commentFailed("评论失败，请稍后再试");
         });
 }
 
-void VDPlayAVideoViewController::commentSent()
+void VDPlayAVideoViewController::commentFailed(const std::string& message)
 {
     m_sending.reset();
     m_sendButton->setEnabled(true);
+    KelTools::showMessageInBottom(message);
+    // The list's copy was not the user's own after all: it shows as the list had it.
+    if (auto held = std::exchange(m_heldForPost, std::nullopt)) {
+        m_list.putBack(std::move(*held));
+        listComments();
+        prepareDanmaku();
+        tableView->reloadData();
+    }
 }
 
-void VDPlayAVideoViewController::commentReplied(const fnd::Value& reply, const std::string& comment)
+void VDPlayAVideoViewController::commentReplied(const fnd::Value& reply)
 {
     fnd::debugLog("json == %@", reply);
-    commentSent();
     if (!ReplyEnvelope::isOk(reply)) {
-        KelTools::showMessageInBottom("评论失败，请重试");
+        commentFailed("评论失败，请重试");
         return;
     }
+    PostedComment posted = std::move(m_sending).value_or(PostedComment {});
+    m_sending.reset();
+    m_sendButton->setEnabled(true);
+    posted.id = PostedComment::idFromReply(reply);
     KelTools::showMessageInBottom("评论成功");
     if (player) {
         const std::string p = VideoComments::ownCommentAttributes(player->currentPlayTime(), player->totalTime());
-        player->danmakuView()->sendDanmakuSource(DanmakuSource::createWithP(p, comment));
+        player->danmakuView()->sendDanmakuSource(DanmakuSource::createWithP(p, posted.text));
     }
-    auto posted = std::make_shared<VDVideoCommentModel>();
-    posted->addTime = "刚刚";
-    posted->comment = comment;
+    posted.row = std::make_shared<VDVideoCommentModel>();
+    posted.row->addTime = "刚刚";
+    posted.row->comment = posted.text;
     if (auto user = AppDelegate::shared()->userModel)
-        posted->nickName = user->nickname;
-    commentArr.insert(commentArr.begin(), posted);
-    m_postedSinceListAsked.push_back(posted);
+        posted.row->nickName = user->nickname;
+    // A list answered while the post was out may hold it: the list's copy goes, the user's own
+    // stays. Known by its id only now, it may also be another than the one held back.
+    bool listChanged = false;
+    auto held = std::exchange(m_heldForPost, std::nullopt);
+    if (held && !posted.isListedAs(*held->comment)) {
+        m_list.putBack(std::move(*held));
+        listChanged = true;
+    }
+    if (!held || listChanged)
+        listChanged = m_list.take(posted).has_value() || listChanged;
+    const std::string comment = posted.text;
+    m_posted.push_back(std::move(posted));
+    listComments();
+    if (listChanged)
+        prepareDanmaku();
     // What the user typed since the post was sent stays.
     if (textView->text() == comment)
         textView->setText(textView->isEditing() ? "" : placeholder);
-    tableView->reloadSections({ 1 }, ui::TableViewRowAnimation::Top);
+    if (listChanged)
+        tableView->reloadData();
+    else
+        tableView->reloadSections({ 1 }, ui::TableViewRowAnimation::Top);
 }

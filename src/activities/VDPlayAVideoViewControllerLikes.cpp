@@ -26,17 +26,13 @@ void VDPlayAVideoViewController::likeVideoButtonClick()
     }
     videoInfoCell->setIsLike(videoInfoCell->isLike() ? 0 : 1);
     islike = videoInfoCell->isLike() ? 1 : 0;
-    // Before the list has told the count there is none to count on: the press shows in the
-    // heart, and the count comes with the list.
-    if (m_listLikes) {
-        if (islike) {
-            if (likeCount < std::numeric_limits<int>::max())
-                likeCount += 1;
-        } else if (likeCount >= 1) {
-            likeCount -= 1;
-        }
-        videoInfoCell->likeNumLabel->setText(std::to_string(likeCount));
+    if (islike) {
+        if (likeCount < std::numeric_limits<int>::max())
+            likeCount += 1;
+    } else if (likeCount >= 1) {
+        likeCount -= 1;
     }
+    videoInfoCell->likeNumLabel->setText(std::to_string(likeCount));
     isLikeVideoRequest();
 }
 
@@ -112,14 +108,12 @@ void VDPlayAVideoViewController::askLikesAgain()
 
 void VDPlayAVideoViewController::showServerLikes()
 {
-    if (m_listLikes) {
-        // The list's own "isHeart" says whether its count holds the host's like already.
-        islike = m_acceptedLike.value_or(m_listLikes->islike);
-        const long long count = static_cast<long long>(m_listLikes->likeCount) + islike - m_listLikes->islike;
-        likeCount = static_cast<int>(std::clamp<long long>(count, 0, std::numeric_limits<int>::max()));
-    } else {
-        islike = m_acceptedLike.value_or(0);
-    }
+    // Without a list the count is the one shown before any: none, and no like of the user's.
+    const Likes listed = m_listLikes.value_or(Likes {});
+    // The list's own "isHeart" says whether its count holds the user's like already.
+    islike = m_acceptedLike.value_or(listed.islike);
+    const long long count = static_cast<long long>(listed.likeCount) + islike - listed.islike;
+    likeCount = static_cast<int>(std::clamp<long long>(count, 0, std::numeric_limits<int>::max()));
     if (!videoInfoCell)
         return;
     videoInfoCell->likeNumLabel->setText(std::to_string(likeCount));

@@ -6,6 +6,7 @@
 #include "platform/foundation/Logger.h"
 #include "platform/ui/Utf16.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -38,7 +39,9 @@ int clampedInt(long long value)
 VideoComments VideoComments::fromReply(const fnd::Value& reply)
 {
     VideoComments list;
-    list.islike = clampedInt(ReplyEnvelope::integerMember(reply, "isHeart"));
+    // Whatever number the server writes, the user likes the video or he does not; a count
+    // corrected by it moves by one at most.
+    list.islike = ReplyEnvelope::integerMember(reply, "isHeart") != 0 ? 1 : 0;
     list.likeCount = clampedInt(ReplyEnvelope::integerMember(reply, "goodNum"));
     const fnd::Value& result = ReplyEnvelope::result(reply);
     if (!ReplyEnvelope::isOk(reply) || ReplyEnvelope::total(reply) < 1 || !result.is_array())
@@ -81,4 +84,24 @@ std::string VideoComments::cutComment(const std::string& text)
     if (ui::utf16::length(text) <= maxCommentLength)
         return text;
     return text.substr(0, ui::utf16::byteOffset(text, maxCommentLength));
+}
+
+std::optional<VideoComments::Taken> VideoComments::take(const PostedComment& posted)
+{
+    for (std::size_t index = 0; index < comments.size(); ++index) {
+        if (!posted.isListedAs(*comments[index]))
+            continue;
+        Taken taken { index, std::move(comments[index]), std::move(danmakus[index]) };
+        comments.erase(comments.begin() + static_cast<std::ptrdiff_t>(index));
+        danmakus.erase(danmakus.begin() + static_cast<std::ptrdiff_t>(index));
+        return taken;
+    }
+    return std::nullopt;
+}
+
+void VideoComments::putBack(Taken taken)
+{
+    const std::size_t index = std::min(taken.index, comments.size());
+    comments.insert(comments.begin() + static_cast<std::ptrdiff_t>(index), std::move(taken.comment));
+    danmakus.insert(danmakus.begin() + static_cast<std::ptrdiff_t>(index), std::move(taken.danmaku));
 }

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "activities/PostedComment.h"
 #include "activities/VDVideoCommentModel.h"
 
 #include "platform/foundation/Value.h"
 #include "player/danmaku/DanmakuSource.h"
 
+#include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,8 +20,15 @@ struct VideoComments {
 
     std::vector<std::shared_ptr<VDVideoCommentModel>> comments;
     std::vector<std::shared_ptr<DanmakuSource>> danmakus;
-    int islike = 0;       // "isHeart": 1 when the user likes the video
+    int islike = 0;       // "isHeart" read as liked (1) or not (0)
     int likeCount = 0;    // "goodNum"
+
+    // A comment taken out of the list: its row, its bullet comment and where they stood.
+    struct Taken {
+        std::size_t index = 0;
+        std::shared_ptr<VDVideoCommentModel> comment;
+        std::shared_ptr<DanmakuSource> danmaku;
+    };
 
     // An ok or "nothing stored" reply of the comment list. The list is read only when "total"
     // is at least 1 and "result" is a list; elements that are no objects are skipped.
@@ -33,4 +43,9 @@ struct VideoComments {
     static std::string ownCommentAttributes(double current, double total);
     // The text cut to its first maxCommentLength UTF-16 units, never inside a character.
     static std::string cutComment(const std::string& text);
+
+    // Takes the first listed comment that is `posted` out of the list, row and bullet comment.
+    std::optional<Taken> take(const PostedComment& posted);
+    // Puts a taken comment back where it stood.
+    void putBack(Taken taken);
 };

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+#include <utility>
+
 using fnd::Value;
 
 TEST(VideoCommentsTest, ListedCommentsBecomeTimedBulletComments)
@@ -83,4 +86,73 @@ TEST(VideoCommentsTest, CommentsAreCutAtThirtyUnitsOnACharacterBoundary)
     for (int i = 0; i < 31; ++i)
         chinese += "好";
     EXPECT_EQ(ui::utf16::length(VideoComments::cutComment(chinese)), 30u);
+}
+
+TEST(VideoCommentsTest, APostedCommentIsKnownInAListByItsIdOrByAuthorTextAndMoment)
+{
+    auto listed = [](const char* id, const char* nickName, const char* comment, Value showTime) {
+        auto model = std::make_shared<VDVideoCommentModel>();
+        model->setValuesForKeysWithDictionary(
+            { { "Id", id }, { "nickName", nickName }, { "comment", comment }, { "showTime", showTime } });
+        return model;
+    };
+    const PostedComment withoutId { "小美", "抢先", 3.5 };
+    PostedComment withId = withoutId;
+    withId.id = "900";
+    struct Case {
+        const char* name;
+        std::shared_ptr<VDVideoCommentModel> comment;
+        bool isItWithoutId, isItWithId;
+    } cases[] = {
+        { "the same, moment as sent", listed("900", "小美", "抢先", "3.500000"), true, true },
+        { "moment as a number", listed("900", "小美", "抢先", 3.5), true, true },
+        { "moment to a tenth", listed("900", "小美", "抢先", "3.5"), true, true },
+        { "another moment", listed("900", "小美", "抢先", "4.5"), false, true },
+        { "no moment", listed("900", "小美", "抢先", ""), false, true },
+        { "another author", listed("900", "小明", "抢先", "3.5"), false, true },
+        { "another text", listed("900", "小美", "抢先!", "3.5"), false, true },
+        { "another id", listed("901", "小美", "抢先", "3.5"), true, false },
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(withoutId.isListedAs(*c.comment), c.isItWithoutId) << c.name;
+        EXPECT_EQ(withId.isListedAs(*c.comment), c.isItWithId) << c.name;
+    }
+
+    EXPECT_EQ(PostedComment::idFromReply({ { "errorcode", "00000:ok" }, { "result", { { "Id", 900 } } } }), "900");
+    EXPECT_EQ(PostedComment::idFromReply({ { "errorcode", "00000:ok" }, { "result", { { "Id", "900" } } } }), "900");
+    for (const Value& none : { Value { { "errorcode", "00000:ok" }, { "result", Value::object() } },
+                               Value { { "errorcode", "00000:ok" }, { "result", { { "Id", nullptr } } } },
+                               Value { { "errorcode", "00000:ok" }, { "result", { { "Id", " " } } } },
+                               Value { { "errorcode", "00000:ok" }, { "result", "900" } } })
+        EXPECT_EQ(PostedComment::idFromReply(none), "") << none.dump();
+}
+
+TEST(VideoCommentsTest, ACommentTakenOutOfTheListGoesBackWhereItStood)
+{
+    Value reply = { { "errorcode", "00000:ok" }, { "total", "3" }, { "result", Value::array() } };
+    for (const char* id : { "1", "2", "3" })
+        reply["result"].push_back({ { "Id", id }, { "nickName", "小美" }, { "comment", "抢先" }, { "showTime", "2" } });
+    VideoComments list = VideoComments::fromReply(reply);
+    PostedComment posted { "小美", "抢先", 2 };
+    posted.id = "2";
+    auto taken = list.take(posted);
+    ASSERT_TRUE(taken);
+    EXPECT_EQ(taken->index, 1u);
+    EXPECT_EQ(*taken->danmaku->p, "2000,0,0,,2");
+    ASSERT_EQ(list.comments.size(), 2u);
+    EXPECT_EQ(list.danmakus.size(), 2u);
+    EXPECT_FALSE(list.take(posted)) << "taken once";
+    list.putBack(std::move(*taken));
+    ASSERT_EQ(list.comments.size(), 3u);
+    EXPECT_EQ(list.comments[1]->Id, "2");
+    EXPECT_EQ(*list.danmakus[1]->p, "2000,0,0,,2");
+}
+
+TEST(VideoCommentsTest, TheHeartIsLikedOrNot)
+{
+    for (const auto& [isHeart, liked] : std::initializer_list<std::pair<Value, int>> {
+             { "0", 0 }, { "1", 1 }, { "2", 1 }, { "-1", 1 }, { 2, 1 }, { "", 0 }, { "no", 0 }, { nullptr, 0 } }) {
+        const Value reply = { { "errorcode", "00000:ok" }, { "isHeart", isHeart }, { "goodNum", "12" } };
+        EXPECT_EQ(VideoComments::fromReply(reply).islike, liked) << isHeart.dump();
+    }
 }

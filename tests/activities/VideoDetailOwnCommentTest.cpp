@@ -8,6 +8,7 @@
 #include "player/danmaku/DanmakuView.h"
 
 #include <filesystem>
+#include <set>
 #include <utility>
 
 using fnd::Value;
@@ -33,6 +34,29 @@ protected:
                 return true;
         }
         return false;
+    }
+    // How many times a label of `text` comes over the picture within `seconds`, looked at every
+    // tenth of a second: a second copy at once counts as a second flight. Every colour it shows
+    // in goes into `colours`.
+    int flightsWithin(const std::string& text, double seconds, std::set<std::string>* colours = nullptr)
+    {
+        int flights = 0;
+        std::size_t before = 0;
+        for (double waited = 0; waited < seconds; waited += 0.1) {
+            driver.advance(0.1);
+            std::size_t now = 0;
+            for (auto& label : flying()) {
+                if (label->text() != text)
+                    continue;
+                ++now;
+                if (colours)
+                    colours->insert(label->textColor() == colorWithHexString("fe4b83") ? "his own" : "another");
+            }
+            if (now > before)
+                flights += static_cast<int>(now - before);
+            before = now;
+        }
+        return flights;
     }
     // The labels over the picture, as text and where they stand.
     std::vector<std::pair<std::string, double>> labelsShown()
@@ -75,6 +99,96 @@ TEST_F(OwnCommentTest, ACommentPostedWhileASlowListIsOutFliesWhenTheListFinallyC
         driver.settle();
         EXPECT_TRUE(fliesWithin("抢先", 1.0)) << "it flies when the overlay starts";
 
+        driver.tap("#backButton");
+        settle();
+        driver.advance(2);
+    }
+}
+
+TEST_F(OwnCommentTest, ACommentPostedWhileTheListIsOutFliesOnceWhateverTheListsDelay)
+{
+    // The comment is due a second after it is posted; the list comes before that moment, just
+    // after it or long after.
+    for (const double delay : { 0.3, 0.6, 0.8, 1.0, 1.2, 1.5, 1.7, 2.0, 2.5 }) {
+        SCOPED_TRACE(testing::Message() << "the list " << delay << " s after the post");
+        server().setReplyJson("activity/commentList", commentsReply(2));
+        driver.hold("activity/commentList");
+        auto video = openVideo();
+        ASSERT_TRUE(video);
+        driver.advance(1.5);
+        post("抢先");
+        ASSERT_TRUE(toastShows("评论成功"));
+        driver.advance(delay);
+        ASSERT_TRUE(isPlaying(*video));
+        driver.release("activity/commentList");
+        driver.settle();
+        EXPECT_EQ(flightsWithin("抢先", 2.4), 1);
+
+        driver.tap("#backButton");
+        settle();
+        driver.advance(2);
+    }
+}
+
+TEST_F(OwnCommentTest, ACommentTheListAlreadyHoldsIsShownOnceAsTheUsersOwn)
+{
+    // The server stores the comment, then reads the list the screen asked for before the post:
+    // the list holds it beside two others. The post's answer may carry the comment's id; without
+    // one the comment is known by its author, text and moment.
+    struct Case {
+        const char* name;
+        bool listAnsweredFirst;
+        bool answerCarriesId;
+    } cases[] = {
+        { "the post answered first", false, false },
+        { "the post answered first, with the comment's id", false, true },
+        { "the list answered first", true, false },
+        { "the list answered first, the post with the comment's id", true, true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Value answer = { { "errorcode", "00000:ok" }, { "result", Value::object() } };
+        if (c.answerCarriesId)
+            answer["result"]["Id"] = 900;
+        server().setReplyJson("activity/addComment", answer);
+        server().setReplyJson("activity/commentList", commentsReply(2));
+        driver.hold("activity/commentList");
+        if (c.listAnsweredFirst)
+            driver.hold("activity/addComment");
+        auto video = openVideo();
+        ASSERT_TRUE(video);
+        driver.advance(1.5);
+        post("抢先");
+
+        // Known by its id, the comment may come back at a moment written otherwise.
+        const std::string moment = c.answerCarriesId ? "0.2" : lastParams("activity/addComment")["videoTime"];
+        Value list = commentsReply(2);
+        list["result"].insert(list["result"].begin(),
+                              Value { { "Id", "900" }, { "addTime", "2016-03-03 10:05" }, { "comment", "抢先" },
+                                      { "nickName", "小美" }, { "userHead", "" }, { "color", "ffffff" },
+                                      { "showTime", moment } });
+        list["total"] = "3";
+        ASSERT_EQ(server().answerHeld("activity/commentList", { 200, "application/json", list.dump() }), 1u);
+        driver.release("activity/commentList");
+        settle();
+        if (c.listAnsweredFirst) {
+            driver.release("activity/addComment");
+            settle();
+        }
+        ASSERT_TRUE(toastShows("评论成功"));
+
+        EXPECT_TRUE(driver.sees("评论(3)"));
+        int rows = 0;
+        for (const auto& comment : video->commentArr)
+            rows += comment->comment == "抢先" ? 1 : 0;
+        EXPECT_EQ(rows, 1);
+        ASSERT_FALSE(video->commentArr.empty());
+        EXPECT_EQ(video->commentArr.front()->addTime, "刚刚") << "the user's own row";
+        std::set<std::string> colours;
+        EXPECT_EQ(flightsWithin("抢先", 2.5, &colours), 1);
+        EXPECT_EQ(colours, std::set<std::string> { "his own" });
+
+        server().clearReplies();
         driver.tap("#backButton");
         settle();
         driver.advance(2);

@@ -152,6 +152,22 @@ TEST_F(HeldRepliesTest, TheNewestOfRequestsAlikeCanGoFirst)
     EXPECT_EQ(server_->releaseNewest("user/memberlogin"), 0u);
 }
 
+TEST_F(HeldRepliesTest, AHeldReplyCanBeChangedWhileItWaits)
+{
+    server_->hold("user/memberlogin");
+    server_->setReplyJson("user/memberlogin", fnd::parseJsonOrThrow(R"({"n":1})"));
+    sendAndWaitHeld("user/memberlogin?phone=1");
+    EXPECT_EQ(server_->answerHeld("user/nothing", { 200, "application/json", R"({"n":0})" }), 0u);
+    EXPECT_EQ(server_->answerHeld("user/memberlogin", { 200, "application/json", R"({"n":2})" }), 1u);
+    server_->release("user/memberlogin");
+    ASSERT_TRUE(eventually([&] { return bodies().size() == 1; }));
+    EXPECT_NE(bodies()[0].find("\"n\":2"), std::string::npos) << bodies()[0];
+    // Only the reply that waited changed.
+    auto next = get(signedTarget(server_->url(), "user/memberlogin?phone=2", today()));
+    ASSERT_TRUE(next);
+    EXPECT_NE(next->body.find("\"n\":1"), std::string::npos) << next->body;
+}
+
 TEST_F(HeldRepliesTest, ReleasingAPrefixStopsHoldingTheNarrowerOnesOnly)
 {
     server_->hold("user/memberlogin");

@@ -294,9 +294,11 @@ void DanmakuView::sendWaiting()
     auto delegate = m_delegate.lock();
     const float now = delegate ? delegate->danmakuViewGetPlayTime(*this) : m_danmakuTime.time;
     for (auto& model : m_waiting) {
-        // Its moment went by before there was a list to show it in: it shows now, timed as a
-        // comment posted now (a second ahead, which the next tick admits at once).
-        if (model->time < now)
+        // The first tick runs before the list with these comments is installed, and the play
+        // time moves in steps of up to a second: a moment before the next step would be past
+        // when a tick first sees it. Such a comment is timed as one posted now (a second
+        // ahead, which the next tick admits at once).
+        if (model->time < now + postedLead)
             model->time = now + postedLead;
         m_sent.push_back(std::move(model));
     }

@@ -32,7 +32,8 @@ class DanmakuTextMeasurer;
 // was computed from an older list is merged into the newer one (posted comments) or dropped (a
 // refilter), so a comment the user posts is never lost to a race. Posted comments also survive
 // a later preparation of the list. A comment posted before the list is ready waits for the
-// overlay to start: one whose moment went by meanwhile is shown then, as if posted at that moment.
+// overlay to start: one whose moment went by meanwhile, or comes before the first tick that can
+// see it, is shown then, as if posted at that moment.
 //
 // Laying out a comment's text is the costly part of admitting it, so the texts of the comments
 // of the next few seconds are measured on the global queue ahead of time (the preparation does
@@ -47,8 +48,9 @@ public:
     // second: more than a tick can admit, but not all of a dense video's.
     static constexpr float measureAheadSeconds = 3.0f;
     static constexpr std::size_t measureAheadPerStep = 64;
-    // How far ahead of the play time a waiting comment whose moment went by is timed when the
-    // overlay starts: as a posted comment is, so that the first tick admits it.
+    // How far ahead of the play time a waiting comment is timed when the overlay starts, unless
+    // its moment lies further ahead: as a posted comment is, so that the first tick that sees it
+    // admits it.
     static constexpr float postedLead = 1.0f;
 
     // The labels go onto this view unless another canvas is given (tests record on their own);

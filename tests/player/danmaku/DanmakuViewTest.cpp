@@ -433,16 +433,34 @@ TEST_F(ViewTest, ACommentWhoseMomentWentByBeforeTheOverlayStartedShowsWhenItStar
     ASSERT_EQ(view->renderer().drawArray().size(), 1u);
     EXPECT_EQ(*view->renderer().drawArray()[0]->text, "mine");
 
-    // One still ahead when the overlay starts keeps its moment.
+    // One a second or more ahead when the overlay starts keeps its moment: the list came within
+    // the play time's step.
     view = makeView();
     view->setDelegate(player);
     player->playTime = 3;
     view->sendDanmakuSource(record(4000, 1, "soon"));
-    player->playTime = 3.5f;
     prepareNow({});
     view->start();
     queue.runAll();
     EXPECT_EQ(timesOf(view->danmakus()), (std::vector<float> { 4 }));
+}
+
+TEST_F(ViewTest, ACommentDueBeforeTheNextStepOfTheClockWhenTheOverlayStartsIsSeenByATick)
+{
+    // Posted at 3 s, timed at 4 s; the overlay starts at 3.5 s. Its first tick runs before the
+    // comment is in the list, and the play time's next step is 4.5 s: left at 4 s, no tick
+    // would ever see it.
+    player->playTime = 3;
+    view->sendDanmakuSource(record(4000, 1, "mine"));
+    player->playTime = 3.5f;
+    prepareNow({ record(10000) });
+    view->start();
+    queue.runAll();
+    EXPECT_EQ(timesOf(view->danmakus()), (std::vector<float> { 3.5f + DanmakuView::postedLead, 10 }));
+    player->playTime = 4.5f;
+    fnd::RunLoop::main().advance(0.5);
+    ASSERT_EQ(view->renderer().drawArray().size(), 1u);
+    EXPECT_EQ(*view->renderer().drawArray()[0]->text, "mine");
 }
 
 TEST_F(ViewTest, OverlappingSendsKeepBothComments)
