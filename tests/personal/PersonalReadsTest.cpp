@@ -233,6 +233,32 @@ TEST_F(PersonalReadsTest, AMessageOpenedWhileAPullDownIsOutStaysRead)
     }
 }
 
+TEST_F(PersonalReadsTest, AnUnreadCountAskedBeforeAMessageWasReadIsAskedAgain)
+{
+    openPersonalTab();
+    ASSERT_EQ(personalStack()->tabBarItem()->badgeValue(), "2");
+    // The personal tab asks for the count each time it shows; this answer is slow.
+    driver.hold("user/getMemberChange");
+    tapAndSettle("主播申请");
+    openPersonalTab();
+    ASSERT_EQ(server().held().size(), 1u);
+
+    tapThrough("消息");
+    driver.advance(0.6);
+    tapThrough("申请审核通过");
+    driver.advance(0.6);
+    driver.settle();
+    ASSERT_EQ(driver.topClass(), "VDNewsDetailViewController");
+    ASSERT_EQ(server().requestsTo("user/messageInfo").size(), 1u);
+
+    // From the report on the server counts one unread message.
+    server().setReplyJson("user/getMemberChange",
+                          { { "errorcode", "00000:ok" }, { "result", { { "noReadNum", "1" }, { "wallet", "1234.5" } } } });
+    driver.release("user/getMemberChange");
+    driver.settle();
+    EXPECT_EQ(personalStack()->tabBarItem()->badgeValue(), "1");
+}
+
 TEST_F(PersonalReadsTest, AMessageDeletedWhileAPullDownIsOutIsNotListedAgain)
 {
     openPersonalTab();
