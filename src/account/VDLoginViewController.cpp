@@ -152,9 +152,10 @@ void VDLoginViewController::loginButtonClick(ui::Control&)
         return;
     }
     // A sign-in is an action like any other: the host stays on this screen until it is answered,
-    // and an accepted one is never dropped.
+    // and an accepted one is never dropped. Its record is the server's newest word on the user:
+    // a record asked before it (by the host signed in before) never replaces it.
     outside::ProgressHUD::dismiss();
-    auto action = ServerAction::begin();
+    auto action = ServerAction::begin(ServerData::User);
     if (!action)
         return;
     std::string path = accountQuery("user/memberlogin",

@@ -136,7 +136,8 @@ void VDRegisterViewController::registerAndLoginButtonClick(ui::Control&)
         return;
     }
     outside::ProgressHUD::dismiss();
-    auto action = ServerAction::begin();
+    // As a sign-in: the new user's record is newer than any record asked before it.
+    auto action = ServerAction::begin(ServerData::User);
     if (!action)
         return;
     std::string path = accountQuery("user/register",

@@ -176,6 +176,18 @@ public:
         return std::erase_if(m_items, gone);
     }
 
+    // Runs `change` on every item of the rows and of a page still waiting, so that what the host
+    // did to a row (a message opened and so read) holds in the page about to replace it.
+    template<class Change>
+    void forEachItem(Change change)
+    {
+        if (m_pending)
+            for (Item& item : m_pending->items)
+                change(item);
+        for (Item& item : m_items)
+            change(item);
+    }
+
     // The page that arrived joins the rows; false when none waits (a reload dropped it).
     bool apply()
     {

@@ -61,11 +61,9 @@ void VDHeadImageViewController::picked(const std::shared_ptr<ui::Image>& image)
     auto action = ServerAction::begin(ServerData::User);
     if (!action)
         return;
-    auto finished = action->hold();
     outside::ProgressHUD::showLoading("上传中...");
     std::weak_ptr<VDHeadImageViewController> weak = self<VDHeadImageViewController>();
-    VDProfileRequests::uploadHeadImage(image, [weak, image, finished](VDProfileRequests::Result result) {
-        finished();
+    VDProfileRequests::uploadHeadImage(image, action, [weak, image](VDProfileRequests::Result result) {
         // A picture picked after this one is still on its way: its reply decides.
         if (result == VDProfileRequests::Result::Superseded)
             return;

@@ -74,9 +74,14 @@ void VDMessageViewController::loadNewsData(Request request)
 void VDMessageViewController::pageReplied(Request request, const fnd::Value& reply, bool failed)
 {
     using Outcome = PagedList<std::shared_ptr<VDNewsModel>>::Outcome;
-    const Outcome outcome = dataArr.take(request, reply, [](const fnd::Value& element) {
-        return VDNewsModel::fromReply(element);
+    const Outcome outcome = dataArr.take(request, reply, [this](const fnd::Value& element) {
+        auto news = VDNewsModel::fromReply(element);
+        if (news->unread() && m_opened.contains(news->ID.value_or("")))
+            news->isRead = "1";
+        return news;
     });
+    if (outcome == Outcome::Filled && !m_deleting.empty())
+        dataArr.eraseIf([this](const std::shared_ptr<VDNewsModel>& news) { return m_deleting.contains(news->ID.value_or("")); });
     std::weak_ptr<VDMessageViewController> weak = self<VDMessageViewController>();
     auto later = [weak](auto step) {
         fnd::RunLoop::main().post([weak, step] {
@@ -199,11 +204,25 @@ void VDMessageViewController::didSelectRow(ui::TableView& table, const ui::Index
         return;
     auto news = dataArr.items().at(static_cast<size_t>(indexPath.row));
     if (news->unread())
-        news->isRead = "1";
+        markRead(news);
     auto detail = std::make_shared<VDNewsDetailViewController>();
     detail->newsModel = news;
     if (auto navigation = navigationController())
         navigation->pushViewController(detail, true);
+}
+
+void VDMessageViewController::markRead(const std::shared_ptr<VDNewsModel>& news)
+{
+    news->isRead = "1";
+    const std::string identifier = news->ID.value_or("");
+    if (identifier.empty())
+        return;
+    m_opened.insert(identifier);
+    // A page that arrived before the opening and waits to be shown holds the message too.
+    dataArr.forEachItem([&](const std::shared_ptr<VDNewsModel>& item) {
+        if (item->ID.value_or("") == identifier)
+            item->isRead = "1";
+    });
 }
 
 bool VDMessageViewController::canEditRow(ui::TableView&, const ui::IndexPath& indexPath)
@@ -230,8 +249,14 @@ void VDMessageViewController::requestForDeleteANewsWithANews(const std::shared_p
     // The message is named by its identifier from here on: the list may change before the
     // reply, and only this message may leave it.
     const std::string identifier = news->ID.value_or("");
-    if (identifier.empty())
+    if (identifier.empty() || m_deleting.contains(identifier))
         return;
+    const auto& rows = dataArr.items();
+    const size_t row = static_cast<size_t>(std::find(rows.begin(), rows.end(), news) - rows.begin());
+    m_deleting[identifier] = { news, row };
+    dataArr.eraseIf([&](const std::shared_ptr<VDNewsModel>& item) { return item->ID.value_or("") == identifier; });
+    if (tableView)
+        tableView->reloadData();
     std::weak_ptr<VDMessageViewController> weak = self<VDMessageViewController>();
     KelHttpRequest::get(
         accountQuery("user/removeMessage", { { "uId", userId() }, { "Id", identifier } }), fnd::Value(),
@@ -241,16 +266,36 @@ void VDMessageViewController::requestForDeleteANewsWithANews(const std::shared_p
             if (auto screen = weak.lock())
                 screen->deleteReplied(identifier, reply);
         },
-        [](const http::Error&) {});
+        [weak, identifier](const http::Error&) {
+            if (auto screen = weak.lock())
+                screen->deleteRefused(identifier);
+        });
 }
 
 void VDMessageViewController::deleteReplied(const std::string& identifier, const fnd::Value& reply)
 {
     fnd::debugLog("json == %@", reply);
-    if (!ReplyEnvelope::isOk(reply))
+    if (!ReplyEnvelope::isOk(reply)) {
+        deleteRefused(identifier);
         return;
-    if (dataArr.eraseIf([&](const std::shared_ptr<VDNewsModel>& news) { return news->ID.value_or("") == identifier; }) == 0)
+    }
+    // A page asked before this answer and still to come is asked again (the messages changed).
+    m_deleting.erase(identifier);
+}
+
+void VDMessageViewController::deleteRefused(const std::string& identifier)
+{
+    auto deletion = m_deleting.extract(identifier);
+    if (deletion.empty())
         return;
+    // The server keeps the message: it is back where it stood. A page taken while it was out
+    // left it out, so one waiting to be shown is asked for again, with it.
+    auto& rows = dataArr.items();
+    const bool listed = std::any_of(rows.begin(), rows.end(), [&](const auto& news) { return news->ID.value_or("") == identifier; });
+    if (!listed)
+        rows.insert(rows.begin() + static_cast<std::ptrdiff_t>(std::min(deletion.mapped().row, rows.size())), deletion.mapped().news);
+    if (dataArr.busy())
+        loadNewsData(dataArr.reload());
     if (tableView)
         tableView->reloadData();
 }

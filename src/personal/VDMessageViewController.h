@@ -8,7 +8,10 @@
 #include "platform/foundation/Value.h"
 #include "platform/ui/TableView.h"
 
+#include <map>
 #include <memory>
+#include <set>
+#include <string>
 #include <vector>
 
 // The host's messages, page by page: pull down to reload, pull up for more, swipe a message
@@ -46,11 +49,25 @@ private:
     // pull-down keeps the messages shown.
     PagedList<std::shared_ptr<VDNewsModel>> dataArr { { .keepRowsOnNothingStored = true, .alteredBy = ServerData::Messages } };
 
+    // The messages the host opened here. Opened is read: a list asked before the opening (or
+    // answered before the server heard of it) does not make one unread again.
+    std::set<std::string> m_opened;
+    // The messages whose deletion is out, with the row each stood in. Such a message leaves the
+    // list at once and stays out of pages that come meanwhile, so it can not be deleted twice;
+    // the server refusing brings it back.
+    struct Deletion {
+        std::shared_ptr<VDNewsModel> news;
+        size_t row = 0;
+    };
+    std::map<std::string, Deletion> m_deleting;
+
     using Request = PagedList<std::shared_ptr<VDNewsModel>>::Request;
     void loadNewsData(Request request);
     void pageReplied(Request request, const fnd::Value& reply, bool failed);
     void creatTableView();
     void reloadDataButtonClick(ui::Control&);
+    void markRead(const std::shared_ptr<VDNewsModel>& news);
     void requestForDeleteANewsWithANews(const std::shared_ptr<VDNewsModel>& news);
     void deleteReplied(const std::string& identifier, const fnd::Value& reply);
+    void deleteRefused(const std::string& identifier);
 };

@@ -3,8 +3,10 @@
 #include "account/AccountQuery.h"
 #include "account/VDUserModel.h"
 #include "app/AppDelegate.h"
+#include "common/ServerChanges.h"
 #include "common/StringAddition.h"
 #include "net/KelHttpRequest.h"
+#include "net/ReplyEnvelope.h"
 #include "personal/VDNewsTableViewCell.h"
 
 #include "platform/ui/Screen.h"
@@ -42,10 +44,17 @@ void VDNewsDetailViewController::makeNewIsRead()
     if (!newsModel)
         return;
     auto user = AppDelegate::shared()->userModel;
-    // Whatever the server answers, the message already shows as read here.
+    // Whatever the server answers, the message already shows as read here. Its taking the report
+    // is a change to the messages and their unread count: a list or a count asked before then
+    // may still call the message unread.
     KelHttpRequest::get(accountQuery("user/messageInfo", { { "uId", user ? user->uid.value_or("") : "" },
                                                           { "Id", newsModel->ID.value_or("") } }),
-        fnd::Value(), [](const fnd::Value&) {}, [](const http::Error&) {});
+        fnd::Value(),
+        [](const fnd::Value& reply) {
+            if (ReplyEnvelope::isOk(reply))
+                ServerChanges::handled(ServerData::Messages);
+        },
+        [](const http::Error&) {});
 }
 
 std::shared_ptr<ui::TableViewCell> VDNewsDetailViewController::cellForRow(ui::TableView& table, const ui::IndexPath&)

@@ -10,9 +10,12 @@
 
 #include "platform/ui/Image.h"
 
-void VDProfileRequests::uploadHeadImage(const std::shared_ptr<ui::Image>& image, Done done)
+void VDProfileRequests::uploadHeadImage(const std::shared_ptr<ui::Image>& image,
+                                        const std::shared_ptr<ServerAction>& action, Done done)
 {
     if (!image) {
+        if (action)
+            action->end();
         if (done)
             done(Result::Failed);
         return;
@@ -22,30 +25,44 @@ void VDProfileRequests::uploadHeadImage(const std::shared_ptr<ui::Image>& image,
     // The picture goes out as this user's; its reply is about this user alone.
     auto sender = AppDelegate::shared()->userModel;
     const XXBasicModel::StringValue senderUid = sender ? sender->uid : std::nullopt;
-    VDUploadRequest::uploadHeadImage(
-        *image,
-        [done, upload, senderUid](const fnd::Value& reply) {
-            auto user = AppDelegate::shared()->userModel;
-            // Another host signed in meanwhile (or nobody is): the new avatar is not theirs.
-            if (upload != latestUpload || !user || user->uid != senderUid) {
-                if (done)
-                    done(Result::Superseded);
-                return;
-            }
-            const bool taken = ReplyEnvelope::isOk(reply) && reply.is_object() && reply.contains("headpic")
-                && reply["headpic"].is_string()
-                && VDUserModel::fits("headpic", reply["headpic"].get_ref<const std::string&>());
-            if (taken) {
-                user->headpic = reply["headpic"].get<std::string>();
-                user->archiveToUserDefaults();
-            }
+    http::Success replied = [done, upload, senderUid](const fnd::Value& reply) {
+        auto user = AppDelegate::shared()->userModel;
+        // Another host signed in meanwhile (or nobody is): the new avatar is not theirs.
+        if (upload != latestUpload || !user || user->uid != senderUid) {
             if (done)
-                done(taken ? Result::Saved : Result::Refused);
+                done(Result::Superseded);
+            return;
+        }
+        const bool taken = ReplyEnvelope::isOk(reply) && reply.is_object() && reply.contains("headpic")
+            && reply["headpic"].is_string()
+            && VDUserModel::fits("headpic", reply["headpic"].get_ref<const std::string&>());
+        if (taken) {
+            user->headpic = reply["headpic"].get<std::string>();
+            user->archiveToUserDefaults();
+        }
+        if (done)
+            done(taken ? Result::Saved : Result::Refused);
+    };
+    http::Failure failed = [done, upload](const http::Error&) {
+        if (done)
+            done(upload == latestUpload ? Result::Failed : Result::Superseded);
+    };
+    ServerAction::Sender send = [image](http::Success success, http::Failure failure) {
+        VDUploadRequest::uploadHeadImage(*image, std::move(success), std::move(failure));
+    };
+    if (action) {
+        action->send(send, std::move(replied), std::move(failed));
+        return;
+    }
+    send(
+        [replied = std::move(replied)](const fnd::Value& reply) {
+            // No action counts this change for us: it counts before its reply is applied, as an
+            // action's step does.
+            if (ReplyEnvelope::isOk(reply))
+                ServerChanges::handled(ServerData::User);
+            replied(reply);
         },
-        [done, upload](const http::Error&) {
-            if (done)
-                done(upload == latestUpload ? Result::Failed : Result::Superseded);
-        });
+        std::move(failed));
 }
 
 void VDProfileRequests::saveProfile(const std::string& nickname, const std::string& sex, Done done)

@@ -162,7 +162,7 @@ void VDSettingUserBasicInfoViewController::uploadHeadImageWithImage(const std::s
     upload = Upload::Running;
     const int attempt = ++uploadAttempt;
     std::weak_ptr<VDSettingUserBasicInfoViewController> weak = self<VDSettingUserBasicInfoViewController>();
-    VDProfileRequests::uploadHeadImage(image, [weak, attempt](VDProfileRequests::Result result) {
+    VDProfileRequests::uploadHeadImage(image, nullptr, [weak, attempt](VDProfileRequests::Result result) {
         // Only the avatar shown now counts: the reply for one picked before it changes nothing.
         if (auto screen = weak.lock(); screen && attempt == screen->uploadAttempt)
             screen->uploadFinished(result == VDProfileRequests::Result::Saved);

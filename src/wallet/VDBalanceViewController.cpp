@@ -185,18 +185,27 @@ void VDBalanceViewController::loadAnalysisAllPlatformIncome()
     }
     noDataText = "该月份没有数据记录";
     analyseCell->noDataLabel->setText(noDataText);
-    const std::string year = m_year, month = m_month;
+    const Analysis asked { m_year, m_month, m_analysisRead.ask() };
     WalletRequest::getWhileShown(
-        accountQuery("Platform/IncomeAnalysis", { { "uId", WalletUser::uid() }, { "year", year }, { "month", month } }),
+        accountQuery("Platform/IncomeAnalysis", { { "uId", WalletUser::uid() }, { "year", asked.year }, { "month", asked.month } }),
         self<VDBalanceViewController>(),
-        [year, month](VDBalanceViewController& screen, const fnd::Value& reply) { screen.analysisReplied(year, month, reply); },
-        [year, month](VDBalanceViewController& screen) { screen.analysisFailed(year, month); });
+        [asked](VDBalanceViewController& screen, const fnd::Value& reply) { screen.analysisReplied(asked, reply); },
+        [asked](VDBalanceViewController& screen) { screen.analysisFailed(asked); });
 }
 
-void VDBalanceViewController::analysisReplied(const std::string& year, const std::string& month, const fnd::Value& reply)
+bool VDBalanceViewController::answers(const Analysis& asked)
 {
     // The host has chosen another month meanwhile: this answer is not what the screen shows.
-    if (year != m_year || month != m_month)
+    if (asked.year != m_year || asked.month != m_month)
+        return false;
+    // The same month asked again later, and that answer already shown: this one may say what
+    // held before it (or fail where it did not), and never undoes it.
+    return m_analysisRead.take(asked.ticket) == FreshRead::Verdict::Take;
+}
+
+void VDBalanceViewController::analysisReplied(const Analysis& asked, const fnd::Value& reply)
+{
+    if (!answers(asked))
         return;
     dataArr.clear();
     const std::string code = ReplyEnvelope::errorcode(reply);
@@ -226,9 +235,9 @@ void VDBalanceViewController::showAnalysisFailure(const std::string& text)
         tableView->reloadData();
 }
 
-void VDBalanceViewController::analysisFailed(const std::string& year, const std::string& month)
+void VDBalanceViewController::analysisFailed(const Analysis& asked)
 {
-    if (year != m_year || month != m_month)
+    if (!answers(asked))
         return;
     showAnalysisFailure("加载失败");
     fnd::RunLoop::main().after(0.6, [] { outside::ProgressHUD::showFailure("加载失败"); });

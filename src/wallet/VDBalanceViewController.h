@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/FreshRead.h"
 #include "common/XXBasicViewController.h"
 #include "platforms/VDPlatformIncomeModel.h"
 #include "wallet/VDAnalyseTableViewCell.h"
@@ -58,11 +59,23 @@ private:
     std::string m_currentYear;
     // What the analysis says when it has no figures to show: no records, no network, a failure.
     std::string noDataText = "该月份没有数据记录";
+    // The month's figures: a month asked for again makes the answer to the earlier request
+    // older than the one to the later, whatever order they come in.
+    FreshRead m_analysisRead;
 
     void creatUI();
     void loadAnalysisAllPlatformIncome();
-    void analysisReplied(const std::string& year, const std::string& month, const fnd::Value& reply);
-    void analysisFailed(const std::string& year, const std::string& month);
+    // The query of `year` and `month` that went out with `ticket`.
+    struct Analysis {
+        std::string year;
+        std::string month;
+        FreshRead::Ticket ticket;
+    };
+    // Whether the answer to `asked` is the one to show: of the month shown, and no older than
+    // one already shown.
+    bool answers(const Analysis& asked);
+    void analysisReplied(const Analysis& asked, const fnd::Value& reply);
+    void analysisFailed(const Analysis& asked);
     void showAnalysisFailure(const std::string& text);
     void chooseMonthButtonClick(ui::Control& sender);
     void aMonthButtonClick(ui::Control& sender);

@@ -269,6 +269,43 @@ TEST_F(MessageTest, NothingStoredToAPullDownKeepsTheMessagesShown)
     EXPECT_FALSE(driver.sees(VDMessageViewController::emptyText));
 }
 
+TEST_F(MessageTest, AMessageWhoseDeletionIsOutIsNotDeletedTwice)
+{
+    struct Case {
+        const char* answer;
+        devserver::Reply reply;
+        std::vector<std::string> after;
+    };
+    const std::vector<std::string> all { "申请审核通过", "提现到账通知", "欢迎加入Vardly" };
+    const Case cases[] = {
+        { "refused", { 200, "application/json", R"({"errorcode":"00000:failed","result":{}})" }, all },
+        { "server down", { 500, "text/plain", "down" }, all },
+        { "accepted", { 200, "application/json", R"({"errorcode":"00000:ok","result":{}})" },
+          { "申请审核通过", "欢迎加入Vardly" } },
+    };
+    openMessages();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer);
+        server().clearRequests();
+        server().setReply("user/removeMessage", c.reply);
+        driver.hold("user/removeMessage");
+        swipeDelete("提现到账通知");
+        driver.settle();
+        // However the host tries, the message is not asked to go a second time.
+        EXPECT_THROW(swipeDelete("提现到账通知"), vt::DriverError);
+        driver.settle();
+        EXPECT_EQ(server().requestsTo("user/removeMessage").size(), 1u);
+
+        driver.release("user/removeMessage");
+        driver.settle();
+        driver.advance(0.6);
+        driver.settle();
+        EXPECT_EQ(titles(), c.after);
+        EXPECT_EQ(driver.sees("提现到账通知"), c.after.size() == all.size());
+        EXPECT_EQ(server().requestsTo("user/removeMessage").size(), 1u);
+    }
+}
+
 TEST_F(MessageTest, ADeleteRacingAReloadRemovesOnlyItsMessage)
 {
     openMessages();

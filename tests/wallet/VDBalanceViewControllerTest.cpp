@@ -371,6 +371,55 @@ TEST_F(BalanceTest, ALateReplyForAMonthLeftBehindIsDropped)
     EXPECT_EQ(server().requestsTo("Platform/IncomeAnalysis").size(), 3u);
 }
 
+TEST_F(BalanceTest, AnOlderAnswerForTheSameMonthNeverUndoesANewerOne)
+{
+    // March, May, then March again; the answers come newest first, the first March's last.
+    struct Case {
+        const char* older;
+        std::function<void()> answer;
+    };
+    const Case cases[] = {
+        { "refused", [&] { replyCode("Platform/IncomeAnalysis", "10003"); } },
+        { "failed", [&] { replyBroken("Platform/IncomeAnalysis"); } },
+        { "nothing stored", [&] { replyCode("Platform/IncomeAnalysis", "10008"); } },
+        { "other figures", [&] { replyRecords({ { "旧", "1" } }); } },
+    };
+    auto choose = [&](const std::string& entry) {
+        chooseMonthWithoutWaiting(entry);
+        driver.settle();
+        driver.advance(0.3);
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.older);
+        server().clearReplies();
+        openBalance();
+        driver.advance(1);
+        driver.hold("Platform/IncomeAnalysis");
+        c.answer();
+        choose("3月");
+        replyRecords({ { "五月", "5" } });
+        choose("5月");
+        replyRecords({ { "三月", "30" } });
+        choose("3月");
+        ASSERT_EQ(server().held().size(), 3u);
+
+        driver.releaseNewest("Platform/IncomeAnalysis");
+        driver.settle();
+        ASSERT_EQ(legend(), std::vector<std::string> { "三月:30" });
+        driver.releaseNewest("Platform/IncomeAnalysis");
+        driver.settle();
+        driver.release("Platform/IncomeAnalysis");
+        driver.settle();
+        driver.advance(1);
+        driver.settle();
+        EXPECT_EQ(legend(), std::vector<std::string> { "三月:30" });
+        EXPECT_EQ(shares(), std::vector<int> { 100 });
+        EXPECT_FALSE(analysis()->mainView->isHidden());
+        EXPECT_NE(hudMessage(), "failure: 加载失败");
+        EXPECT_TRUE(driver.sees("03月"));
+    }
+}
+
 TEST_F(BalanceTest, FailuresSayLoadFailed)
 {
     replyCode("Platform/IncomeAnalysis", "10003");
