@@ -5,6 +5,7 @@
 
 #include "platform/foundation/Value.h"
 #include "support/HeldDefaultsLock.h"
+#include "support/TextFiles.h"
 
 #include <filesystem>
 #include "platform/http/Reachability.h"
@@ -120,6 +121,45 @@ TEST_F(LoginTest, ARecordThatCannotBeStoredIsReported)
     EXPECT_TRUE(driver.sees(VDUserModel::notSavedMessage)) << driver.printScreen();
     EXPECT_EQ(std::string(root()->className()), "VDTabBarViewController") << "signed in for this session all the same";
     ASSERT_TRUE(AppDelegate::shared()->userModel);
+}
+
+// What came to stand beside the settings before the sign-in.
+struct OddNeighbour {
+    const char* name;
+    void (*arrange)(const std::filesystem::path& settings);
+};
+
+class LoginBesideOddNeighboursTest : public LoginTest, public ::testing::WithParamInterface<OddNeighbour> { };
+
+INSTANTIATE_TEST_SUITE_P(Neighbours, LoginBesideOddNeighboursTest,
+    ::testing::Values(
+        OddNeighbour { "LockAFolder", [](const std::filesystem::path& settings) {
+            std::filesystem::path lock = settings.string() + ".lock";
+            std::filesystem::remove(lock);
+            std::filesystem::create_directories(lock / "inside");
+        } },
+        OddNeighbour { "SpareAFolder", [](const std::filesystem::path& settings) {
+            std::filesystem::path spare = settings.string() + ".spare";
+            std::filesystem::remove(spare);
+            std::filesystem::create_directories(spare / "inside");
+        } },
+        OddNeighbour { "DamagedWithEveryKeptNameTaken", [](const std::filesystem::path& settings) {
+            vt::writeFile(settings, "{\"isLogin\": ");
+            for (int n = 0; n < 10; ++n)
+                vt::writeFile(settings.string() + ".corrupt" + (n ? "." + std::to_string(n) : ""), "kept");
+        } }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_P(LoginBesideOddNeighboursTest, TheSignInIsStored)
+{
+    GetParam().arrange(fnd::UserDefaults::filePath());
+    login("13800138000", "secret16chars!ab");
+    EXPECT_FALSE(driver.sees(VDUserModel::notSavedMessage)) << driver.printScreen();
+    EXPECT_EQ(std::string(root()->className()), "VDTabBarViewController");
+    fnd::UserDefaults::standard().reload();
+    auto stored = VDUserModel::restoreFromUserDefaults();
+    ASSERT_TRUE(stored) << "the next start is signed in";
+    EXPECT_EQ(stored->uid, "10086");
 }
 
 TEST_F(LoginTest, TheSpinnerBlocksTheScreenWhileTheLoginRuns)

@@ -1,6 +1,7 @@
 #include "platform/foundation/DefaultsFile.h"
 
 #include "platform/foundation/Logger.h"
+#include "platform/foundation/OwnFiles.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -52,27 +53,6 @@ void closeQuietly(int fd)
         ::close(fd);
 }
 
-// Opens the spare for writing; made for the owner only, since it holds the signed-in user's record
-// while a write is in flight.
-int openSpare(const fs::path& spare, struct stat& status)
-{
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        int fd = ::open(spare.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-        if (fd >= 0 && ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode)) {
-            if ((status.st_mode & 077) != 0)
-                ::fchmod(fd, 0600);
-            return fd;
-        }
-        if (fd >= 0)
-            ::close(fd);
-        // Something else under the spare's name (a link the defaults once were, swapped here):
-        // the name is ours, the link goes and a file of our own takes its place.
-        if (::unlink(spare.c_str()) != 0)
-            return -1;
-    }
-    return -1;
-}
-
 // Swaps the two names in one step, or where there is no file yet or the file system cannot swap,
 // moves the new file over the old one (the next spare is then made anew).
 bool swapIntoPlace(const fs::path& spare, const fs::path& file)
@@ -88,7 +68,7 @@ bool swapIntoPlace(const fs::path& spare, const fs::path& file)
 // A folder that cannot be opened (one that may be written but not listed) is left to the system.
 void syncFolder(const fs::path& folder)
 {
-    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return;
     ::fsync(fd);
@@ -106,23 +86,35 @@ DefaultsFile::DefaultsFile(fs::path file)
 
 DefaultsFile::Lock::Lock(const DefaultsFile& file, std::chrono::milliseconds wait)
 {
+    // A data folder deleted while the app runs is made again: what the app holds is written back.
     std::error_code error;
     fs::create_directories(file.m_file.parent_path(), error);
-    m_fd = ::open(file.m_lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (m_fd < 0)
-        return;
     const auto deadline = std::chrono::steady_clock::now() + wait;
     for (;;) {
-        if (::flock(m_fd, LOCK_EX | LOCK_NB) == 0) {
-            m_held = true;
+        m_fd = OwnFiles::open(file.m_lock);
+        if (m_fd < 0)
             return;
+        for (;;) {
+            if (::flock(m_fd, LOCK_EX | LOCK_NB) == 0) {
+                m_held = true;
+                break;
+            }
+            if (errno != EWOULDBLOCK && errno != EINTR)
+                return;
+            if (std::chrono::steady_clock::now() >= deadline)
+                return;
+            // Asked often: another instance that saves again and again lets go only for a moment.
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
         }
-        if (errno != EWOULDBLOCK && errno != EINTR)
+        // Another instance may have replaced a lock file it could not use while this one waited on
+        // it: only the file under the name now keeps two instances apart.
+        if (OwnFiles::names(file.m_lock, m_fd))
             return;
+        m_held = false;
+        ::close(m_fd);
+        m_fd = -1;
         if (std::chrono::steady_clock::now() >= deadline)
             return;
-        // Asked often: another instance that saves again and again lets go only for a moment.
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
 }
 
@@ -134,7 +126,9 @@ DefaultsFile::Lock::~Lock()
 DefaultsFile::Contents DefaultsFile::read(size_t limit) const
 {
     Contents contents;
-    int fd = ::open(m_file.c_str(), O_RDONLY | O_CLOEXEC);
+    // Followed, since the defaults may be kept behind a link, but never waited on: a pipe under the
+    // name would hold the start for good. What is not a regular file is found out below.
+    int fd = ::open(m_file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         contents.state = errno == ENOENT ? State::Missing : State::Unreadable;
         return contents;
@@ -172,28 +166,35 @@ DefaultsFile::Contents DefaultsFile::read(size_t limit) const
             break;
         done += static_cast<size_t>(got);
     }
-    if (contents.state == State::Read)
+    if (contents.state == State::Read) {
         contents.text.resize(done);
+        // Older versions padded the file with spaces to the length of the spare, up to the limit:
+        // that blank tail is no part of the settings and costs the reader its time.
+        if (done <= limit)
+            contents.text.erase(contents.text.find_last_not_of(' ') + 1);
+    }
     ::close(fd);
     return contents;
 }
 
-bool DefaultsFile::write(const std::string& text, size_t limit) const
+bool DefaultsFile::write(const std::string& text) const
 {
-    struct stat status {};
-    int fd = openSpare(m_spare, status);
+    // The spare is a file of its own: one that is also the defaults, under a second name, would be
+    // filled and then blanked with them.
+    struct stat settings {};
+    const bool settingsThere = ::stat(m_file.c_str(), &settings) == 0;
+    int fd = OwnFiles::open(m_spare, settingsThere ? &settings : nullptr);
     if (fd < 0)
         return false;
-    // Filled in place to its length: bytes that already have their room on the disk need no more.
-    // A spare longer than a reader takes (not one this class made) is cut first.
-    if (static_cast<size_t>(status.st_size) > limit && ::ftruncate(fd, 0) == 0)
-        status.st_size = 0;
-    const size_t length = std::max(static_cast<size_t>(status.st_size), text.size());
-    std::string padded = text;
-    padded.resize(length, ' ');
+    // Filled in place: bytes that already have their room on the disk need no more. A longer spare
+    // (an older version's padding, or one made by someone else) is cut to the new file's length,
+    // which takes no room either, so that no write costs more than the settings themselves.
+    struct stat status {};
+    bool written = ::fstat(fd, &status) == 0
+        && (static_cast<size_t>(status.st_size) <= text.size() || ::ftruncate(fd, static_cast<off_t>(text.size())) == 0);
     // The bytes reach the disk before the name points at them: otherwise a power cut soon after
     // the swap can leave a blank file under the name, and the user signed out.
-    bool written = writeAllAt(fd, padded.data(), padded.size(), 0) && ::fsync(fd) == 0;
+    written = written && writeAllAt(fd, text.data(), text.size(), 0) && ::fsync(fd) == 0;
     written = ::close(fd) == 0 && written;
     if (!written || !swapIntoPlace(m_spare, m_file))
         return false;
@@ -203,9 +204,13 @@ bool DefaultsFile::write(const std::string& text, size_t limit) const
     // on in the folder, and made as long as the new file, so that the next write of this length
     // finds its room. Both take no room the old file did not have but the growth, which may fail
     // on a full disk without harm.
-    int spare = openSpare(m_spare, status);
+    struct stat current {};
+    const bool currentThere = ::stat(m_file.c_str(), &current) == 0;
+    int spare = OwnFiles::open(m_spare, currentThere ? &current : nullptr);
     if (spare >= 0) {
-        blankAll(spare, std::max(static_cast<size_t>(status.st_size), length));
+        if (::fstat(spare, &status) == 0 && static_cast<size_t>(status.st_size) > text.size())
+            ::ftruncate(spare, static_cast<off_t>(text.size()));
+        blankAll(spare, text.size());
         ::close(spare);
     }
     return true;
@@ -213,21 +218,8 @@ bool DefaultsFile::write(const std::string& text, size_t limit) const
 
 bool DefaultsFile::moveAside() const
 {
-    for (int n = 0; n < 10; ++n) {
-        std::string aside = m_file.string() + ".corrupt";
-        if (n > 0)
-            aside += '.' + std::to_string(n);
-        // Never over a file kept before: that one was somebody's settings too.
-        int moved = ::renameat2(AT_FDCWD, m_file.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE);
-        if (moved != 0 && (errno == EINVAL || errno == ENOSYS)) {
-            std::error_code error;
-            moved = fs::exists(aside, error) || error ? -1 : ::rename(m_file.c_str(), aside.c_str());
-        }
-        if (moved == 0) {
-            debugLog("user defaults: unreadable file moved aside to %@", aside);
-            return true;
-        }
-    }
+    if (OwnFiles::keepAside(m_file))
+        return true;
     debugLog("user defaults: cannot move the unreadable %@ out of the way; it is left as it is", m_file.string());
     return false;
 }

@@ -9,11 +9,12 @@ namespace fnd {
 // The file that holds the user defaults on disk, with two companions beside it:
 // - "<file>.lock", taken by every instance of the app while it reads the file for a change and
 //   writes it; a file of its own, so that a folder that can be written but not listed still saves.
-// - "<file>.spare", a blank file at least as long as the defaults. A write fills the spare in
-//   place, syncs it and swaps it with the file in one step, then blanks what was the file. A
-//   write no longer than the last one therefore takes no new room on the disk: a sign-out, which
-//   only shortens the file, is stored on a full disk too.
-// A file that is padded out to the spare's length ends in spaces, which a JSON reader skips.
+// - "<file>.spare", a blank file as long as the defaults. A write fills the spare in place (cut to
+//   the new length when longer), syncs it and swaps it with the file in one step, then blanks what
+//   was the file. A write no longer than the last one therefore takes no new room on the disk: a
+//   sign-out, which only shortens the file, is stored on a full disk too.
+// Whatever else comes to stand under the lock's or the spare's name is replaced (see OwnFiles), so
+// that no odd neighbour stops the saves for good.
 class DefaultsFile {
 public:
     explicit DefaultsFile(std::filesystem::path file);
@@ -47,15 +48,16 @@ public:
         State state { State::Missing };
         std::string text;
     };
-    // Reads the whole file. One longer than `limit` is read up to one byte past it.
+    // Reads the whole file, without the blank tail older versions padded it with. One longer than
+    // `limit` is read up to one byte past it.
     Contents read(size_t limit) const;
 
-    // Writes `text` as the new file (see above), padded to no more than `limit` bytes. The lock
-    // must be held.
-    bool write(const std::string& text, size_t limit) const;
+    // Writes `text` as the new file (see above). The lock must be held.
+    bool write(const std::string& text) const;
 
     // Moves what stands under the name out of the way, kept for inspection under "<file>.corrupt"
-    // or the first free "<file>.corrupt.<n>". False when it stays where it is.
+    // or the first free "<file>.corrupt.<n>", the newest copies kept (see OwnFiles::keepAside).
+    // False when it stays where it is.
     bool moveAside() const;
 
     // Removes what a write of an older version of the app, cut short by a crash, left beside the

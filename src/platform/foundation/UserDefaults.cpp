@@ -63,9 +63,8 @@ std::optional<Value> parseEntries(const std::string& text)
 
 // What the file holds: its entries, none when there is no file, or nothing when it is damaged or
 // cannot be read.
-std::optional<Value> storedEntries(const DefaultsFile& file)
+std::optional<Value> storedEntries(const DefaultsFile::Contents& contents)
 {
-    auto contents = file.read(maxJsonBytes);
     if (contents.state == DefaultsFile::State::Missing)
         return Value::object();
     if (contents.state == DefaultsFile::State::Read)
@@ -111,7 +110,7 @@ void UserDefaults::load()
 
     DefaultsFile file(m_loadedFrom);
     file.removeLeftovers();
-    if (auto entries = storedEntries(file)) {
+    if (auto entries = storedEntries(file.read(maxJsonBytes))) {
         m_values = std::move(*entries);
         return;
     }
@@ -119,7 +118,7 @@ void UserDefaults::load()
     // have met: damage is only taken for what it is when read again under the lock.
     DefaultsFile::Lock lock(file, kLockWait);
     if (lock.held()) {
-        if (auto entries = storedEntries(file)) {
+        if (auto entries = storedEntries(file.read(maxJsonBytes))) {
             m_values = std::move(*entries);
             return;
         }
@@ -292,12 +291,16 @@ UserDefaults::Written UserDefaults::write()
     }
     // The file as it stands: another instance may have written since this one read it. One that
     // is damaged or cannot be read is moved aside and what this instance knows takes its place;
-    // it is never written over.
+    // it is never written over. With no file at all (its folder deleted while the app runs) there
+    // is nothing to merge with: all that this instance holds is written, not just its changes.
     Value merged = m_values;
-    if (auto entries = storedEntries(file))
-        merged = std::move(*entries);
-    else if (!file.moveAside())
-        return Written::Failed;
+    auto contents = file.read(maxJsonBytes);
+    if (contents.state != DefaultsFile::State::Missing) {
+        if (auto entries = storedEntries(contents))
+            merged = std::move(*entries);
+        else if (!file.moveAside())
+            return Written::Failed;
+    }
     for (const auto& [key, value] : m_pending) {
         if (value)
             merged[key] = *value;
@@ -313,7 +316,7 @@ UserDefaults::Written UserDefaults::write()
         debugLog("user defaults: not written, the file would be %@", why);
         return Written::Refused;
     }
-    if (!file.write(text, maxJsonBytes)) {
+    if (!file.write(text)) {
         debugLog("user defaults: cannot write %@", m_loadedFrom);
         return Written::Failed;
     }

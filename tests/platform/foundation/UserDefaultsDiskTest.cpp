@@ -22,6 +22,7 @@
 #include <climits>
 #include <cstdarg>
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -382,4 +383,36 @@ TEST_F(UserDefaultsDiskTest, TwoInstancesOnOneFolderKeepEachOthersKeys)
     EXPECT_EQ(fresh.stringForKey("isNewDownlod"), "2.3.0") << "the second's flag";
     EXPECT_EQ(fresh.stringForKey("isLogin"), "1");
     EXPECT_FALSE(fresh.objectForKey("removedBySecond")) << "a removal holds too";
+}
+
+TEST_F(UserDefaultsDiskTest, ALockFileReplacedWhileASaveWaitsOnItIsTakenUnderItsNewName)
+{
+    signIn(defaults);
+    const auto lockPath = dir.file("defaults.json.lock");
+    auto waiters = [&] {
+        int count = 0;
+        for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+            std::error_code error;
+            if (std::filesystem::read_symlink(entry.path(), error) == lockPath)
+                ++count;
+        }
+        return count;
+    };
+    auto held = std::make_unique<HeldDefaultsLock>();
+    std::atomic<bool> stored { true };
+    std::thread save([&] { stored = defaults.setObject("0", "isLogin"); });
+    // The save has the old lock file open and waits on it ...
+    for (int i = 0; i < 100000 && waiters() < 2; ++i)
+        std::this_thread::yield();
+    // ... when another instance takes the name over (the folder deleted and made again, or a lock
+    // file it could not use replaced) and holds the new file.
+    std::filesystem::remove(lockPath);
+    HeldDefaultsLock other;
+    held.reset();
+    save.join();
+    EXPECT_FALSE(stored) << "written while another instance held the lock under the name";
+    other.release();
+    EXPECT_TRUE(defaults.synchronize());
+    UserDefaults::resetForTesting();
+    EXPECT_EQ(defaults.stringForKey("isLogin"), "0");
 }

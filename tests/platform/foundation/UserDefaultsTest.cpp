@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <mutex>
@@ -46,10 +47,19 @@ std::string pathOfDescriptor(int fd)
 
 // This program's own fsync() and rename() stand before the C library's, so that a test sees the
 // order in which a write reaches the disk.
+namespace {
+// While set, every fsync() fails as a failing disk's does.
+std::atomic<bool> syncFails { false };
+}
+
 extern "C" int fsync(int fd)
 {
     static auto real = reinterpret_cast<int (*)(int)>(::dlsym(RTLD_NEXT, "fsync"));
     recordDiskEvent("sync " + pathOfDescriptor(fd));
+    if (syncFails) {
+        errno = EIO;
+        return -1;
+    }
     return real(fd);
 }
 
@@ -396,13 +406,11 @@ TEST_F(UserDefaultsTest, DefaultsKeptBehindALinkStillSaveAgainAndAgain)
 TEST_F(UserDefaultsTest, ASaveThatFailsIsReportedAndWrittenWithTheNextChange)
 {
     defaults.setObject("1", "isLogin");
-    // Something stands in the lock's place for a while.
-    const auto lock = dir.file("defaults.json.lock");
-    std::filesystem::remove(lock);
-    std::filesystem::create_directories(lock / "in-the-way");
+    // The disk fails for a while.
+    syncFails = true;
     EXPECT_FALSE(defaults.setObject("2.3.0", "isNewDownlod"));
     EXPECT_FALSE(defaults.synchronize());
-    std::filesystem::remove_all(lock);
+    syncFails = false;
 
     EXPECT_TRUE(defaults.setBool(true, "flag"));
     UserDefaults::resetForTesting();

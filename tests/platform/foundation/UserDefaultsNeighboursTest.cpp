@@ -1,0 +1,258 @@
+// Odd things beside the defaults file, or in its place: none of them blanks the settings, holds the
+// start, or stops the saves for good.
+#include "platform/foundation/UserDefaults.h"
+
+#include "TempDataDir.h"
+#include "support/TextFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstring>
+#include <functional>
+#include <iostream>
+#include <set>
+#include <string>
+
+using fnd::UserDefaults;
+namespace fs = std::filesystem;
+
+namespace {
+
+const UserDefaults::Bytes oldRecord(700, 'o');
+const UserDefaults::Bytes newRecord(720, 'n');
+
+// The user another uid stands for, where this process passes every permission check.
+constexpr uid_t otherUser = 65534;
+
+// Why a story run apart failed, "" when it did not.
+using Story = std::function<std::string()>;
+
+struct Outcome {
+    bool ran { true }; // false: the child could not become the other user
+    std::string failure;
+};
+
+// Runs `story` in a child process, as another user when asked, killed when it takes far longer than
+// it should: a start that blocks fails this test instead of hanging the run.
+Outcome runApart(const Story& story, bool asOtherUser)
+{
+    int pipeEnds[2];
+    if (::pipe(pipeEnds) != 0)
+        return { true, "no pipe" };
+    pid_t child = ::fork();
+    if (child < 0)
+        return { true, "no fork" };
+    if (child == 0) {
+        ::close(pipeEnds[0]);
+        if (asOtherUser && ::geteuid() == 0 && (::setgid(otherUser) != 0 || ::setuid(otherUser) != 0))
+            ::_exit(2);
+        ::alarm(30);
+        const std::string failure = story();
+        (void)!::write(pipeEnds[1], failure.data(), failure.size());
+        ::_exit(failure.empty() ? 0 : 1);
+    }
+    ::close(pipeEnds[1]);
+    std::string said;
+    char buffer[512];
+    for (ssize_t got; (got = ::read(pipeEnds[0], buffer, sizeof buffer)) != 0;) {
+        if (got < 0)
+            break;
+        said.append(buffer, static_cast<size_t>(got));
+    }
+    ::close(pipeEnds[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (WIFSIGNALED(status))
+        return { true, WTERMSIG(status) == SIGALRM ? "blocked, and killed" : std::string("killed by ") + ::strsignal(WTERMSIG(status)) };
+    if (WEXITSTATUS(status) == 2)
+        return { false, "" };
+    if (WEXITSTATUS(status) != 0 && said.empty())
+        said = "failed";
+    return { true, said };
+}
+
+std::string expectString(UserDefaults& defaults, const char* key, const std::optional<std::string>& wanted)
+{
+    auto found = defaults.stringForKey(key);
+    if (found == wanted)
+        return "";
+    return std::string(key) + " reads " + (found ? '"' + *found + '"' : "nothing") + ", not " + (wanted ? '"' + *wanted + '"' : "nothing");
+}
+
+// The app starts on the folder, maybe something happens while it runs, the host saves a new profile,
+// and the app starts again.
+std::string startSaveAndStartAgain(bool settingsRead, const std::function<void()>& whileRunning)
+{
+    UserDefaults app;
+    const std::optional<std::string> signedIn = settingsRead ? std::optional<std::string>("1") : std::nullopt;
+    if (auto wrong = expectString(app, "isLogin", signedIn); !wrong.empty())
+        return "at the start, " + wrong;
+    if (whileRunning)
+        whileRunning();
+    // What the profile screen stores; a refused one says "登录信息保存失败" at the sign-in.
+    if (!app.setData(newRecord, "userModel"))
+        return "the save is refused";
+    app.reload();
+    if (app.dataForKey("userModel") != newRecord)
+        return "the saved record is lost";
+    if (auto wrong = expectString(app, "isLogin", signedIn); !wrong.empty())
+        return "at the next start, " + wrong;
+    if (auto wrong = expectString(app, "isNewDownlod", settingsRead ? std::optional<std::string>("2.3.0") : std::nullopt); !wrong.empty())
+        return "at the next start, " + wrong;
+    return "";
+}
+
+}
+
+class UserDefaultsNeighboursTest : public ::testing::Test {
+protected:
+    void TearDown() override { UserDefaults::resetForTesting(); }
+
+    // A host signed in on an earlier run: the file, its lock and its spare as the app leaves them.
+    void signedInFolder()
+    {
+        for (const auto& entry : fs::directory_iterator(dir.path()))
+            fs::remove_all(entry.path());
+        UserDefaults earlier;
+        ASSERT_TRUE(earlier.setObject("2.3.0", "isNewDownlod"));
+        ASSERT_TRUE(earlier.setData(oldRecord, "userModel"));
+        ASSERT_TRUE(earlier.setObject("1", "isLogin"));
+    }
+    // Leaves the folder and all in it to the other user.
+    void handToOtherUser()
+    {
+        ASSERT_EQ(::chown(dir.path().c_str(), otherUser, otherUser), 0);
+        for (const auto& entry : fs::directory_iterator(dir.path()))
+            ASSERT_EQ(::lchown(entry.path().c_str(), otherUser, otherUser), 0);
+    }
+    // What a regular file of the folder is, or "" when there is none under the name.
+    static std::string regularFile(const fs::path& path)
+    {
+        struct stat status {};
+        if (::lstat(path.c_str(), &status) != 0)
+            return "";
+        if (!S_ISREG(status.st_mode))
+            return "not a regular file";
+        return status.st_nlink == 1 ? "own file" : "a file with " + std::to_string(status.st_nlink) + " names";
+    }
+
+    TempDataDir dir;
+};
+
+TEST_F(UserDefaultsNeighboursTest, NoOddNeighbourLosesTheSettingsHoldsTheStartOrStopsTheSaves)
+{
+    const fs::path settings = dir.file("defaults.json");
+    const fs::path lock = dir.file("defaults.json.lock");
+    const fs::path spare = dir.file("defaults.json.spare");
+    struct Case {
+        const char* label;
+        std::function<void()> arrange;
+        bool settingsRead { true };
+        std::function<void()> whileRunning {};
+        std::function<void()> check {};
+        bool asOtherUser { false };
+    };
+    const Case cases[] = {
+        { "a spare that is a second name of the settings",
+            [&] {
+                fs::remove(spare);
+                fs::create_hard_link(settings, spare);
+            } },
+        { "a pipe in place of the settings",
+            [&] {
+                fs::remove(settings);
+                ASSERT_EQ(::mkfifo(settings.c_str(), 0600), 0);
+            },
+            false, {},
+            [&] { EXPECT_TRUE(fs::is_fifo(dir.file("defaults.json.corrupt"))) << "kept aside"; } },
+        { "the lock a folder",
+            [&] {
+                fs::remove(lock);
+                fs::create_directories(lock);
+                vt::writeFile(lock / "inside", "somebody's");
+            },
+            true, {}, [&] { EXPECT_EQ(vt::readFile(dir.file("defaults.json.lock.corrupt") / "inside"), "somebody's"); } },
+        { "the lock a link to nowhere",
+            [&] {
+                fs::remove(lock);
+                fs::create_symlink(dir.file("nowhere"), lock);
+            },
+            true, {},
+            [&] { EXPECT_FALSE(fs::exists(dir.file("nowhere"))); } },
+        { "the lock a link to a file",
+            [&] {
+                vt::writeFile(dir.file("elsewhere"), "kept");
+                fs::remove(lock);
+                fs::create_symlink(dir.file("elsewhere"), lock);
+            },
+            true, {}, [&] { EXPECT_EQ(vt::readFile(dir.file("elsewhere")), "kept"); } },
+        { "the spare a folder",
+            [&] {
+                fs::remove(spare);
+                fs::create_directories(spare);
+                vt::writeFile(spare / "inside", "somebody's");
+            },
+            true, {}, [&] { EXPECT_EQ(vt::readFile(dir.file("defaults.json.spare.corrupt") / "inside"), "somebody's"); } },
+        { "a lock another user left for himself alone",
+            [&] {
+                fs::remove(lock);
+                ::close(::open(lock.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+            },
+            true, {}, {}, true },
+        { "every name for a kept copy taken",
+            [&] {
+                vt::writeFile(settings, "{\"isLogin\": \"1\"");
+                for (int n = 0; n < 10; ++n)
+                    vt::writeFile(dir.file("defaults.json.corrupt" + (n ? "." + std::to_string(n) : "")), "kept " + std::to_string(n));
+            },
+            false, {},
+            [&] {
+                std::multiset<std::string> kept;
+                for (int n = 0; n < 10; ++n)
+                    kept.insert(vt::readFile(dir.file("defaults.json.corrupt" + (n ? "." + std::to_string(n) : ""))));
+                std::multiset<std::string> wanted { "{\"isLogin\": \"1\"" };
+                for (int n = 1; n < 10; ++n)
+                    wanted.insert("kept " + std::to_string(n));
+                EXPECT_EQ(kept, wanted) << "the damaged file and the newest of those kept before";
+            } },
+        { "a spare of 16 MB made by someone else", [&] { vt::writeFile(spare, std::string(16 << 20, 'x')); } },
+        { "the data folder deleted while the app runs", [] {}, true, [&] { fs::remove_all(dir.path()); } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        signedInFolder();
+        if (c.asOtherUser) {
+            // Only root can leave a file here that the folder's owner may not open.
+            if (::geteuid() != 0) {
+                std::cout << "[ SKIPPED  ] " << c.label << ": not run as root\n";
+                continue;
+            }
+            handToOtherUser();
+        }
+        c.arrange();
+        auto outcome = runApart([&] { return startSaveAndStartAgain(c.settingsRead, c.whileRunning); }, c.asOtherUser);
+        if (!outcome.ran) {
+            std::cout << "[ SKIPPED  ] " << c.label << ": cannot become another user here\n";
+            continue;
+        }
+        EXPECT_EQ(outcome.failure, "");
+
+        // The settings, their lock and their spare are plain files of their own, and the spare is
+        // no longer than the settings.
+        EXPECT_EQ(regularFile(settings), "own file");
+        EXPECT_EQ(regularFile(lock), "own file");
+        EXPECT_EQ(regularFile(spare), "own file");
+        if (regularFile(settings) == "own file" && regularFile(spare) == "own file") {
+            EXPECT_LT(fs::file_size(settings), 4096u);
+            EXPECT_EQ(fs::file_size(spare), fs::file_size(settings));
+        }
+        if (c.check)
+            c.check();
+    }
+}
