@@ -4,11 +4,13 @@
 #include "app/AppDelegate.h"
 #include "common/ServerAction.h"
 #include "personal/VDProfileRequests.h"
+#include "platforms/VDPickedPhoto.h"
 
 #include "platform/outside/ImageLoader.h"
 #include "platform/outside/ProgressHUD.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/PickedImage.h"
 #include "platform/ui/Screen.h"
 
 void VDHeadImageViewController::viewDidLoad()
@@ -56,23 +58,36 @@ void VDHeadImageViewController::chageHeadImageButtonClick()
     VDProfileRequests::chooseHeadImage(self<VDHeadImageViewController>(), &VDHeadImageViewController::picked);
 }
 
-void VDHeadImageViewController::picked(const std::shared_ptr<ui::Image>& image)
+void VDHeadImageViewController::picked(const std::shared_ptr<const ui::PickedImage>& picked)
 {
     auto action = ServerAction::begin(ServerData::User);
     if (!action)
         return;
+    // The window stays covered from the pick, while the photo decodes, until the reply.
+    auto finished = action->hold();
     outside::ProgressHUD::showLoading("上传中...");
     std::weak_ptr<VDHeadImageViewController> weak = self<VDHeadImageViewController>();
-    VDProfileRequests::uploadHeadImage(image, action, [weak, image](VDProfileRequests::Result result) {
-        // A picture picked after this one is still on its way: its reply decides.
-        if (result == VDProfileRequests::Result::Superseded)
-            return;
-        outside::ProgressHUD::dismiss();
-        if (result != VDProfileRequests::Result::Saved) {
-            outside::ProgressHUD::showFailure("上传失败");
+    VDPickedPhoto::decode(picked, {}, weak, [weak, action, finished](const VDPickedPhoto::Result& decoded) {
+        if (decoded.outcome != VDPickedPhoto::Outcome::Decoded) {
+            outside::ProgressHUD::dismiss();
+            if (decoded.outcome == VDPickedPhoto::Outcome::Refused)
+                outside::ProgressHUD::showFailure(decoded.message);
+            finished();
             return;
         }
-        if (auto screen = weak.lock())
-            screen->show(image);
+        auto image = decoded.image;
+        VDProfileRequests::uploadHeadImage(image, action, [weak, image, finished](VDProfileRequests::Result result) {
+            finished();
+            // A picture picked after this one is still on its way: its reply decides.
+            if (result == VDProfileRequests::Result::Superseded)
+                return;
+            outside::ProgressHUD::dismiss();
+            if (result != VDProfileRequests::Result::Saved) {
+                outside::ProgressHUD::showFailure("上传失败");
+                return;
+            }
+            if (auto screen = weak.lock())
+                screen->show(image);
+        });
     });
 }

@@ -8,6 +8,7 @@
 
 namespace ui {
 class Image;
+class PickedImage;
 }
 
 // The avatar, large, with "更换" to replace it.
@@ -25,6 +26,6 @@ private:
     std::shared_ptr<ui::ImageView> imageView;
 
     void chageHeadImageButtonClick();
-    void picked(const std::shared_ptr<ui::Image>& image);
+    void picked(const std::shared_ptr<const ui::PickedImage>& picked);
     void show(const std::shared_ptr<ui::Image>& image);
 };

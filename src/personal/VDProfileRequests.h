@@ -10,6 +10,7 @@ class ServerAction;
 
 namespace ui {
 class Image;
+class PickedImage;
 }
 
 // The two requests that change the host's public profile, shared by the first-profile screen,
@@ -23,16 +24,17 @@ public:
     using Done = std::function<void(Result)>;
 
     // The avatar's source sheet over `screen`, then the picker, which lets the host crop; the
-    // cropped picture goes to `picked` while the screen lives.
+    // cropped picture, not decoded yet, goes to `picked` while the screen lives. The avatar is
+    // sent as the editing picker gives it, at most the square cropped on screen.
     template<class Screen>
     static void chooseHeadImage(const std::shared_ptr<Screen>& screen,
-                                void (Screen::*picked)(const std::shared_ptr<ui::Image>&))
+                                void (Screen::*picked)(const std::shared_ptr<const ui::PickedImage>&))
     {
         auto chooser = std::make_shared<VDPhotoChooser>();
         chooser->allowsEditing = true;
         chooser->savesCameraPhotos = false;
         std::weak_ptr<Screen> weak = screen;
-        chooser->onPicked = [weak, picked](std::shared_ptr<ui::Image> image) {
+        chooser->onPicked = [weak, picked](std::shared_ptr<const ui::PickedImage> image) {
             if (auto alive = weak.lock())
                 ((*alive).*picked)(image);
         };

@@ -6,12 +6,14 @@
 #include "common/ColorAddition.h"
 #include "common/KelTools.h"
 #include "personal/VDProfileRequests.h"
+#include "platforms/VDPickedPhoto.h"
 
 #include "platform/foundation/RunLoop.h"
 #include "platform/outside/ProgressHUD.h"
 #include "platform/outside/PushClient.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Layer.h"
+#include "platform/ui/PickedImage.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
@@ -150,11 +152,25 @@ void VDSettingUserBasicInfoViewController::chooseHeadImageViewButtonClick(ui::Co
                                        &VDSettingUserBasicInfoViewController::picked);
 }
 
-void VDSettingUserBasicInfoViewController::picked(const std::shared_ptr<ui::Image>& image)
+void VDSettingUserBasicInfoViewController::picked(const std::shared_ptr<const ui::PickedImage>& image)
 {
-    headButton->setImage(image, ui::ControlState::Selected);
+    // The avatar counts as set from the pick: a save tapped while it decodes waits for its upload.
     headButton->setSelected(true);
-    uploadHeadImageWithImage(image);
+    upload = Upload::Running;
+    const int attempt = ++uploadAttempt;
+    std::weak_ptr<VDSettingUserBasicInfoViewController> weak = self<VDSettingUserBasicInfoViewController>();
+    VDPickedPhoto::decode(image, {}, weak, [weak, attempt](const VDPickedPhoto::Result& result) {
+        auto screen = weak.lock();
+        // A photo picked after this one decides.
+        if (!screen || attempt != screen->uploadAttempt || result.outcome == VDPickedPhoto::Outcome::Dropped)
+            return;
+        if (result.outcome == VDPickedPhoto::Outcome::Refused) {
+            screen->uploadFinished(false, result.message);
+            return;
+        }
+        screen->headButton->setImage(result.image, ui::ControlState::Selected);
+        screen->uploadHeadImageWithImage(result.image);
+    });
 }
 
 void VDSettingUserBasicInfoViewController::uploadHeadImageWithImage(const std::shared_ptr<ui::Image>& image)
@@ -169,7 +185,7 @@ void VDSettingUserBasicInfoViewController::uploadHeadImageWithImage(const std::s
     });
 }
 
-void VDSettingUserBasicInfoViewController::uploadFinished(bool ok)
+void VDSettingUserBasicInfoViewController::uploadFinished(bool ok, const std::string& failure)
 {
     upload = ok ? Upload::Done : Upload::Failed;
     if (!ok) {
@@ -178,7 +194,7 @@ void VDSettingUserBasicInfoViewController::uploadFinished(bool ok)
         saveWaiting = false;
         outside::ProgressHUD::hideHUDForView(*view(), false);
         doneButton->setEnabled(true);
-        outside::ProgressHUD::showFailure("头像上传失败，请重新设置");
+        outside::ProgressHUD::showFailure(failure);
         return;
     }
     if (saveWaiting) {

@@ -15,6 +15,7 @@ class VDPhotoChooser;
 
 namespace ui {
 class Image;
+class PickedImage;
 }
 
 // The first-profile screen a new host sees after registering: an avatar, a nickname and the
@@ -65,9 +66,10 @@ private:
     void chooseHeadImageViewButtonClick(ui::Control&);
     void doneButtonClick(ui::Control&);
     void textFieldTextDidChangeOneCI(const fnd::Notification& note);
-    void picked(const std::shared_ptr<ui::Image>& image);
+    void picked(const std::shared_ptr<const ui::PickedImage>& image);
     void uploadHeadImageWithImage(const std::shared_ptr<ui::Image>& image);
-    void uploadFinished(bool ok);
+    // A failed upload (or a photo refused before it) is said with `failure`.
+    void uploadFinished(bool ok, const std::string& failure = "头像上传失败，请重新设置");
     void save();
     // The welcome notice is scheduled and the tab bar becomes the window's root.
     static void enterTheApp();

@@ -101,7 +101,7 @@ void VDApplicationPicViewController::changeImage()
     if (!chooser) {
         chooser = std::make_shared<VDPhotoChooser>();
         std::weak_ptr<VDApplicationPicViewController> weak = self<VDApplicationPicViewController>();
-        chooser->onPicked = [weak](std::shared_ptr<ui::Image> picked) {
+        chooser->onPicked = [weak](std::shared_ptr<const ui::PickedImage> picked) {
             if (auto screen = weak.lock())
                 screen->upload(picked);
         };
@@ -109,10 +109,10 @@ void VDApplicationPicViewController::changeImage()
     chooser->show(self<VDApplicationPicViewController>());
 }
 
-void VDApplicationPicViewController::upload(const std::shared_ptr<ui::Image>& picked)
+void VDApplicationPicViewController::upload(const std::shared_ptr<const ui::PickedImage>& picked)
 {
     std::weak_ptr<VDApplicationPicViewController> weak = self<VDApplicationPicViewController>();
-    uploadApplicationPhoto(photo(), picked, model(),
+    uploadApplicationPhoto(photo(), picked, weak, model(),
         [weak](const std::shared_ptr<ui::Image>& scaled, const std::string&) {
             auto screen = weak.lock();
             if (!screen)

@@ -15,6 +15,10 @@ class VDPhotoChooser;
 class VDSubmitApplyInfoViewController;
 class VDSubmitInfoViewController;
 
+namespace ui {
+class PickedImage;
+}
+
 // What the three photo screens share: one uploaded photo of the application data across the
 // screen, and "更换", which picks a new photo, uploads it and writes its address into the
 // opener's record. The opener is held weakly: once it is gone a late reply is stored nowhere.
@@ -53,5 +57,5 @@ private:
     std::shared_ptr<VDPhotoChooser> chooser;
 
     void fit();
-    void upload(const std::shared_ptr<ui::Image>& picked);
+    void upload(const std::shared_ptr<const ui::PickedImage>& picked);
 };

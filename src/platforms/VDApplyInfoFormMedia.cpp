@@ -18,6 +18,7 @@
 #include "platform/outside/ProgressHUD.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/PhotoAlbum.h"
+#include "platform/ui/PickedImage.h"
 #include "platform/ui/NavigationController.h"
 
 #include <filesystem>
@@ -65,19 +66,23 @@ void VDApplyInfoFormViewController::choosePhoto(ApplicationPhoto photo)
     upLoadNum = static_cast<int>(photo);
     auto chooser = std::make_shared<VDPhotoChooser>();
     std::weak_ptr<VDApplyInfoFormViewController> weak = self<VDApplyInfoFormViewController>();
-    chooser->onPicked = [weak](std::shared_ptr<ui::Image> image) {
+    chooser->onPicked = [weak](std::shared_ptr<const ui::PickedImage> image) {
         if (auto screen = weak.lock())
             screen->uploadPhoto(static_cast<ApplicationPhoto>(screen->upLoadNum), image);
     };
     chooser->show(self<ui::ViewController>());
 }
 
-void VDApplyInfoFormViewController::uploadPhoto(ApplicationPhoto photo, const std::shared_ptr<ui::Image>& image)
+void VDApplyInfoFormViewController::uploadPhoto(ApplicationPhoto photo, const std::shared_ptr<const ui::PickedImage>& image)
 {
-    // The upload keeps the screen until it has answered, as the host expects the photo to land.
-    auto screen = self<VDApplyInfoFormViewController>();
-    uploadApplicationPhoto(photo, image, infoModel,
-                           [screen, photo](const std::shared_ptr<ui::Image>& scaled, const std::string& url) {
+    // The upload holds the screen once it is sent, until it has answered: the host expects the
+    // photo to land.
+    std::weak_ptr<VDApplyInfoFormViewController> weak = self<VDApplyInfoFormViewController>();
+    uploadApplicationPhoto(photo, image, weak, infoModel,
+                           [weak, photo](const std::shared_ptr<ui::Image>& scaled, const std::string& url) {
+                               auto screen = weak.lock();
+                               if (!screen)
+                                   return;
                                auto button = screen->buttonFor(photo);
                                button->setSelected(true);
                                outside::ImageLoader::shared().setImage(button, url, ui::ControlState::Selected, scaled);

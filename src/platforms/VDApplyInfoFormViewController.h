@@ -111,7 +111,7 @@ protected:
     void tapTableView(ui::GestureRecognizer&);
     // Picks a photo for `photo` and uploads it.
     void choosePhoto(ApplicationPhoto photo);
-    void uploadPhoto(ApplicationPhoto photo, const std::shared_ptr<ui::Image>& image);
+    void uploadPhoto(ApplicationPhoto photo, const std::shared_ptr<const ui::PickedImage>& image);
     std::shared_ptr<ui::Button> buttonFor(ApplicationPhoto photo);
 
 private:

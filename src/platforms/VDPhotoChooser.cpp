@@ -1,7 +1,7 @@
 #include "platforms/VDPhotoChooser.h"
 
-#include "platform/ui/Image.h"
 #include "platform/ui/PhotoAlbum.h"
+#include "platform/ui/PickedImage.h"
 #include "platform/ui/View.h"
 #include "platform/ui/ViewController.h"
 

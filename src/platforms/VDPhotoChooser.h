@@ -7,13 +7,14 @@
 #include <memory>
 
 namespace ui {
-class Image;
+class PickedImage;
 class ViewController;
 }
 
 // The choice of a photo that precedes a photo upload: the sheet "请选择" with the camera
 // ("拍照") and the album ("本地相册"), then the picker. The picked picture as taken is handed to
-// `onPicked` (a camera photo is also saved to the album) and the picker goes away.
+// `onPicked` undecoded (VDPickedPhoto decodes it at the size its upload needs; a camera photo is
+// also saved to the album) and the picker goes away.
 //
 // The application photos' pickers offer no editing: the picture that goes out is the one taken,
 // so an edit would be thrown away. The avatar's lets the host crop (allowsEditing).
@@ -21,7 +22,7 @@ class VDPhotoChooser : public ui::ActionSheetDelegate,
                        public ui::ImagePickerDelegate,
                        public std::enable_shared_from_this<VDPhotoChooser> {
 public:
-    std::function<void(std::shared_ptr<ui::Image>)> onPicked;
+    std::function<void(std::shared_ptr<const ui::PickedImage>)> onPicked;
 
     // Shows the sheet over `screen`, which presents the picker. The chooser keeps itself alive
     // while the sheet or its picker is up.

@@ -243,6 +243,9 @@ TEST_F(FirstProfileTest, OnlyTheLatestPickedAvatarCounts)
     // The first pick's upload fails late, after the second one went in.
     server().setReply("upload/modifyHead", { 500, "text/plain", "down", 0.4 });
     startPicking(picture);
+    // The picture is decoded off the main thread before it goes: the second is picked once the
+    // first is on its way (a second pick before then replaces the first before anything is sent).
+    ASSERT_TRUE(fnd::RunLoop::main().runUntil([&] { return server().requestsTo("upload/modifyHead").size() == 1; }, 10));
     server().setReply("upload/modifyHead",
         { 200, "application/json", R"({"errorcode":"00000:ok","headpic":"http://x/second.png"})" });
     driver.tap("#setImageButton");

@@ -5,6 +5,7 @@
 #include "platforms/VDUploadRequest.h"
 
 #include "platform/ui/ImagePicker.h"
+#include "platform/ui/PickedImage.h"
 #include "platform/ui/Screen.h"
 
 #include <cmath>
@@ -274,8 +275,8 @@ TEST_F(VDUploadRequestTest, ThePhotoChooserHandsOverThePictureAsTaken)
     for (const auto& c : cases) {
         ui::PhotoAlbum::reset();
         auto chooser = std::make_shared<VDPhotoChooser>();
-        std::shared_ptr<ui::Image> picked;
-        chooser->onPicked = [&picked](std::shared_ptr<ui::Image> image) { picked = std::move(image); };
+        std::shared_ptr<const ui::PickedImage> picked;
+        chooser->onPicked = [&picked](std::shared_ptr<const ui::PickedImage> image) { picked = std::move(image); };
         chooser->show(driver.top());
         std::weak_ptr<VDPhotoChooser> weak = chooser;
         chooser.reset();
@@ -292,7 +293,7 @@ TEST_F(VDUploadRequestTest, ThePhotoChooserHandsOverThePictureAsTaken)
         driver.pick(file);
         driver.advance(0.5);
         ASSERT_TRUE(picked) << c.choice;
-        EXPECT_EQ(picked->pixelWidth(), 40);
+        EXPECT_EQ(picked->size().width, 40);
         EXPECT_EQ(ui::PhotoAlbum::savedImages().size(), c.savedToAlbum ? 1u : 0u);
         EXPECT_FALSE(ui::ImagePicker::current()) << "the picker went away";
         EXPECT_TRUE(weak.expired()) << "nothing keeps the chooser once done";
@@ -301,7 +302,7 @@ TEST_F(VDUploadRequestTest, ThePhotoChooserHandsOverThePictureAsTaken)
     // Cancelling the sheet picks nothing.
     auto chooser = std::make_shared<VDPhotoChooser>();
     bool called = false;
-    chooser->onPicked = [&called](std::shared_ptr<ui::Image>) { called = true; };
+    chooser->onPicked = [&called](std::shared_ptr<const ui::PickedImage>) { called = true; };
     chooser->show(driver.top());
     driver.tapActionSheetButton("取消");
     driver.advance(0.5);

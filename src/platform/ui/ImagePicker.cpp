@@ -1,10 +1,12 @@
 #include "platform/ui/ImagePicker.h"
 
-#include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/PickedImage.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/View.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 
 namespace ui {
@@ -62,13 +64,13 @@ bool ImagePicker::pick(const std::string& path)
 {
     auto takes = [this](const char* type) { return std::find(mediaTypes.begin(), mediaTypes.end(), type) != mediaTypes.end(); };
     ImagePickerInfo info;
-    if (auto image = Image::fromFile(path)) {
+    if (auto image = PickedImage::fromFile(path)) {
         if (!takes(mediaTypeImage))
             return false;
         info.mediaType = mediaTypeImage;
         info.originalImage = image;
         if (allowsEditing)
-            info.editedImage = image;
+            info.editedImage = PickedImage::fromFile(path, editedSide());
     } else {
         std::error_code ec;
         if (!takes(mediaTypeMovie) || !std::filesystem::is_regular_file(path, ec))
@@ -83,6 +85,12 @@ bool ImagePicker::pick(const std::string& path)
     else
         dismissViewController(true);
     return true;
+}
+
+int ImagePicker::editedSide()
+{
+    const auto& screen = Screen::main();
+    return static_cast<int>(std::lround(screen.bounds().width() * screen.scale));
 }
 
 void ImagePicker::cancel()

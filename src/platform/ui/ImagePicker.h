@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/PickedImage.h"
 #include "platform/ui/ViewController.h"
 
 #include <memory>
@@ -8,7 +9,6 @@
 
 namespace ui {
 
-class Image;
 class ImagePicker;
 
 enum class ImagePickerSourceType { PhotoLibrary, Camera, SavedPhotosAlbum };
@@ -17,8 +17,8 @@ enum class ImagePickerQualityType { High, Medium, Low, Type640x480, TypeIFrame12
 // What a finished pick hands over.
 struct ImagePickerInfo {
     std::string mediaType;                    // ImagePicker::mediaTypeImage or ::mediaTypeMovie
-    std::shared_ptr<Image> originalImage;     // photos
-    std::shared_ptr<Image> editedImage;       // photos, when editing is allowed
+    std::shared_ptr<PickedImage> originalImage;   // photos, as taken
+    std::shared_ptr<PickedImage> editedImage;     // photos, when editing is allowed
     std::string mediaURL;                     // movies: "file://" and the absolute path
     std::string mediaPath;                    // movies: the absolute path
 };
@@ -52,9 +52,13 @@ public:
     static std::vector<std::string> availableMediaTypesForSourceType(ImagePickerSourceType type);
 
     // The user picks the file at `path`: a PNG or JPEG picture, or any other file taken as a
-    // movie. False (and nothing happens) when the picker does not take that kind of media or a
-    // picture cannot be read.
+    // movie. False (and nothing happens) when the picker does not take that kind of media or the
+    // file cannot be read. A picture is handed over undecoded; with editing allowed, the edit
+    // comes at most as large as the square the host crops on screen, the screen's width in its
+    // pixels a side, as a phone's editing picker gives it.
     bool pick(const std::string& path);
+    // The side of that square.
+    static int editedSide();
     // The user cancels.
     void cancel();
 

@@ -8,7 +8,7 @@ namespace {
 
 struct Album {
     std::mutex mutex;
-    std::vector<std::shared_ptr<Image>> images;
+    std::vector<std::shared_ptr<const PickedImage>> images;
     std::vector<std::string> videos;
 };
 
@@ -20,7 +20,7 @@ Album& album()
 
 }
 
-void PhotoAlbum::saveImage(std::shared_ptr<Image> image)
+void PhotoAlbum::saveImage(std::shared_ptr<const PickedImage> image)
 {
     std::lock_guard lock(album().mutex);
     album().images.push_back(std::move(image));
@@ -32,7 +32,7 @@ void PhotoAlbum::saveVideo(const std::string& path)
     album().videos.push_back(path);
 }
 
-std::vector<std::shared_ptr<Image>> PhotoAlbum::savedImages()
+std::vector<std::shared_ptr<const PickedImage>> PhotoAlbum::savedImages()
 {
     std::lock_guard lock(album().mutex);
     return album().images;
