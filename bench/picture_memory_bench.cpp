@@ -17,8 +17,10 @@
 //                             pictures of some hundred kilobytes, an interlaced header without
 //                             data, 8192 × 8192 of 499 and 501 scans, and the largest grey picture
 //                             the memory budget admits with the most scans the work bound lets
-//                             through, and with 499 (refused on the way), and the largest progressive
-//                             picture that still decodes within the budget
+//                             through, and with 499 (refused on the way), the largest progressive
+//                             picture that still decodes within the budget, and a PNG of 16 × 16
+//                             pixels whose 16 compressed text chunks of 124 KB in all inflate to
+//                             7.9 MB each
 //
 // Counters: peak_above_idle_mb, the fresh process's peak resident size during the load minus its
 // resident size just before, once the loader and the HTTP client were up; loaded, the pictures
@@ -114,6 +116,7 @@ struct PictureServer {
         files["/hostile/too-much-work"] = asText(vt::progressiveJpeg(2896, 2896, 1, 498));
         // 3500 × 3500 grey: coefficients of 24 MB, as near the budget as a picture decodes.
         files["/hostile/most-memory"] = asText(vt::progressiveJpeg(3500, 3500, 1, 9));
+        files["/hostile/text-chunks"] = asText(vt::pngWithExtras(vt::PngExtra::CompressedText, 16, 7900000));
         server.Get(R"(/.*)", [this](const httplib::Request& req, httplib::Response& res) {
             auto found = files.find(req.path);
             if (found == files.end()) {
@@ -300,6 +303,7 @@ BENCHMARK_CAPTURE(BM_HostilePicture, scans_501, "scans-501")->Unit(benchmark::kM
 BENCHMARK_CAPTURE(BM_HostilePicture, most_work, "most-work")->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 BENCHMARK_CAPTURE(BM_HostilePicture, too_much_work, "too-much-work")->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 BENCHMARK_CAPTURE(BM_HostilePicture, most_memory, "most-memory")->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+BENCHMARK_CAPTURE(BM_HostilePicture, text_chunks, "text-chunks")->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 
 }
 

@@ -78,6 +78,11 @@ DecodeError readPng(std::span<const uint8_t> bytes, int width, int height, const
     }
     state.source.bytes = bytes;
     png_set_read_fn(png, &state.source, readBytes);
+    // Only the pixels are drawn. Every other chunk (text, compressed or not, a colour profile, a
+    // suggested palette, a chunk of someone's own) is passed over unread: libpng would otherwise
+    // inflate and keep each, megabytes from a few kilobytes of file, before the budget is asked.
+    // The header, palette, transparency and image data are read as ever.
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
     png_read_info(png, info);
     const png_uint_32 pictureWidth = png_get_image_width(png, info);
     const png_uint_32 pictureHeight = png_get_image_height(png, info);

@@ -404,7 +404,8 @@ TEST_F(ImageLoaderTest, StoppingDecodesEndsARunningOne)
 // memory is taken: one that its decoder would hold whole (a progressive or CMYK JPEG, an
 // interlaced PNG) past the budget, a file longer than the budget, and a header that declares a
 // large interlaced picture and brings no data, cost next to nothing. A large picture read row by
-// row at its view's size still loads.
+// row at its view's size still loads, and so does a small one whose text would inflate to
+// megabytes.
 TEST_F(ImageLoaderTest, APictureCostsAtMostItsMemoryBudget)
 {
     auto padded = [](std::vector<uint8_t> bytes, size_t size) {
@@ -429,6 +430,8 @@ TEST_F(ImageLoaderTest, APictureCostsAtMostItsMemoryBudget)
         { "interlaced PNG header of 2000 x 2000 without data", vt::interlacedPngHeader(2000, 2000), false, headerKb },
         { "JPEG followed by more bytes than the budget", padded(vt::jpegPicture(300, 200), ImageLoader::pictureBudget + 1), false,
           budgetKb },
+        { "PNG of 16 compressed text chunks inflating to 7.9 MB each",
+          vt::pngWithExtras(vt::PngExtra::CompressedText, 16, 7'900'000), true, budgetKb },
         { "interlaced PNG 1000 x 1000", vt::interlacedPng(1000, 1000), true, budgetKb },
         { "progressive JPEG 1000 x 1000", vt::progressiveJpeg(1000, 1000, 3, 9), true, budgetKb },
         { "JPEG 4096 x 4096", vt::jpegPicture(4096, 4096), true, budgetKb },

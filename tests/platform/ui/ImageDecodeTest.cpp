@@ -1,7 +1,9 @@
+#include "platform/outside/ImageLoader.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/JpegDecoder.h"
 #include "support/HandMadePictures.h"
 #include "support/PictureFixtures.h"
+#include "support/ProcessMemory.h"
 
 #include <gtest/gtest.h>
 
@@ -147,5 +149,43 @@ TEST(ImageDecode, APictureWhoseScansCostTooMuchWorkIsRefused)
         auto decoded = ui::Image::decode(c.bytes, { 375, 175, {} });
         EXPECT_EQ(decoded.error, c.error) << ui::describe(decoded.error);
         EXPECT_EQ(bool(decoded.image), c.error == ui::DecodeError::None);
+    }
+}
+
+// Nothing but the pixels of a PNG is kept: text (compressed, some kilobytes inflating to
+// megabytes each, or plain), a colour profile, a suggested palette or a private chunk costs the
+// decoder no memory, however much the file asks for, and the picture shows as it is. Each file
+// here would take more than the decoder's share of the loader's budget if its chunks were kept.
+TEST(ImageDecode, APngsChunksBesidesItsPixelsCostNoMemory)
+{
+    using vt::PngExtra;
+    constexpr size_t large = 7'900'000;
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> bytes;
+    };
+    const Case cases[] = {
+        { "16 zTXt", vt::pngWithExtras(PngExtra::CompressedText, 16, large) },
+        { "16 compressed iTXt", vt::pngWithExtras(PngExtra::InternationalText, 16, large) },
+        { "3 tEXt", vt::pngWithExtras(PngExtra::PlainText, 3, large) },
+        { "an iCCP profile", vt::pngWithExtras(PngExtra::ColourProfile, 1, large) },
+        { "an sPLT palette", vt::pngWithExtras(PngExtra::SuggestedPalette, 1, large) },
+        { "3 private chunks", vt::pngWithExtras(PngExtra::Private, 3, large) },
+    };
+    // Libpng's structures and a row or two of a 16 x 16 picture, and what the address sanitizer
+    // adds to them.
+    const long mostKb = 4 << 10;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_LT(c.bytes.size(), outside::ImageLoader::pictureBudget);
+        vt::resetPeakMemory();
+        const long before = vt::statusKb("VmRSS:");
+        auto decoded = ui::Image::decode(c.bytes, { 0, 0, {}, outside::ImageLoader::pictureBudget - c.bytes.size() });
+        const long peak = vt::statusKb("VmHWM:") - before;
+        EXPECT_LT(peak, mostKb) << "the decode took " << peak / 1024 << " MB";
+        ASSERT_TRUE(decoded.image) << ui::describe(decoded.error);
+        ASSERT_EQ(decoded.image->size(), (ui::Size { 16, 16 }));
+        const auto& rgba = decoded.image->rgba();
+        EXPECT_EQ(std::vector<uint8_t>(rgba.begin(), rgba.begin() + 4), (std::vector<uint8_t> { 200, 80, 120, 255 }));
     }
 }
