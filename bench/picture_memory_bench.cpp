@@ -204,8 +204,10 @@ int measure(const std::string& mode, const std::vector<std::string>& urls)
     const auto start = std::chrono::steady_clock::now();
     int loaded = 0;
     for (size_t i = 1; i < urls.size(); ++i) {
+        // As the home tab's banners are: an aspect fill, clipped to the view.
         auto view = std::make_shared<ui::ImageView>(ui::Rect { 0, 0, 375, 175 });
         view->setContentMode(ui::ContentMode::ScaleAspectFill);
+        view->setClipsToBounds(true);
         loader.setImage(view, urls[i], nullptr, [&loaded](std::shared_ptr<ui::Image> image, const std::string&, bool) {
             if (image && !image->rgba().empty())
                 ++loaded;

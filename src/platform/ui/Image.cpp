@@ -3,6 +3,7 @@
 #include "platform/ui/JpegDecoder.h"
 #include "platform/ui/PngDecoder.h"
 #include "platform/ui/PngEncoder.h"
+#include "platform/ui/RowScaler.h"
 
 #include "platform/foundation/Settings.h"
 
@@ -23,6 +24,8 @@
 namespace ui {
 
 namespace {
+
+using PixelWindow = RowScaler::Window;
 
 // Larger pictures than this are refused rather than allocated: a few bytes of header can
 // otherwise ask for gigabytes.
@@ -302,6 +305,42 @@ bool encodeJpegInto(int width, int height, const std::vector<uint8_t>& rgb, int 
     return true;
 }
 
+// The pixels of a `width` × `height` decoding of the picture that show `part` of it (in its
+// points), with a margin that drawing's filters reach into; all of them for an empty part.
+PixelWindow windowOf(const Rect& part, const Image::Header& header, int width, int height)
+{
+    const PixelWindow whole { 0, 0, width, height };
+    if (part.isEmpty())
+        return whole;
+    constexpr int margin = 2;
+    const double sx = double(width) / header.width, sy = double(height) / header.height;
+    const int x0 = std::clamp(static_cast<int>(std::floor(part.minX() * sx)) - margin, 0, width);
+    const int x1 = std::clamp(static_cast<int>(std::ceil(part.maxX() * sx)) + margin, 0, width);
+    const int y0 = std::clamp(static_cast<int>(std::floor(part.minY() * sy)) - margin, 0, height);
+    const int y1 = std::clamp(static_cast<int>(std::ceil(part.maxY() * sy)) + margin, 0, height);
+    if (x1 <= x0 || y1 <= y0)
+        return whole;
+    return { x0, y0, x1 - x0, y1 - y0 };
+}
+
+// `window` of a picture as shown, in the `width` × `height` pixels of the picture as stored,
+// before the camera's `orientation` turns it.
+PixelWindow storedWindow(const PixelWindow& window, int width, int height, int orientation)
+{
+    const int x0 = window.x, x1 = window.x + window.width, y0 = window.y, y1 = window.y + window.height;
+    auto make = [](int left, int top, int right, int bottom) { return PixelWindow { left, top, right - left, bottom - top }; };
+    switch (orientation) {
+    case 2: return make(width - x1, y0, width - x0, y1);
+    case 3: return make(width - x1, height - y1, width - x0, height - y0);
+    case 4: return make(x0, height - y1, x1, height - y0);
+    case 5: return make(y0, x0, y1, x1);
+    case 6: return make(y0, height - x1, y1, height - x0);
+    case 7: return make(width - y1, height - x1, width - y0, height - x0);
+    case 8: return make(width - y1, x0, width - y0, x1);
+    default: return window;
+    }
+}
+
 // Loaded bundle images by the path asked for: screens ask for the same few icons over and over.
 struct NamedCache {
     std::mutex mutex;
@@ -402,23 +441,26 @@ Image::Decoded Image::decode(std::span<const uint8_t> bytes, const DecodeOptions
         return { nullptr, DecodeError::TooLarge };
     int width = options.width > 0 ? std::min(options.width, header->width) : header->width;
     int height = options.height > 0 ? std::min(options.height, header->height) : header->height;
+    const PixelWindow window = windowOf(options.part, *header, width, height);
     // The decoders see the picture as stored; a camera's turn comes after.
     const int orientation = isJpeg(bytes) ? exifOrientation(bytes) : 1;
     const bool turned = orientation >= 5;
     std::vector<uint8_t> rgba;
     // A turn copies the pixels once more.
-    const size_t turnCopy = orientation != 1 ? size_t(width) * size_t(height) * 4 : 0;
+    const size_t turnCopy = orientation != 1 ? size_t(window.width) * size_t(window.height) * 4 : 0;
     size_t memoryLimit = options.memoryLimit;
     if (memoryLimit > 0 && turnCopy >= memoryLimit)
         return { nullptr, DecodeError::TooLarge };
     if (memoryLimit > 0)
         memoryLimit -= turnCopy;
     const DecodeError error = isPng(bytes)
-        ? PngDecoder::decode(bytes, width, height, options.shouldStop, memoryLimit, rgba)
-        : JpegDecoder::decode(bytes, turned ? height : width, turned ? width : height, options.shouldStop, memoryLimit, rgba);
+        ? PngDecoder::decode(bytes, width, height, window, options.shouldStop, memoryLimit, rgba)
+        : JpegDecoder::decode(bytes, turned ? height : width, turned ? width : height,
+                              storedWindow(window, turned ? height : width, turned ? width : height, orientation),
+                              options.shouldStop, memoryLimit, rgba);
     if (error != DecodeError::None)
         return { nullptr, error };
-    int rawWidth = turned ? height : width, rawHeight = turned ? width : height;
+    int rawWidth = turned ? window.height : window.width, rawHeight = turned ? window.width : window.height;
     if (orientation != 1)
         rgba = orient(rgba, rawWidth, rawHeight, orientation);
     auto image = fromRGBA(rawWidth, rawHeight, std::move(rgba));
@@ -426,7 +468,26 @@ Image::Decoded Image::decode(std::span<const uint8_t> bytes, const DecodeOptions
         return { nullptr, DecodeError::Damaged };
     image->m_pointWidth = header->width;
     image->m_pointHeight = header->height;
+    if (window.width < width || window.height < height) {
+        const double sx = double(header->width) / width, sy = double(header->height) / height;
+        image->m_part = { window.x * sx, window.y * sy, window.width * sx, window.height * sy };
+    }
     return { image, DecodeError::None };
+}
+
+Rect Image::part() const
+{
+    if (m_part.isEmpty())
+        return { 0, 0, double(m_pointWidth), double(m_pointHeight) };
+    return m_part;
+}
+
+Rect Image::partIn(const Rect& whole) const
+{
+    if (m_part.isEmpty() || m_pointWidth <= 0 || m_pointHeight <= 0)
+        return whole;
+    const double sx = whole.width() / m_pointWidth, sy = whole.height() / m_pointHeight;
+    return { whole.x() + m_part.x() * sx, whole.y() + m_part.y() * sy, m_part.width() * sx, m_part.height() * sy };
 }
 
 std::shared_ptr<Image> Image::decodedWhenDrawn(std::vector<uint8_t> bytes, int width, int height)

@@ -6,6 +6,8 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/JpegDecoder.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/Window.h"
+#include "platform/render/Renderer.h"
 #include "platform/http/SilentPort.h"
 #include "support/AllocationWatch.h"
 #include "support/CannedReplyServer.h"
@@ -456,6 +458,45 @@ TEST_F(ImageLoaderTest, APictureCostsAtMostItsMemoryBudget)
         if (!c.loads) {
             EXPECT_FALSE(reason.empty());
         }
+    }
+}
+
+// A banner (an aspect fill of a square picture, clipped to a wide view) keeps only the pixels it
+// shows, a few around them besides, not the square that covers the view; it looks the same as
+// with the whole square, pixel for pixel, and lays out at the picture's size.
+TEST_F(ImageLoaderTest, ABannerKeepsOnlyThePixelsItShowsAndLooksTheSame)
+{
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> bytes;
+    };
+    const Case cases[] = {
+        { "JPEG", vt::jpegPicture(1800, 1800, 5) },
+        { "PNG", vt::pngPicture(1800, 1800, 5) },
+    };
+    const double scale = ui::Screen::main().scale;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto picture = std::make_unique<PictureServer>(c.bytes);
+        auto window = std::make_shared<ui::Window>(ui::Rect { 0, 0, 375, 667 });
+        auto banner = std::make_shared<ui::ImageView>(ui::Rect { 0, 100, 375, 175 });
+        banner->setContentMode(ui::ContentMode::ScaleAspectFill);
+        banner->setClipsToBounds(true);
+        window->addSubview(banner);
+        loader.clearMemory();
+        loader.setImage(banner, picture->url("/banner"), nullptr);
+        loop.settle(30);
+        ASSERT_TRUE(banner->image());
+        const auto kept = banner->image();
+        EXPECT_EQ(kept->size(), (ui::Size { 1800, 1800 }));
+        EXPECT_LE(kept->cost(), size_t((375 * scale + 6) * (175 * scale + 6) * 4));
+
+        const auto shown = render::Renderer(scale).imageOfWindow(*window);
+        const int side = int(375 * scale);
+        banner->setImage(ui::Image::decode(c.bytes, { side, side, {} }).image);
+        const auto whole = render::Renderer(scale).imageOfWindow(*window);
+        ASSERT_EQ(shown->rgba().size(), whole->rgba().size());
+        EXPECT_TRUE(shown->rgba() == whole->rgba());
     }
 }
 

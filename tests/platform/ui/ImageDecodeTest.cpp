@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -187,5 +189,61 @@ TEST(ImageDecode, APngsChunksBesidesItsPixelsCostNoMemory)
         ASSERT_EQ(decoded.image->size(), (ui::Size { 16, 16 }));
         const auto& rgba = decoded.image->rgba();
         EXPECT_EQ(std::vector<uint8_t>(rgba.begin(), rgba.begin() + 4), (std::vector<uint8_t> { 200, 80, 120, 255 }));
+    }
+}
+
+// A picture decoded for only a part of it (what a view that clips shows) holds just the pixels
+// of that part, a few around it besides, and each is the pixel the whole picture decoded at the
+// same size has there: JPEG rows and columns skipped by libjpeg, PNG ones passed over. The size
+// stays the picture's.
+TEST(ImageDecode, APartOfAPictureIsThosePixelsOfTheWhole)
+{
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> bytes;
+    };
+    const Case cases[] = {
+        { "JPEG", vt::jpegPicture(1000, 800, 3) },
+        { "PNG", vt::pngPicture(1000, 800, 3) },
+        { "progressive JPEG", vt::progressiveJpeg(1000, 800, 3, 9) },
+        { "interlaced PNG", vt::interlacedPng(1000, 800) },
+    };
+    const ui::Rect parts[] = {
+        { 0, 314.5, 1000, 171 },   // a wide band, as an aspect fill of a banner shows
+        { 407.25, 0, 185.5, 800 }, // a tall one
+        { 0, 0, 10, 10 },          // a corner
+        { 990, 790, 10, 10 },      // the other
+    };
+    const int width = 333, height = 266;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto whole = ui::Image::decode(c.bytes, { width, height, {} }).image;
+        ASSERT_TRUE(whole);
+        for (const auto& part : parts) {
+            SCOPED_TRACE(testing::Message() << part.x() << ", " << part.y() << ", " << part.width() << " x " << part.height());
+            auto decoded = ui::Image::decode(c.bytes, { width, height, {}, 0, part });
+            ASSERT_TRUE(decoded.image) << ui::describe(decoded.error);
+            const auto& image = *decoded.image;
+            EXPECT_EQ(image.size(), (ui::Size { 1000, 800 }));
+            const ui::Rect kept = image.part();
+            EXPECT_LE(kept.minX(), part.minX() + 1e-9);
+            EXPECT_LE(kept.minY(), part.minY() + 1e-9);
+            EXPECT_GE(kept.maxX(), part.maxX() - 1e-9);
+            EXPECT_GE(kept.maxY(), part.maxY() - 1e-9);
+            // Whole pixels of the decoding, and at most a few more a side than the part needs.
+            const double x = kept.x() * width / 1000, y = kept.y() * height / 800;
+            ASSERT_NEAR(x, std::round(x), 1e-6);
+            ASSERT_NEAR(y, std::round(y), 1e-6);
+            EXPECT_LE(image.pixelWidth(), part.width() * width / 1000 + 6);
+            EXPECT_LE(image.pixelHeight(), part.height() * height / 800 + 6);
+            const int x0 = int(std::lround(x)), y0 = int(std::lround(y));
+            int differing = 0;
+            for (int row = 0; row < image.pixelHeight(); ++row)
+                for (int column = 0; column < image.pixelWidth(); ++column)
+                    differing += !std::equal(&image.rgba()[(size_t(row) * image.pixelWidth() + column) * 4],
+                                             &image.rgba()[(size_t(row) * image.pixelWidth() + column) * 4 + 4],
+                                             &whole->rgba()[(size_t(y0 + row) * width + x0 + column) * 4]);
+            EXPECT_EQ(differing, 0);
+        }
     }
 }
