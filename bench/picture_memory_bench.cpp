@@ -24,7 +24,8 @@
 //
 // Counters: peak_above_idle_mb, the fresh process's peak resident size during the load minus its
 // resident size just before, once the loader and the HTTP client were up; loaded, the pictures
-// that arrived in their views; bytes, what the server sent.
+// that arrived in their views; bytes, what the server sent; goal_mb, the most the twenty banners
+// may take.
 #include "ChildProcess.h"
 #include "support/HandMadePictures.h"
 #include "support/PictureBomb.h"
@@ -276,6 +277,7 @@ void BM_LargePicturesIntoBanners(benchmark::State& state, const char* format)
     for (int i = 0; i < largeCount; ++i)
         paths.push_back(std::string("/") + format + "/" + std::to_string(i));
     report(state, "load", paths, true);
+    state.counters["goal_mb"] = 48;
 }
 BENCHMARK_CAPTURE(BM_LargePicturesIntoBanners, jpeg, "jpeg")->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 BENCHMARK_CAPTURE(BM_LargePicturesIntoBanners, png, "png")->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);

@@ -99,13 +99,20 @@ ui::Rect unite(const ui::Rect& a, const ui::Rect& b)
     return { x0, y0, std::max(a.maxX(), b.maxX()) - x0, std::max(a.maxY(), b.maxY()) - y0 };
 }
 
-bool enoughFor(const ui::Image& image, Pixels needed, const ui::Rect& part)
+// Whether `image` holds the pixels of `part` of the picture.
+bool covers(const ui::Image& image, const ui::Rect& part)
 {
     const ui::Rect kept = image.part();
     const double slack = 1e-6;
-    if (part.minX() < kept.minX() - slack || part.minY() < kept.minY() - slack || part.maxX() > kept.maxX() + slack
-        || part.maxY() > kept.maxY() + slack)
+    return part.minX() >= kept.minX() - slack && part.minY() >= kept.minY() - slack && part.maxX() <= kept.maxX() + slack
+        && part.maxY() <= kept.maxY() + slack;
+}
+
+bool enoughFor(const ui::Image& image, Pixels needed, const ui::Rect& part)
+{
+    if (!covers(image, part))
         return false;
+    const ui::Rect kept = image.part();
     // The pixels a side of the whole picture at the size it was decoded at.
     const double width = image.pixelWidth() * image.size().width / kept.width();
     const double height = image.pixelHeight() * image.size().height / kept.height();
@@ -172,7 +179,9 @@ void ImageLoader::load(const std::string& url, const std::shared_ptr<const ui::V
         waiting.views.push_back(view);
     else
         waiting.withoutView = true;
-    if (kept)
+    // A picture kept smaller is an answer when the disk no longer has it; one kept only in part
+    // is, only for a view that shows no more than that part.
+    if (kept && covers(*kept, partFor(view.get(), kept->size())))
         waiting.smaller = kept;
     if (waiting.completions.size() == 1) {
         m_toFetch.push_back(url);

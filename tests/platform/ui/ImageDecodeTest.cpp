@@ -246,4 +246,12 @@ TEST(ImageDecode, APartOfAPictureIsThosePixelsOfTheWhole)
             EXPECT_EQ(differing, 0);
         }
     }
+
+    // Damage is damage wherever it lies: a file cut short is refused however little of the top
+    // is shown.
+    for (const auto& bytes : { vt::jpegPicture(1000, 800, 3), vt::pngPicture(1000, 800, 3) }) {
+        auto decoded = ui::Image::decode(firstHalf(bytes), { width, height, {}, 0, { 0, 0, 1000, 100 } });
+        EXPECT_FALSE(decoded.image);
+        EXPECT_EQ(decoded.error, ui::DecodeError::Damaged);
+    }
 }
