@@ -1,5 +1,6 @@
 #include "platform/ui/Image.h"
 
+#include "platform/ui/ExifOrientation.h"
 #include "platform/ui/JpegDecoder.h"
 #include "platform/ui/PngDecoder.h"
 #include "platform/ui/PngEncoder.h"
@@ -190,88 +191,6 @@ bool readJpegHeader(std::span<const uint8_t> bytes, Image::Header& header)
     });
 }
 
-// The Exif orientation (1 to 8) of a JPEG, 1 when it has none. Cameras store pictures as the
-// sensor saw them and mark how to turn them; the phone shows them turned, and so do we.
-int exifOrientation(std::span<const uint8_t> bytes)
-{
-    auto be16 = [&](size_t at) { return (bytes[at] << 8) | bytes[at + 1]; };
-    size_t pos = 2;
-    while (pos + 4 <= bytes.size() && bytes[pos] == 0xff) {
-        uint8_t marker = bytes[pos + 1];
-        if (marker == 0xff) {
-            ++pos;
-            continue;
-        }
-        if (marker == 0xda || marker == 0xd9)
-            break;
-        size_t length = static_cast<size_t>(be16(pos + 2));
-        if (length < 2 || pos + 2 + length > bytes.size())
-            break;
-        const uint8_t* segment = bytes.data() + pos + 4;
-        size_t segmentLength = length - 2;
-        if (marker == 0xe1 && segmentLength >= 14 && std::memcmp(segment, "Exif\0\0", 6) == 0) {
-            const uint8_t* tiff = segment + 6;
-            size_t tiffLength = segmentLength - 6;
-            bool little = tiff[0] == 'I' && tiff[1] == 'I';
-            if (!little && !(tiff[0] == 'M' && tiff[1] == 'M'))
-                return 1;
-            auto u16 = [&](size_t at) -> uint32_t {
-                return little ? tiff[at] | (tiff[at + 1] << 8) : (tiff[at] << 8) | tiff[at + 1];
-            };
-            auto u32 = [&](size_t at) -> uint32_t {
-                return little ? u16(at) | (u16(at + 2) << 16) : (u16(at) << 16) | u16(at + 2);
-            };
-            if (u16(2) != 42)
-                return 1;
-            size_t ifd = u32(4);
-            if (ifd + 2 > tiffLength)
-                return 1;
-            size_t entries = u16(ifd);
-            for (size_t i = 0; i < entries; ++i) {
-                size_t entry = ifd + 2 + i * 12;
-                if (entry + 12 > tiffLength)
-                    break;
-                if (u16(entry) == 0x0112 && u16(entry + 2) == 3) {
-                    uint32_t value = u16(entry + 8);
-                    return value >= 1 && value <= 8 ? static_cast<int>(value) : 1;
-                }
-            }
-            return 1;
-        }
-        pos += 2 + length;
-    }
-    return 1;
-}
-
-std::vector<uint8_t> orient(const std::vector<uint8_t>& rgba, int& width, int& height, int orientation)
-{
-    if (orientation <= 1 || orientation > 8)
-        return rgba;
-    const int w = width, h = height;
-    const bool swaps = orientation >= 5;
-    const int outWidth = swaps ? h : w, outHeight = swaps ? w : h;
-    std::vector<uint8_t> out(rgba.size());
-    for (int y = 0; y < outHeight; ++y) {
-        for (int x = 0; x < outWidth; ++x) {
-            int sx = x, sy = y;
-            switch (orientation) {
-            case 2: sx = w - 1 - x; break;
-            case 3: sx = w - 1 - x; sy = h - 1 - y; break;
-            case 4: sy = h - 1 - y; break;
-            case 5: sx = y; sy = x; break;
-            case 6: sx = y; sy = h - 1 - x; break;
-            case 7: sx = w - 1 - y; sy = h - 1 - x; break;
-            case 8: sx = w - 1 - y; sy = x; break;
-            }
-            const uint8_t* from = &rgba[(static_cast<size_t>(sy) * w + sx) * 4];
-            std::copy(from, from + 4, &out[(static_cast<size_t>(y) * outWidth + x) * 4]);
-        }
-    }
-    width = outWidth;
-    height = outHeight;
-    return out;
-}
-
 bool encodeJpegInto(int width, int height, const std::vector<uint8_t>& rgb, int quality, unsigned char*& buffer,
     unsigned long& size)
 {
@@ -321,24 +240,6 @@ PixelWindow windowOf(const Rect& part, const Image::Header& header, int width, i
     if (x1 <= x0 || y1 <= y0)
         return whole;
     return { x0, y0, x1 - x0, y1 - y0 };
-}
-
-// `window` of a picture as shown, in the `width` × `height` pixels of the picture as stored,
-// before the camera's `orientation` turns it.
-PixelWindow storedWindow(const PixelWindow& window, int width, int height, int orientation)
-{
-    const int x0 = window.x, x1 = window.x + window.width, y0 = window.y, y1 = window.y + window.height;
-    auto make = [](int left, int top, int right, int bottom) { return PixelWindow { left, top, right - left, bottom - top }; };
-    switch (orientation) {
-    case 2: return make(width - x1, y0, width - x0, y1);
-    case 3: return make(width - x1, height - y1, width - x0, height - y0);
-    case 4: return make(x0, height - y1, x1, height - y0);
-    case 5: return make(y0, x0, y1, x1);
-    case 6: return make(y0, height - x1, y1, height - x0);
-    case 7: return make(width - y1, height - x1, width - y0, height - x0);
-    case 8: return make(width - y1, x0, width - y0, x1);
-    default: return window;
-    }
 }
 
 // Loaded bundle images by the path asked for: screens ask for the same few icons over and over.
@@ -413,7 +314,7 @@ std::optional<Image::Header> Image::readHeader(std::span<const uint8_t> bytes)
         Header header;
         if (!readJpegHeader(bytes, header))
             return std::nullopt;
-        if (exifOrientation(bytes) >= 5)
+        if (ExifOrientation::of(bytes) >= 5)
             std::swap(header.width, header.height);
         return header;
     }
@@ -443,7 +344,7 @@ Image::Decoded Image::decode(std::span<const uint8_t> bytes, const DecodeOptions
     int height = options.height > 0 ? std::min(options.height, header->height) : header->height;
     const PixelWindow window = windowOf(options.part, *header, width, height);
     // The decoders see the picture as stored; a camera's turn comes after.
-    const int orientation = isJpeg(bytes) ? exifOrientation(bytes) : 1;
+    const int orientation = isJpeg(bytes) ? ExifOrientation::of(bytes) : 1;
     const bool turned = orientation >= 5;
     std::vector<uint8_t> rgba;
     // A turn copies the pixels once more.
@@ -456,13 +357,13 @@ Image::Decoded Image::decode(std::span<const uint8_t> bytes, const DecodeOptions
     const DecodeError error = isPng(bytes)
         ? PngDecoder::decode(bytes, width, height, window, options.shouldStop, memoryLimit, rgba)
         : JpegDecoder::decode(bytes, turned ? height : width, turned ? width : height,
-                              storedWindow(window, turned ? height : width, turned ? width : height, orientation),
+                              ExifOrientation::storedWindow(window, turned ? height : width, turned ? width : height, orientation),
                               options.shouldStop, memoryLimit, rgba);
     if (error != DecodeError::None)
         return { nullptr, error };
     int rawWidth = turned ? window.height : window.width, rawHeight = turned ? window.width : window.height;
     if (orientation != 1)
-        rgba = orient(rgba, rawWidth, rawHeight, orientation);
+        rgba = ExifOrientation::turn(rgba, rawWidth, rawHeight, orientation);
     auto image = fromRGBA(rawWidth, rawHeight, std::move(rgba));
     if (!image)
         return { nullptr, DecodeError::Damaged };
