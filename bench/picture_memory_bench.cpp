@@ -17,8 +17,10 @@
 //                             pictures of some hundred kilobytes, an interlaced header without
 //                             data, 8192 × 8192 of 499 and 501 scans, and the largest grey picture
 //                             the memory budget admits with the most scans the work bound lets
-//                             through, and with 499 (refused on the way), and the largest progressive
-//                             picture that still decodes within the budget
+//                             through, and with 499 (refused on the way), the largest progressive
+//                             picture that still decodes within the budget, and a PNG of 16 × 16
+//                             pixels whose 16 compressed text chunks of 124 KB in all inflate to
+//                             7.9 MB each
 //   BM_PaddedFile/announced, /chunked
 //                             a 300 × 200 JPEG padded with zeros to 31 MiB, a file just within
 //                             the picture budget: what its bytes cost while they arrive, are
@@ -26,7 +28,8 @@
 //
 // Counters: peak_above_idle_mb, the fresh process's peak resident size during the load minus its
 // resident size just before, once the loader and the HTTP client were up; loaded, the pictures
-// that arrived in their views; bytes, what the server sent.
+// that arrived in their views; bytes, what the server sent; goal_mb, the most the twenty banners
+// may take.
 #include "ChildProcess.h"
 #include "support/HandMadePictures.h"
 #include "support/PictureBomb.h"
@@ -119,6 +122,7 @@ struct PictureServer {
         files["/hostile/too-much-work"] = asText(vt::progressiveJpeg(2896, 2896, 1, 498));
         // 3500 × 3500 grey: coefficients of 24 MB, as near the budget as a picture decodes.
         files["/hostile/most-memory"] = asText(vt::progressiveJpeg(3500, 3500, 1, 9));
+        files["/hostile/text-chunks"] = asText(vt::pngWithExtras(vt::PngExtra::CompressedText, 16, 7900000));
         auto padded = vt::jpegPicture(300, 200);
         padded.resize(outside::ImageLoader::pictureBudget - (size_t(1) << 20), 0);
         files["/padded/announced"] = asText(padded);
@@ -223,8 +227,10 @@ int measure(const std::string& mode, const std::vector<std::string>& urls)
     const auto start = std::chrono::steady_clock::now();
     int loaded = 0;
     for (size_t i = 1; i < urls.size(); ++i) {
+        // As the home tab's banners are: an aspect fill, clipped to the view.
         auto view = std::make_shared<ui::ImageView>(ui::Rect { 0, 0, 375, 175 });
         view->setContentMode(ui::ContentMode::ScaleAspectFill);
+        view->setClipsToBounds(true);
         loader.setImage(view, urls[i], nullptr, [&loaded](std::shared_ptr<ui::Image> image, const std::string&, bool) {
             if (image && !image->rgba().empty())
                 ++loaded;
@@ -293,6 +299,7 @@ void BM_LargePicturesIntoBanners(benchmark::State& state, const char* format)
     for (int i = 0; i < largeCount; ++i)
         paths.push_back(std::string("/") + format + "/" + std::to_string(i));
     report(state, "load", paths, true);
+    state.counters["goal_mb"] = 48;
 }
 BENCHMARK_CAPTURE(BM_LargePicturesIntoBanners, jpeg, "jpeg")->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 BENCHMARK_CAPTURE(BM_LargePicturesIntoBanners, png, "png")->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
@@ -322,6 +329,7 @@ BENCHMARK_CAPTURE(BM_HostilePicture, scans_501, "scans-501")->Unit(benchmark::kM
 BENCHMARK_CAPTURE(BM_HostilePicture, most_work, "most-work")->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 BENCHMARK_CAPTURE(BM_HostilePicture, too_much_work, "too-much-work")->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 BENCHMARK_CAPTURE(BM_HostilePicture, most_memory, "most-memory")->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+BENCHMARK_CAPTURE(BM_HostilePicture, text_chunks, "text-chunks")->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 
 void BM_PaddedFile(benchmark::State& state, const char* framing)
 {

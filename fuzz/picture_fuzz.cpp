@@ -3,7 +3,8 @@
 // two bytes choose that size (1 to 1021 pixels a side, in steps of four); the rest is the file.
 // Besides not crashing: a decoded picture has exactly the pixels asked for (or the picture's own,
 // where fewer) and the size its header declares, and a file whose header cannot be read never
-// decodes.
+// decodes. A picture that decodes is decoded again for the middle part that a view of that shape
+// shows of it in an aspect fill: it decodes too, to no more pixels, covering that part.
 
 #include "platform/outside/ImageLoader.h"
 #include "platform/ui/Image.h"
@@ -41,5 +42,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(image.pixelWidth() == std::min(width, header->width));
     check(image.pixelHeight() == std::min(height, header->height));
     check(image.rgba().size() == size_t(image.pixelWidth()) * size_t(image.pixelHeight()) * 4);
+
+    const double pictureWidth = header->width, pictureHeight = header->height;
+    const double shownWidth = std::min(pictureWidth, pictureHeight * width / height);
+    const double shownHeight = std::min(pictureHeight, pictureWidth * height / width);
+    const ui::Rect part { (pictureWidth - shownWidth) / 2, (pictureHeight - shownHeight) / 2, shownWidth, shownHeight };
+    const auto inPart = ui::Image::decode(bytes, { width, height, [] { return false; }, outside::ImageLoader::pictureBudget, part });
+    check(bool(inPart.image));
+    const auto& partial = *inPart.image;
+    check(partial.size() == image.size());
+    check(partial.pixelWidth() <= image.pixelWidth() && partial.pixelHeight() <= image.pixelHeight());
+    check(partial.rgba().size() == size_t(partial.pixelWidth()) * size_t(partial.pixelHeight()) * 4);
+    const ui::Rect kept = partial.part();
+    const double slack = 1e-6 * std::max(pictureWidth, pictureHeight);
+    check(kept.minX() <= part.minX() + slack && kept.minY() <= part.minY() + slack);
+    check(kept.maxX() >= part.maxX() - slack && kept.maxY() >= part.maxY() - slack);
     return 0;
 }

@@ -98,6 +98,119 @@ void pngChunk(std::vector<uint8_t>& out, const char* type, const std::vector<uin
     put32(out, static_cast<uint32_t>(crc32(0, out.data() + start, static_cast<uInt>(out.size() - start))));
 }
 
+std::vector<uint8_t> pngSignature()
+{
+    return { 0x89, 'P', 'N', 'G', 0x0d, 0x0a, 0x1a, 0x0a };
+}
+
+std::vector<uint8_t> pngHeaderData(int width, int height, uint8_t colourType, uint8_t interlace)
+{
+    std::vector<uint8_t> header;
+    put32(header, static_cast<uint32_t>(width));
+    put32(header, static_cast<uint32_t>(height));
+    // 8 bits a sample, deflate, adaptive filters.
+    add(header, { 8, colourType, 0, 0, interlace });
+    return header;
+}
+
+std::vector<uint8_t> deflated(const std::vector<uint8_t>& data)
+{
+    uLongf size = compressBound(static_cast<uLong>(data.size()));
+    std::vector<uint8_t> out(size);
+    compress2(out.data(), &size, data.data(), static_cast<uLong>(data.size()), Z_BEST_COMPRESSION);
+    out.resize(size);
+    return out;
+}
+
+void append(std::vector<uint8_t>& out, const std::vector<uint8_t>& more)
+{
+    for (uint8_t byte : more)
+        out.push_back(byte);
+}
+
+// `head`, then `size` bytes of `value`; made whole first, for the optimiser's sake as above.
+std::vector<uint8_t> headed(std::initializer_list<uint8_t> head, size_t size, uint8_t value)
+{
+    std::vector<uint8_t> out(head.size() + size, value);
+    std::copy(head.begin(), head.end(), out.begin());
+    return out;
+}
+
+// The data of one chunk of `kind` that holds `size` bytes once read.
+std::vector<uint8_t> extraData(PngExtra kind, size_t size)
+{
+    std::vector<uint8_t> data;
+    switch (kind) {
+    case PngExtra::CompressedText:
+        add(data, { 'k', 0, 0 });
+        append(data, deflated(std::vector<uint8_t>(size, 'a')));
+        break;
+    case PngExtra::InternationalText:
+        // Keyword, compressed, deflate, no language, no translated keyword.
+        add(data, { 'k', 0, 1, 0, 0, 0 });
+        append(data, deflated(std::vector<uint8_t>(size, 'a')));
+        break;
+    case PngExtra::PlainText:
+        data = headed({ 'k', 0 }, size, 'a');
+        break;
+    case PngExtra::ColourProfile: {
+        // The header's fields at their places, zeros elsewhere (no tags).
+        const size_t length = std::max<size_t>(132, size & ~size_t(3));
+        std::vector<uint8_t> profile(length, 0);
+        auto place = [&](size_t at, std::initializer_list<uint8_t> bytes) { std::copy(bytes.begin(), bytes.end(), profile.begin() + long(at)); };
+        place(0, { uint8_t(length >> 24), uint8_t(length >> 16), uint8_t(length >> 8), uint8_t(length) });
+        // Version 4.2, a monitor's RGB profile connecting through XYZ.
+        place(8, { 4, 0x20, 0, 0, 'm', 'n', 't', 'r', 'R', 'G', 'B', ' ', 'X', 'Y', 'Z', ' ' });
+        place(36, { 'a', 'c', 's', 'p' });
+        // The D50 white of the connection space.
+        place(68, { 0x00, 0x00, 0xf6, 0xd6, 0x00, 0x01, 0x00, 0x00, 0x00, 0x00, 0xd3, 0x2d });
+        add(data, { 'p', 0, 0 });
+        append(data, deflated(profile));
+        break;
+    }
+    case PngExtra::SuggestedPalette:
+        data = headed({ 'p', 0, 8 }, size / 6 * 6, 0x40);
+        break;
+    case PngExtra::Private:
+        fill(data, size, 0);
+        break;
+    }
+    return data;
+}
+
+const char* extraType(PngExtra kind)
+{
+    switch (kind) {
+    case PngExtra::CompressedText: return "zTXt";
+    case PngExtra::InternationalText: return "iTXt";
+    case PngExtra::PlainText: return "tEXt";
+    case PngExtra::ColourProfile: return "iCCP";
+    case PngExtra::SuggestedPalette: return "sPLT";
+    case PngExtra::Private: return "vdXt";
+    }
+    return "vdXt";
+}
+
+}
+
+std::vector<uint8_t> pngWithExtras(PngExtra kind, int count, size_t size)
+{
+    constexpr int side = 16;
+    std::vector<uint8_t> out = pngSignature();
+    pngChunk(out, "IHDR", pngHeaderData(side, side, 2, 0));
+    const std::vector<uint8_t> extra = extraData(kind, size);
+    for (int i = 0; i < count; ++i)
+        pngChunk(out, extraType(kind), extra);
+    // Each row: no filter, then its pixels.
+    std::vector<uint8_t> rows;
+    for (int y = 0; y < side; ++y) {
+        rows.push_back(0);
+        for (int x = 0; x < side; ++x)
+            add(rows, { 200, 80, 120 });
+    }
+    pngChunk(out, "IDAT", deflated(rows));
+    pngChunk(out, "IEND", {});
+    return out;
 }
 
 std::vector<uint8_t> progressiveJpeg(int width, int height, int components, int acScans)
@@ -155,13 +268,9 @@ std::vector<uint8_t> progressiveJpeg(int width, int height, int components, int 
 
 std::vector<uint8_t> interlacedPngHeader(int width, int height)
 {
-    std::vector<uint8_t> out { 0x89, 'P', 'N', 'G', 0x0d, 0x0a, 0x1a, 0x0a };
-    std::vector<uint8_t> header;
-    put32(header, static_cast<uint32_t>(width));
-    put32(header, static_cast<uint32_t>(height));
-    // 8-bit RGBA, deflate, adaptive filters, Adam7.
-    add(header, { 8, 6, 0, 0, 1 });
-    pngChunk(out, "IHDR", header);
+    std::vector<uint8_t> out = pngSignature();
+    // RGBA, Adam7.
+    pngChunk(out, "IHDR", pngHeaderData(width, height, 6, 1));
     pngChunk(out, "IDAT", {});
     pngChunk(out, "IEND", {});
     return out;

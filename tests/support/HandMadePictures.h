@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -16,5 +17,19 @@ std::vector<uint8_t> progressiveJpeg(int width, int height, int components, int 
 // A PNG header declaring an interlaced RGBA picture of `width` × `height`, then an empty image
 // data chunk and the end: no pixel data at all.
 std::vector<uint8_t> interlacedPngHeader(int width, int height);
+
+// Chunks a PNG may carry besides its pixels, none of which changes how the picture looks.
+enum class PngExtra {
+    CompressedText,     // zTXt
+    InternationalText,  // iTXt, compressed
+    PlainText,          // tEXt
+    ColourProfile,      // iCCP: a valid header of a monitor RGB profile, zeros after it
+    SuggestedPalette,   // sPLT of 8-bit entries
+    Private,            // an ancillary chunk no decoder knows
+};
+// A valid 16 × 16 RGB PNG of one colour with `count` chunks of `kind` before its image data,
+// each holding `size` bytes once read (inflated, for the kinds that are compressed): a compressed
+// one of megabytes is a few kilobytes in the file, the others are as long as they hold.
+std::vector<uint8_t> pngWithExtras(PngExtra kind, int count, size_t size);
 
 }

@@ -75,10 +75,40 @@ Pixels pixelsFor(const ui::View* view, ui::Size picture)
              std::max(1, static_cast<int>(std::ceil(picture.height * scale - 1e-6))) };
 }
 
-bool enoughFor(const ui::Image& image, Pixels needed)
+// The part of a picture of `picture` points that `view` shows (nullptr: anywhere, all of it).
+ui::Rect partFor(const ui::View* view, ui::Size picture)
 {
-    const bool whole = image.pixelWidth() >= image.size().width && image.pixelHeight() >= image.size().height;
-    return whole || (image.pixelWidth() >= needed.width && image.pixelHeight() >= needed.height);
+    const auto* imageView = dynamic_cast<const ui::ImageView*>(view);
+    return imageView ? imageView->shownPart(picture) : ui::Rect { 0, 0, picture.width, picture.height };
+}
+
+ui::Rect unite(const ui::Rect& a, const ui::Rect& b)
+{
+    if (a.isEmpty())
+        return b;
+    const double x0 = std::min(a.minX(), b.minX()), y0 = std::min(a.minY(), b.minY());
+    return { x0, y0, std::max(a.maxX(), b.maxX()) - x0, std::max(a.maxY(), b.maxY()) - y0 };
+}
+
+// Whether `image` holds the pixels of `part` of the picture.
+bool covers(const ui::Image& image, const ui::Rect& part)
+{
+    const ui::Rect kept = image.part();
+    const double slack = 1e-6;
+    return part.minX() >= kept.minX() - slack && part.minY() >= kept.minY() - slack && part.maxX() <= kept.maxX() + slack
+        && part.maxY() <= kept.maxY() + slack;
+}
+
+bool enoughFor(const ui::Image& image, Pixels needed, const ui::Rect& part)
+{
+    if (!covers(image, part))
+        return false;
+    const ui::Rect kept = image.part();
+    // The pixels a side of the whole picture at the size it was decoded at.
+    const double width = image.pixelWidth() * image.size().width / kept.width();
+    const double height = image.pixelHeight() * image.size().height / kept.height();
+    const bool whole = width >= image.size().width - 0.5 && height >= image.size().height - 0.5;
+    return whole || (width >= needed.width - 0.5 && height >= needed.height - 0.5);
 }
 
 }
@@ -135,7 +165,7 @@ void ImageLoader::load(const std::string& url, const std::shared_ptr<const ui::V
     // From memory when kept with pixels enough for `view`; a picture kept smaller is decoded
     // again, larger, from the disk cache.
     auto kept = m_memory.take(url);
-    if (kept && enoughFor(*kept, pixelsFor(view.get(), kept->size()))) {
+    if (kept && enoughFor(*kept, pixelsFor(view.get(), kept->size()), partFor(view.get(), kept->size()))) {
         if (completion)
             completion(kept, "", true);
         return;
@@ -154,7 +184,9 @@ void ImageLoader::load(const std::string& url, const std::shared_ptr<const ui::V
         waiting.views.push_back(view);
     else
         waiting.withoutView = true;
-    if (kept)
+    // A picture kept smaller is an answer when the disk no longer has it; one kept only in part
+    // is, only for a view that shows no more than that part.
+    if (kept && covers(*kept, partFor(view.get(), kept->size())))
         waiting.smaller = kept;
     if (waiting.completions.size() == 1) {
         m_toFetch.push_back(url);
@@ -305,7 +337,9 @@ void ImageLoader::decode(Decode job)
 {
     const ui::Size picture { static_cast<double>(job.header.width), static_cast<double>(job.header.height) };
     // Sized now, not when asked for: the views waiting may have been laid out since.
+    // Only the part that the views show is kept, where each clips the picture to its bounds.
     Pixels pixels;
+    ui::Rect part;
     if (auto waiting = m_pending.find(job.url); waiting != m_pending.end()) {
         bool anywhere = waiting->second.withoutView;
         for (const auto& weak : waiting->second.views) {
@@ -313,10 +347,12 @@ void ImageLoader::decode(Decode job)
             const Pixels need = pixelsFor(view.get(), picture);
             anywhere = anywhere || !view;
             pixels = { std::max(pixels.width, need.width), std::max(pixels.height, need.height) };
+            part = unite(part, partFor(view.get(), picture));
         }
         if (anywhere || pixels.width == 0) {
             const Pixels need = pixelsFor(nullptr, picture);
             pixels = { std::max(pixels.width, need.width), std::max(pixels.height, need.height) };
+            part = {};
         }
     }
     ++m_decoding;
@@ -328,9 +364,9 @@ void ImageLoader::decode(Decode job)
     const size_t memoryLimit = pictureBudget - body->size();
     // Decoding a large picture takes long enough to hold up the screen: it runs on the pool.
     fnd::Dispatch::globalThenMain(
-        [body, pixels, stop, memoryLimit]() mutable {
+        [body, pixels, part, stop, memoryLimit]() mutable {
             auto result = ui::Image::decode(bytesOf(*body),
-                                            { pixels.width, pixels.height, [stop] { return stop->load(); }, memoryLimit });
+                                            { pixels.width, pixels.height, [stop] { return stop->load(); }, memoryLimit, part });
             // Once back on the main thread, the body has only the one owner there.
             body.reset();
             return result;

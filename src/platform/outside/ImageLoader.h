@@ -39,7 +39,9 @@ namespace outside {
 // covered whatever the content mode), and where a view has no size yet (a picture set before
 // layout) or none is given, the size that covers the whole screen. A picture kept smaller than a
 // later view needs is decoded again from the disk cache. Either way no picture is decoded to more
-// pixels than twice the screen has.
+// pixels than twice the screen has. Where every view waiting for a picture clips it to its bounds
+// (an aspect fill of another shape), only the part they show is decoded and kept; a view that
+// shows another part later has it decoded again, as one that needs more pixels does.
 //
 // A host that is slow or never answers holds back no other host's pictures: each host (its address
 // and port, however the URL spells them) has at most maxPerHost pictures fetched at once, and a

@@ -206,10 +206,13 @@ void drawImage(cairo_t* cr, const ui::Image& image, const Rect& r)
     }
     if (r.isEmpty() || image.pixelWidth() <= 0 || image.pixelHeight() <= 0)
         return;
+    // A picture kept only in part (what a view that clips shows of it) draws that part where it
+    // lies in the whole.
+    const Rect drawn = image.partIn(r);
     cairo_surface_t* surface = image.newCairoSurface();
     cairo_save(cr);
-    cairo_translate(cr, r.x(), r.y());
-    cairo_scale(cr, r.width() / image.pixelWidth(), r.height() / image.pixelHeight());
+    cairo_translate(cr, drawn.x(), drawn.y());
+    cairo_scale(cr, drawn.width() / image.pixelWidth(), drawn.height() / image.pixelHeight());
     cairo_set_source_surface(cr, surface, 0, 0);
     cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
     cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
@@ -217,41 +220,6 @@ void drawImage(cairo_t* cr, const ui::Image& image, const Rect& r)
     cairo_fill(cr);
     cairo_restore(cr);
     cairo_surface_destroy(surface);
-}
-
-// Where an image of `image` points lands in a view of `box` for a content mode.
-Rect imageRect(ui::ContentMode mode, const Size& box, const Size& image)
-{
-    using ui::ContentMode;
-    if (image.width <= 0 || image.height <= 0)
-        return { 0, 0, box.width, box.height };
-    double w = image.width, h = image.height;
-    switch (mode) {
-    case ContentMode::ScaleToFill:
-    case ContentMode::Redraw:
-        return { 0, 0, box.width, box.height };
-    case ContentMode::ScaleAspectFit:
-    case ContentMode::ScaleAspectFill: {
-        double sx = box.width / w, sy = box.height / h;
-        double s = mode == ContentMode::ScaleAspectFit ? std::min(sx, sy) : std::max(sx, sy);
-        return { (box.width - w * s) / 2, (box.height - h * s) / 2, w * s, h * s };
-    }
-    default:
-        break;
-    }
-    double x = (box.width - w) / 2, y = (box.height - h) / 2;
-    switch (mode) {
-    case ContentMode::Top: y = 0; break;
-    case ContentMode::Bottom: y = box.height - h; break;
-    case ContentMode::Left: x = 0; break;
-    case ContentMode::Right: x = box.width - w; break;
-    case ContentMode::TopLeft: x = 0; y = 0; break;
-    case ContentMode::TopRight: x = box.width - w; y = 0; break;
-    case ContentMode::BottomLeft: x = 0; y = box.height - h; break;
-    case ContentMode::BottomRight: x = box.width - w; y = box.height - h; break;
-    default: break;
-    }
-    return { x, y, w, h };
 }
 
 void addPath(cairo_t* cr, const ui::Path& path)

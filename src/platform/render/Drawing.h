@@ -56,8 +56,8 @@ void showLines(cairo_t* cr, const std::vector<std::string>& lines, const Font& f
 // Where the drawing under way notes the missing bundle images it draws (none when not asked).
 extern thread_local std::vector<std::string>* t_missingPictures;
 void drawPlaceholder(cairo_t* cr, const Rect& r, const std::string& name);
+// `r` is where the whole picture lands.
 void drawImage(cairo_t* cr, const ui::Image& image, const Rect& r);
-Rect imageRect(ui::ContentMode mode, const Size& box, const Size& image);
 void addPath(cairo_t* cr, const ui::Path& path);
 std::vector<ui::Point> dropLeading(const std::vector<ui::Point>& points, double from);
 cairo_line_cap_t cairoCap(ui::LineCap cap);

@@ -229,7 +229,7 @@ void Painter::drawContent(const ui::View& view, const Size& size)
         drawLabel(*label, size);
     } else if (auto imageView = dynamic_cast<const ui::ImageView*>(&view)) {
         if (auto image = shownImage(*imageView))
-            drawImage(m_cr, *image, image->isPlaceholder() ? local : imageRect(view.contentMode(), size, image->size()));
+            drawImage(m_cr, *image, image->isPlaceholder() ? local : ui::ImageView::imageRect(view.contentMode(), size, image->size()));
     } else if (auto button = dynamic_cast<const ui::Button*>(&view)) {
         // Title and image are the button's own subviews; the background picture is drawn here.
         if (auto background = button->currentBackgroundImage())

@@ -1,8 +1,10 @@
 #include "platform/ui/Image.h"
 
+#include "platform/ui/ExifOrientation.h"
 #include "platform/ui/JpegDecoder.h"
 #include "platform/ui/PngDecoder.h"
 #include "platform/ui/PngEncoder.h"
+#include "platform/ui/RowScaler.h"
 
 #include "platform/foundation/Settings.h"
 
@@ -23,6 +25,8 @@
 namespace ui {
 
 namespace {
+
+using PixelWindow = RowScaler::Window;
 
 // Larger pictures than this are refused rather than allocated: a few bytes of header can
 // otherwise ask for gigabytes.
@@ -187,88 +191,6 @@ bool readJpegHeader(std::span<const uint8_t> bytes, Image::Header& header)
     });
 }
 
-// The Exif orientation (1 to 8) of a JPEG, 1 when it has none. Cameras store pictures as the
-// sensor saw them and mark how to turn them; the phone shows them turned, and so do we.
-int exifOrientation(std::span<const uint8_t> bytes)
-{
-    auto be16 = [&](size_t at) { return (bytes[at] << 8) | bytes[at + 1]; };
-    size_t pos = 2;
-    while (pos + 4 <= bytes.size() && bytes[pos] == 0xff) {
-        uint8_t marker = bytes[pos + 1];
-        if (marker == 0xff) {
-            ++pos;
-            continue;
-        }
-        if (marker == 0xda || marker == 0xd9)
-            break;
-        size_t length = static_cast<size_t>(be16(pos + 2));
-        if (length < 2 || pos + 2 + length > bytes.size())
-            break;
-        const uint8_t* segment = bytes.data() + pos + 4;
-        size_t segmentLength = length - 2;
-        if (marker == 0xe1 && segmentLength >= 14 && std::memcmp(segment, "Exif\0\0", 6) == 0) {
-            const uint8_t* tiff = segment + 6;
-            size_t tiffLength = segmentLength - 6;
-            bool little = tiff[0] == 'I' && tiff[1] == 'I';
-            if (!little && !(tiff[0] == 'M' && tiff[1] == 'M'))
-                return 1;
-            auto u16 = [&](size_t at) -> uint32_t {
-                return little ? tiff[at] | (tiff[at + 1] << 8) : (tiff[at] << 8) | tiff[at + 1];
-            };
-            auto u32 = [&](size_t at) -> uint32_t {
-                return little ? u16(at) | (u16(at + 2) << 16) : (u16(at) << 16) | u16(at + 2);
-            };
-            if (u16(2) != 42)
-                return 1;
-            size_t ifd = u32(4);
-            if (ifd + 2 > tiffLength)
-                return 1;
-            size_t entries = u16(ifd);
-            for (size_t i = 0; i < entries; ++i) {
-                size_t entry = ifd + 2 + i * 12;
-                if (entry + 12 > tiffLength)
-                    break;
-                if (u16(entry) == 0x0112 && u16(entry + 2) == 3) {
-                    uint32_t value = u16(entry + 8);
-                    return value >= 1 && value <= 8 ? static_cast<int>(value) : 1;
-                }
-            }
-            return 1;
-        }
-        pos += 2 + length;
-    }
-    return 1;
-}
-
-std::vector<uint8_t> orient(const std::vector<uint8_t>& rgba, int& width, int& height, int orientation)
-{
-    if (orientation <= 1 || orientation > 8)
-        return rgba;
-    const int w = width, h = height;
-    const bool swaps = orientation >= 5;
-    const int outWidth = swaps ? h : w, outHeight = swaps ? w : h;
-    std::vector<uint8_t> out(rgba.size());
-    for (int y = 0; y < outHeight; ++y) {
-        for (int x = 0; x < outWidth; ++x) {
-            int sx = x, sy = y;
-            switch (orientation) {
-            case 2: sx = w - 1 - x; break;
-            case 3: sx = w - 1 - x; sy = h - 1 - y; break;
-            case 4: sy = h - 1 - y; break;
-            case 5: sx = y; sy = x; break;
-            case 6: sx = y; sy = h - 1 - x; break;
-            case 7: sx = w - 1 - y; sy = h - 1 - x; break;
-            case 8: sx = w - 1 - y; sy = x; break;
-            }
-            const uint8_t* from = &rgba[(static_cast<size_t>(sy) * w + sx) * 4];
-            std::copy(from, from + 4, &out[(static_cast<size_t>(y) * outWidth + x) * 4]);
-        }
-    }
-    width = outWidth;
-    height = outHeight;
-    return out;
-}
-
 bool encodeJpegInto(int width, int height, const std::vector<uint8_t>& rgb, int quality, unsigned char*& buffer,
     unsigned long& size)
 {
@@ -300,6 +222,24 @@ bool encodeJpegInto(int width, int height, const std::vector<uint8_t>& rgb, int 
     jpeg_finish_compress(&info);
     jpeg_destroy_compress(&info);
     return true;
+}
+
+// The pixels of a `width` × `height` decoding of the picture that show `part` of it (in its
+// points), with a margin that drawing's filters reach into; all of them for an empty part.
+PixelWindow windowOf(const Rect& part, const Image::Header& header, int width, int height)
+{
+    const PixelWindow whole { 0, 0, width, height };
+    if (part.isEmpty())
+        return whole;
+    constexpr int margin = 2;
+    const double sx = double(width) / header.width, sy = double(height) / header.height;
+    const int x0 = std::clamp(static_cast<int>(std::floor(part.minX() * sx)) - margin, 0, width);
+    const int x1 = std::clamp(static_cast<int>(std::ceil(part.maxX() * sx)) + margin, 0, width);
+    const int y0 = std::clamp(static_cast<int>(std::floor(part.minY() * sy)) - margin, 0, height);
+    const int y1 = std::clamp(static_cast<int>(std::ceil(part.maxY() * sy)) + margin, 0, height);
+    if (x1 <= x0 || y1 <= y0)
+        return whole;
+    return { x0, y0, x1 - x0, y1 - y0 };
 }
 
 // Loaded bundle images by the path asked for: screens ask for the same few icons over and over.
@@ -374,7 +314,7 @@ std::optional<Image::Header> Image::readHeader(std::span<const uint8_t> bytes)
         Header header;
         if (!readJpegHeader(bytes, header))
             return std::nullopt;
-        if (exifOrientation(bytes) >= 5)
+        if (ExifOrientation::of(bytes) >= 5)
             std::swap(header.width, header.height);
         return header;
     }
@@ -402,31 +342,53 @@ Image::Decoded Image::decode(std::span<const uint8_t> bytes, const DecodeOptions
         return { nullptr, DecodeError::TooLarge };
     int width = options.width > 0 ? std::min(options.width, header->width) : header->width;
     int height = options.height > 0 ? std::min(options.height, header->height) : header->height;
+    const PixelWindow window = windowOf(options.part, *header, width, height);
     // The decoders see the picture as stored; a camera's turn comes after.
-    const int orientation = isJpeg(bytes) ? exifOrientation(bytes) : 1;
+    const int orientation = isJpeg(bytes) ? ExifOrientation::of(bytes) : 1;
     const bool turned = orientation >= 5;
     std::vector<uint8_t> rgba;
     // A turn copies the pixels once more.
-    const size_t turnCopy = orientation != 1 ? size_t(width) * size_t(height) * 4 : 0;
+    const size_t turnCopy = orientation != 1 ? size_t(window.width) * size_t(window.height) * 4 : 0;
     size_t memoryLimit = options.memoryLimit;
     if (memoryLimit > 0 && turnCopy >= memoryLimit)
         return { nullptr, DecodeError::TooLarge };
     if (memoryLimit > 0)
         memoryLimit -= turnCopy;
     const DecodeError error = isPng(bytes)
-        ? PngDecoder::decode(bytes, width, height, options.shouldStop, memoryLimit, rgba)
-        : JpegDecoder::decode(bytes, turned ? height : width, turned ? width : height, options.shouldStop, memoryLimit, rgba);
+        ? PngDecoder::decode(bytes, width, height, window, options.shouldStop, memoryLimit, rgba)
+        : JpegDecoder::decode(bytes, turned ? height : width, turned ? width : height,
+                              ExifOrientation::storedWindow(window, turned ? height : width, turned ? width : height, orientation),
+                              options.shouldStop, memoryLimit, rgba);
     if (error != DecodeError::None)
         return { nullptr, error };
-    int rawWidth = turned ? height : width, rawHeight = turned ? width : height;
+    int rawWidth = turned ? window.height : window.width, rawHeight = turned ? window.width : window.height;
     if (orientation != 1)
-        rgba = orient(rgba, rawWidth, rawHeight, orientation);
+        rgba = ExifOrientation::turn(rgba, rawWidth, rawHeight, orientation);
     auto image = fromRGBA(rawWidth, rawHeight, std::move(rgba));
     if (!image)
         return { nullptr, DecodeError::Damaged };
     image->m_pointWidth = header->width;
     image->m_pointHeight = header->height;
+    if (window.width < width || window.height < height) {
+        const double sx = double(header->width) / width, sy = double(header->height) / height;
+        image->m_part = { window.x * sx, window.y * sy, window.width * sx, window.height * sy };
+    }
     return { image, DecodeError::None };
+}
+
+Rect Image::part() const
+{
+    if (m_part.isEmpty())
+        return { 0, 0, double(m_pointWidth), double(m_pointHeight) };
+    return m_part;
+}
+
+Rect Image::partIn(const Rect& whole) const
+{
+    if (m_part.isEmpty() || m_pointWidth <= 0 || m_pointHeight <= 0)
+        return whole;
+    const double sx = whole.width() / m_pointWidth, sy = whole.height() / m_pointHeight;
+    return { whole.x() + m_part.x() * sx, whole.y() + m_part.y() * sy, m_part.width() * sx, m_part.height() * sy };
 }
 
 std::shared_ptr<Image> Image::decodedWhenDrawn(std::vector<uint8_t> bytes, int width, int height)

@@ -50,6 +50,10 @@ public:
         // bound but the pixel limit. A picture that would need more is refused as too large
         // before that memory is taken.
         size_t memoryLimit = 0;
+        // The part of the picture that is shown, in its points (as shown); empty for all of it.
+        // Only the pixels of that part (at the size above) are decoded and kept, each as the whole
+        // picture would have it, with a few around it for drawing's sake.
+        Rect part = {};
     };
     struct Decoded {
         std::shared_ptr<Image> image;
@@ -82,6 +86,11 @@ public:
     Size size() const { return { static_cast<double>(m_pointWidth), static_cast<double>(m_pointHeight) }; }
     int pixelWidth() const { return m_width; }
     int pixelHeight() const { return m_height; }
+    // The part of the picture the pixels cover, in its points: all of it, unless it was decoded
+    // for a view that shows only part of it.
+    Rect part() const;
+    // Where the pixels land when the whole picture is drawn in `whole`.
+    Rect partIn(const Rect& whole) const;
     // Empty for a placeholder, and for data that turned out broken when decoded late.
     const std::vector<uint8_t>& rgba() const;
     // Whether the pixels are held already (a late picture that has not been drawn has none).
@@ -114,6 +123,8 @@ private:
     int m_height = 0;
     int m_pointWidth = 0;
     int m_pointHeight = 0;
+    // Empty for the whole picture.
+    Rect m_part;
     // A picture decoded late keeps its data until then; the lock guards both.
     mutable std::mutex m_decodeLock;
     mutable std::vector<uint8_t> m_encoded;

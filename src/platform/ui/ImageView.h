@@ -33,6 +33,12 @@ public:
 
     Size sizeThatFits(Size size) const override;
 
+    // Where a picture of `picture` points lands in a box of `box` for a content mode.
+    static Rect imageRect(ContentMode mode, Size box, Size picture);
+    // The part of a picture of `picture` points that this view shows now, in the picture's points:
+    // all of it, unless the view clips it to its bounds (as an aspect fill of another shape is).
+    Rect shownPart(Size picture) const;
+
 private:
     std::shared_ptr<Image> m_image;
     std::shared_ptr<Image> m_highlightedImage;

@@ -2,6 +2,7 @@
 
 #include "platform/ui/RowScaler.h"
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <jpeglib.h>
@@ -116,14 +117,27 @@ struct JpegReading {
 
 // What the decoding holds of its own besides libjpeg: the pixels asked for, the scaler's sums and
 // a row or two of libjpeg's output.
-size_t ownMemory(JDIMENSION outputWidth, int width, int height, bool cmyk)
+size_t ownMemory(JDIMENSION outputWidth, int width, const RowScaler::Window& window, bool cmyk)
 {
-    return size_t(width) * size_t(height) * 4 + RowScaler::memoryFor(static_cast<int>(outputWidth), width)
+    return size_t(window.width) * size_t(window.height) * 4 + RowScaler::memoryFor(static_cast<int>(outputWidth), width)
         + size_t(outputWidth) * 4 * (cmyk ? 2 : 1);
 }
 
-DecodeError readJpeg(std::span<const uint8_t> bytes, int width, int height, const std::function<bool()>& shouldStop,
-                   size_t memoryLimit, JpegReading& state)
+void readRow(jpeg_decompress_struct& info, JSAMPROW row)
+{
+    if (jpeg_read_scanlines(&info, &row, 1) != 1)
+        fail(reinterpret_cast<j_common_ptr>(&info), DecodeError::Damaged);
+}
+
+// Reads `count` rows and lets them go, their data decoded but not made into pixels.
+void skipRows(jpeg_decompress_struct& info, JDIMENSION count)
+{
+    if (count > 0 && jpeg_skip_scanlines(&info, count) != count)
+        fail(reinterpret_cast<j_common_ptr>(&info), DecodeError::Damaged);
+}
+
+DecodeError readJpeg(std::span<const uint8_t> bytes, int width, int height, const RowScaler::Window& window,
+                     const std::function<bool()>& shouldStop, size_t memoryLimit, JpegReading& state)
 {
     jpeg_decompress_struct info;
     Guard guard;
@@ -149,27 +163,41 @@ DecodeError readJpeg(std::span<const uint8_t> bytes, int width, int height, cons
         // libjpeg's own buffers, the coefficients of every block above all for a file of several
         // scans, get what is left; it refuses before taking more.
         jpeg_calc_output_dimensions(&info);
-        const size_t own = ownMemory(info.output_width, width, height, cmyk);
+        const size_t own = ownMemory(info.output_width, width, window, cmyk);
         if (own >= memoryLimit)
             fail(reinterpret_cast<j_common_ptr>(&info), DecodeError::TooLarge);
         info.mem->max_memory_to_use = static_cast<long>(memoryLimit - own);
     }
     jpeg_start_decompress(&info);
-    const JDIMENSION rowWidth = info.output_width;
-    state.scaler.emplace(static_cast<int>(info.output_width), static_cast<int>(info.output_height), width, height);
-    state.row.resize(size_t(rowWidth) * 4);
+    state.scaler.emplace(static_cast<int>(info.output_width), static_cast<int>(info.output_height), width, height, window);
+    state.row.resize(size_t(info.output_width) * 4);
+    // Only the columns the window needs, and a few on either side: libjpeg widens the crop to
+    // whole blocks, and a column at the crop's very edge is upsampled without its neighbour.
+    JDIMENSION cropX = 0, cropWidth = info.output_width;
+    if (state.scaler->firstColumn() > 0 || JDIMENSION(state.scaler->endColumn()) < info.output_width) {
+        constexpr int neighbours = 8;
+        cropX = JDIMENSION(std::max(0, state.scaler->firstColumn() - neighbours));
+        cropWidth = std::min(info.output_width, JDIMENSION(state.scaler->endColumn() + neighbours)) - cropX;
+        jpeg_crop_scanline(&info, &cropX, &cropWidth);
+    }
+    const size_t firstByte = size_t(JDIMENSION(state.scaler->firstColumn()) - cropX) * 4;
     if (cmyk)
-        state.converted.resize(size_t(rowWidth) * 4);
-    while (info.output_scanline < info.output_height) {
-        JSAMPROW row = state.row.data();
-        if (jpeg_read_scanlines(&info, &row, 1) != 1)
-            fail(reinterpret_cast<j_common_ptr>(&info), DecodeError::Damaged);
+        state.converted.resize(size_t(cropWidth) * 4);
+    skipRows(info, JDIMENSION(state.scaler->firstRow()));
+    while (info.output_scanline < JDIMENSION(state.scaler->endRow())) {
+        readRow(info, state.row.data());
         if (cmyk) {
-            cmykToRgba(state.row.data(), state.converted.data(), rowWidth, info.saw_Adobe_marker);
-            state.scaler->addRow(state.converted.data());
+            cmykToRgba(state.row.data(), state.converted.data(), cropWidth, info.saw_Adobe_marker);
+            state.scaler->addRow(state.converted.data() + firstByte);
         } else {
-            state.scaler->addRow(state.row.data());
+            state.scaler->addRow(state.row.data() + firstByte);
         }
+    }
+    // The rest is read too: damage below the window is damage all the same. libjpeg takes a skip
+    // to the very end as the end of the data, unread, so the last row is read.
+    if (const JDIMENSION rest = info.output_height - info.output_scanline; rest > 0) {
+        skipRows(info, rest - 1);
+        readRow(info, state.row.data());
     }
     // Reads on to the end of the file: damage after the last row is damage too.
     jpeg_finish_decompress(&info);
@@ -179,11 +207,11 @@ DecodeError readJpeg(std::span<const uint8_t> bytes, int width, int height, cons
 
 }
 
-DecodeError JpegDecoder::decode(std::span<const uint8_t> bytes, int width, int height,
+DecodeError JpegDecoder::decode(std::span<const uint8_t> bytes, int width, int height, RowScaler::Window window,
                                 const std::function<bool()>& shouldStop, size_t memoryLimit, std::vector<uint8_t>& rgba)
 {
     JpegReading state;
-    const DecodeError error = readJpeg(bytes, width, height, shouldStop, memoryLimit, state);
+    const DecodeError error = readJpeg(bytes, width, height, window, shouldStop, memoryLimit, state);
     if (error != DecodeError::None || !state.scaler || !state.scaler->done())
         return error == DecodeError::None ? DecodeError::Damaged : error;
     rgba = state.scaler->takePixels();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ui/DecodeError.h"
+#include "platform/ui/RowScaler.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -27,11 +28,13 @@ public:
     // ten scans or so stays several times below it at the largest size the memory allows.
     static constexpr uint64_t maxScanBlocks = uint64_t(1) << 23;
 
-    // Fills `rgba` with `width` × `height` straight RGBA pixels of the picture as stored (before
-    // any Exif turn); the sizes are at most the picture's. `shouldStop` is asked now and then.
-    // With a `memoryLimit`, a picture whose decoding would take more (its pixels, its rows and
-    // libjpeg's buffers) is refused as too large before that memory is taken.
-    static DecodeError decode(std::span<const uint8_t> bytes, int width, int height,
+    // Fills `rgba` with the `window` of a `width` × `height` decoding in straight RGBA pixels of
+    // the picture as stored (before any Exif turn); the sizes are at most the picture's. Rows and
+    // columns outside the window are skipped by libjpeg, their data read but not turned into
+    // pixels. `shouldStop` is asked now and then. With a `memoryLimit`, a picture whose decoding
+    // would take more (its pixels, its rows and libjpeg's buffers) is refused as too large before
+    // that memory is taken.
+    static DecodeError decode(std::span<const uint8_t> bytes, int width, int height, RowScaler::Window window,
                               const std::function<bool()>& shouldStop, size_t memoryLimit, std::vector<uint8_t>& rgba);
 };
 

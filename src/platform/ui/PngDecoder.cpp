@@ -46,10 +46,10 @@ struct PngReading {
 
 // What the decoding holds: the pixels asked for, the scaler's sums, libpng's two rows and ours,
 // and for an interlaced file the whole picture with a pointer per row.
-size_t memoryFor(png_uint_32 pictureWidth, png_uint_32 pictureHeight, int width, int height, bool interlaced)
+size_t memoryFor(png_uint_32 pictureWidth, png_uint_32 pictureHeight, int width, const RowScaler::Window& window, bool interlaced)
 {
     const size_t row = size_t(pictureWidth) * 4;
-    size_t total = size_t(width) * size_t(height) * 4 + RowScaler::memoryFor(static_cast<int>(pictureWidth), width) + 3 * row;
+    size_t total = size_t(window.width) * size_t(window.height) * 4 + RowScaler::memoryFor(static_cast<int>(pictureWidth), width) + 3 * row;
     if (interlaced)
         total += (row + sizeof(png_bytep)) * pictureHeight;
     return total;
@@ -63,8 +63,8 @@ bool rowInPass(png_uint_32 y, int pass)
 
 // libpng reports errors by a longjmp back here. This frame holds nothing with a destructor: what
 // the decoding builds lives in the caller's PngReading.
-DecodeError readPng(std::span<const uint8_t> bytes, int width, int height, const std::function<bool()>& shouldStop,
-                  size_t memoryLimit, PngReading& state)
+DecodeError readPng(std::span<const uint8_t> bytes, int width, int height, const RowScaler::Window& window,
+                    const std::function<bool()>& shouldStop, size_t memoryLimit, PngReading& state)
 {
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, failSilently, silent);
     if (!png)
@@ -78,13 +78,18 @@ DecodeError readPng(std::span<const uint8_t> bytes, int width, int height, const
     }
     state.source.bytes = bytes;
     png_set_read_fn(png, &state.source, readBytes);
+    // Only the pixels are drawn. Every other chunk (text, compressed or not, a colour profile, a
+    // suggested palette, a chunk of someone's own) is passed over unread: libpng would otherwise
+    // inflate and keep each, megabytes from a few kilobytes of file, before the budget is asked.
+    // The header, palette, transparency and image data are read as ever.
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
     png_read_info(png, info);
     const png_uint_32 pictureWidth = png_get_image_width(png, info);
     const png_uint_32 pictureHeight = png_get_image_height(png, info);
     const int colorType = png_get_color_type(png, info);
     const bool interlaced = png_get_interlace_type(png, info) != PNG_INTERLACE_NONE;
     // Checked before libpng makes its rows and before a byte of the pixel data is read.
-    if (memoryLimit > 0 && memoryFor(pictureWidth, pictureHeight, width, height, interlaced) > memoryLimit) {
+    if (memoryLimit > 0 && memoryFor(pictureWidth, pictureHeight, width, window, interlaced) > memoryLimit) {
         failure = DecodeError::TooLarge;
         png_error(png, "the picture needs more memory than it may take");
     }
@@ -99,13 +104,19 @@ DecodeError readPng(std::span<const uint8_t> bytes, int width, int height, const
     png_read_update_info(png, info);
     if (png_get_rowbytes(png, info) != size_t(pictureWidth) * 4)
         png_error(png, "unexpected row layout");
-    state.scaler.emplace(static_cast<int>(pictureWidth), static_cast<int>(pictureHeight), width, height);
+    state.scaler.emplace(static_cast<int>(pictureWidth), static_cast<int>(pictureHeight), width, height, window);
+    // Every row is inflated (the data runs on), but only those and the columns of them that the
+    // window needs are scaled.
+    const size_t firstByte = size_t(state.scaler->firstColumn()) * 4;
+    const png_uint_32 firstRow = static_cast<png_uint_32>(state.scaler->firstRow());
+    const png_uint_32 endRow = static_cast<png_uint_32>(state.scaler->endRow());
     bool stopped = false;
     if (passes == 1) {
         state.row.resize(size_t(pictureWidth) * 4);
         for (png_uint_32 y = 0; y < pictureHeight && !stopped; ++y) {
             png_read_row(png, state.row.data(), nullptr);
-            state.scaler->addRow(state.row.data());
+            if (y >= firstRow && y < endRow)
+                state.scaler->addRow(state.row.data() + firstByte);
             stopped = y % 64 == 63 && shouldStop && shouldStop();
         }
     } else {
@@ -123,8 +134,8 @@ DecodeError readPng(std::span<const uint8_t> bytes, int width, int height, const
             }
             stopped = stopped || (shouldStop && shouldStop());
         }
-        for (png_uint_32 y = 0; y < pictureHeight && !stopped; ++y)
-            state.scaler->addRow(state.rows[y]);
+        for (png_uint_32 y = firstRow; y < endRow && !stopped; ++y)
+            state.scaler->addRow(state.rows[y] + firstByte);
     }
     if (!stopped)
         png_read_end(png, nullptr);
@@ -134,11 +145,11 @@ DecodeError readPng(std::span<const uint8_t> bytes, int width, int height, const
 
 }
 
-DecodeError PngDecoder::decode(std::span<const uint8_t> bytes, int width, int height,
+DecodeError PngDecoder::decode(std::span<const uint8_t> bytes, int width, int height, RowScaler::Window window,
                                const std::function<bool()>& shouldStop, size_t memoryLimit, std::vector<uint8_t>& rgba)
 {
     PngReading state;
-    const DecodeError error = readPng(bytes, width, height, shouldStop, memoryLimit, state);
+    const DecodeError error = readPng(bytes, width, height, window, shouldStop, memoryLimit, state);
     if (error != DecodeError::None || !state.scaler || !state.scaler->done())
         return error == DecodeError::None ? DecodeError::Damaged : error;
     rgba = state.scaler->takePixels();

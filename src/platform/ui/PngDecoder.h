@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ui/DecodeError.h"
+#include "platform/ui/RowScaler.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -16,11 +17,11 @@ namespace ui {
 // it brings its data. A file that ends early or fails a check is refused.
 class PngDecoder {
 public:
-    // Fills `rgba` with `width` × `height` straight RGBA pixels; the sizes are at most the
-    // picture's. `shouldStop` is asked now and then. With a `memoryLimit`, a picture whose
-    // decoding would take more (its pixels, its rows, the whole of an interlaced one) is refused
-    // as too large before that memory is taken.
-    static DecodeError decode(std::span<const uint8_t> bytes, int width, int height,
+    // Fills `rgba` with the `window` of a `width` × `height` decoding in straight RGBA pixels; the
+    // sizes are at most the picture's. `shouldStop` is asked now and then. With a `memoryLimit`,
+    // a picture whose decoding would take more (its pixels, its rows, the whole of an interlaced
+    // one) is refused as too large before that memory is taken.
+    static DecodeError decode(std::span<const uint8_t> bytes, int width, int height, RowScaler::Window window,
                               const std::function<bool()>& shouldStop, size_t memoryLimit, std::vector<uint8_t>& rgba);
 };
 

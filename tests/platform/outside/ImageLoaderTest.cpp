@@ -8,6 +8,8 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/JpegDecoder.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/Window.h"
+#include "platform/render/Renderer.h"
 #include "platform/http/SilentPort.h"
 #include "support/AllocationWatch.h"
 #include "support/HandMadePictures.h"
@@ -355,7 +357,8 @@ TEST_F(ImageLoaderTest, StoppingDecodesEndsARunningOne)
 // memory is taken: one that its decoder would hold whole (a progressive or CMYK JPEG, an
 // interlaced PNG) past the budget, a file longer than the budget, and a header that declares a
 // large interlaced picture and brings no data, cost next to nothing. A large picture read row by
-// row at its view's size still loads.
+// row at its view's size still loads, and so does a small one whose text would inflate to
+// megabytes.
 TEST_F(ImageLoaderTest, APictureCostsAtMostItsMemoryBudget)
 {
     auto padded = [](std::vector<uint8_t> bytes, size_t size) {
@@ -380,6 +383,8 @@ TEST_F(ImageLoaderTest, APictureCostsAtMostItsMemoryBudget)
         { "interlaced PNG header of 2000 x 2000 without data", vt::interlacedPngHeader(2000, 2000), false, headerKb },
         { "JPEG followed by more bytes than the budget", padded(vt::jpegPicture(300, 200), ImageLoader::pictureBudget + 1), false,
           budgetKb },
+        { "PNG of 16 compressed text chunks inflating to 7.9 MB each",
+          vt::pngWithExtras(vt::PngExtra::CompressedText, 16, 7'900'000), true, budgetKb },
         { "interlaced PNG 1000 x 1000", vt::interlacedPng(1000, 1000), true, budgetKb },
         { "progressive JPEG 1000 x 1000", vt::progressiveJpeg(1000, 1000, 3, 9), true, budgetKb },
         { "JPEG 4096 x 4096", vt::jpegPicture(4096, 4096), true, budgetKb },
@@ -404,6 +409,45 @@ TEST_F(ImageLoaderTest, APictureCostsAtMostItsMemoryBudget)
         if (!c.loads) {
             EXPECT_FALSE(reason.empty());
         }
+    }
+}
+
+// A banner (an aspect fill of a square picture, clipped to a wide view) keeps only the pixels it
+// shows, a few around them besides, not the square that covers the view; it looks the same as
+// with the whole square, pixel for pixel, and lays out at the picture's size.
+TEST_F(ImageLoaderTest, ABannerKeepsOnlyThePixelsItShowsAndLooksTheSame)
+{
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> bytes;
+    };
+    const Case cases[] = {
+        { "JPEG", vt::jpegPicture(1800, 1800, 5) },
+        { "PNG", vt::pngPicture(1800, 1800, 5) },
+    };
+    const double scale = ui::Screen::main().scale;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto picture = std::make_unique<PictureServer>(c.bytes);
+        auto window = std::make_shared<ui::Window>(ui::Rect { 0, 0, 375, 667 });
+        auto banner = std::make_shared<ui::ImageView>(ui::Rect { 0, 100, 375, 175 });
+        banner->setContentMode(ui::ContentMode::ScaleAspectFill);
+        banner->setClipsToBounds(true);
+        window->addSubview(banner);
+        loader.clearMemory();
+        loader.setImage(banner, picture->url("/banner"), nullptr);
+        loop.settle(30);
+        ASSERT_TRUE(banner->image());
+        const auto kept = banner->image();
+        EXPECT_EQ(kept->size(), (ui::Size { 1800, 1800 }));
+        EXPECT_LE(kept->cost(), size_t((375 * scale + 6) * (175 * scale + 6) * 4));
+
+        const auto shown = render::Renderer(scale).imageOfWindow(*window);
+        const int side = int(375 * scale);
+        banner->setImage(ui::Image::decode(c.bytes, { side, side, {} }).image);
+        const auto whole = render::Renderer(scale).imageOfWindow(*window);
+        ASSERT_EQ(shown->rgba().size(), whole->rgba().size());
+        EXPECT_TRUE(shown->rgba() == whole->rgba());
     }
 }
 

@@ -1,10 +1,14 @@
+#include "platform/outside/ImageLoader.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/JpegDecoder.h"
 #include "support/HandMadePictures.h"
 #include "support/PictureFixtures.h"
+#include "support/ProcessMemory.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -147,5 +151,107 @@ TEST(ImageDecode, APictureWhoseScansCostTooMuchWorkIsRefused)
         auto decoded = ui::Image::decode(c.bytes, { 375, 175, {} });
         EXPECT_EQ(decoded.error, c.error) << ui::describe(decoded.error);
         EXPECT_EQ(bool(decoded.image), c.error == ui::DecodeError::None);
+    }
+}
+
+// Nothing but the pixels of a PNG is kept: text (compressed, some kilobytes inflating to
+// megabytes each, or plain), a colour profile, a suggested palette or a private chunk costs the
+// decoder no memory, however much the file asks for, and the picture shows as it is. Each file
+// here would take more than the decoder's share of the loader's budget if its chunks were kept.
+TEST(ImageDecode, APngsChunksBesidesItsPixelsCostNoMemory)
+{
+    using vt::PngExtra;
+    constexpr size_t large = 7'900'000;
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> bytes;
+    };
+    const Case cases[] = {
+        { "16 zTXt", vt::pngWithExtras(PngExtra::CompressedText, 16, large) },
+        { "16 compressed iTXt", vt::pngWithExtras(PngExtra::InternationalText, 16, large) },
+        { "3 tEXt", vt::pngWithExtras(PngExtra::PlainText, 3, large) },
+        { "an iCCP profile", vt::pngWithExtras(PngExtra::ColourProfile, 1, large) },
+        { "an sPLT palette", vt::pngWithExtras(PngExtra::SuggestedPalette, 1, large) },
+        { "3 private chunks", vt::pngWithExtras(PngExtra::Private, 3, large) },
+    };
+    // Libpng's structures and a row or two of a 16 x 16 picture, and what the address sanitizer
+    // adds to them.
+    const long mostKb = 4 << 10;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_LT(c.bytes.size(), outside::ImageLoader::pictureBudget);
+        vt::resetPeakMemory();
+        const long before = vt::statusKb("VmRSS:");
+        auto decoded = ui::Image::decode(c.bytes, { 0, 0, {}, outside::ImageLoader::pictureBudget - c.bytes.size() });
+        const long peak = vt::statusKb("VmHWM:") - before;
+        EXPECT_LT(peak, mostKb) << "the decode took " << peak / 1024 << " MB";
+        ASSERT_TRUE(decoded.image) << ui::describe(decoded.error);
+        ASSERT_EQ(decoded.image->size(), (ui::Size { 16, 16 }));
+        const auto& rgba = decoded.image->rgba();
+        EXPECT_EQ(std::vector<uint8_t>(rgba.begin(), rgba.begin() + 4), (std::vector<uint8_t> { 200, 80, 120, 255 }));
+    }
+}
+
+// A picture decoded for only a part of it (what a view that clips shows) holds just the pixels
+// of that part, a few around it besides, and each is the pixel the whole picture decoded at the
+// same size has there: JPEG rows and columns skipped by libjpeg, PNG ones passed over. The size
+// stays the picture's.
+TEST(ImageDecode, APartOfAPictureIsThosePixelsOfTheWhole)
+{
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> bytes;
+    };
+    const Case cases[] = {
+        { "JPEG", vt::jpegPicture(1000, 800, 3) },
+        { "PNG", vt::pngPicture(1000, 800, 3) },
+        { "progressive JPEG", vt::progressiveJpeg(1000, 800, 3, 9) },
+        { "interlaced PNG", vt::interlacedPng(1000, 800) },
+    };
+    const ui::Rect parts[] = {
+        { 0, 314.5, 1000, 171 },   // a wide band, as an aspect fill of a banner shows
+        { 407.25, 0, 185.5, 800 }, // a tall one
+        { 0, 0, 10, 10 },          // a corner
+        { 990, 790, 10, 10 },      // the other
+    };
+    const int width = 333, height = 266;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto whole = ui::Image::decode(c.bytes, { width, height, {} }).image;
+        ASSERT_TRUE(whole);
+        for (const auto& part : parts) {
+            SCOPED_TRACE(testing::Message() << part.x() << ", " << part.y() << ", " << part.width() << " x " << part.height());
+            auto decoded = ui::Image::decode(c.bytes, { width, height, {}, 0, part });
+            ASSERT_TRUE(decoded.image) << ui::describe(decoded.error);
+            const auto& image = *decoded.image;
+            EXPECT_EQ(image.size(), (ui::Size { 1000, 800 }));
+            const ui::Rect kept = image.part();
+            EXPECT_LE(kept.minX(), part.minX() + 1e-9);
+            EXPECT_LE(kept.minY(), part.minY() + 1e-9);
+            EXPECT_GE(kept.maxX(), part.maxX() - 1e-9);
+            EXPECT_GE(kept.maxY(), part.maxY() - 1e-9);
+            // Whole pixels of the decoding, and at most a few more a side than the part needs.
+            const double x = kept.x() * width / 1000, y = kept.y() * height / 800;
+            ASSERT_NEAR(x, std::round(x), 1e-6);
+            ASSERT_NEAR(y, std::round(y), 1e-6);
+            EXPECT_LE(image.pixelWidth(), part.width() * width / 1000 + 6);
+            EXPECT_LE(image.pixelHeight(), part.height() * height / 800 + 6);
+            const int x0 = int(std::lround(x)), y0 = int(std::lround(y));
+            int differing = 0;
+            for (int row = 0; row < image.pixelHeight(); ++row)
+                for (int column = 0; column < image.pixelWidth(); ++column)
+                    differing += !std::equal(&image.rgba()[(size_t(row) * image.pixelWidth() + column) * 4],
+                                             &image.rgba()[(size_t(row) * image.pixelWidth() + column) * 4 + 4],
+                                             &whole->rgba()[(size_t(y0 + row) * width + x0 + column) * 4]);
+            EXPECT_EQ(differing, 0);
+        }
+    }
+
+    // Damage is damage wherever it lies: a file cut short is refused however little of the top
+    // is shown.
+    for (const auto& bytes : { vt::jpegPicture(1000, 800, 3), vt::pngPicture(1000, 800, 3) }) {
+        auto decoded = ui::Image::decode(firstHalf(bytes), { width, height, {}, 0, { 0, 0, 1000, 100 } });
+        EXPECT_FALSE(decoded.image);
+        EXPECT_EQ(decoded.error, ui::DecodeError::Damaged);
     }
 }
