@@ -58,13 +58,7 @@ protected:
 
 TEST_F(PersonalReadsTest, ARecordAskedBeforeANewNicknameDoesNotBringTheOldOneBack)
 {
-    // The home tab asks for the user's record each time it shows; this answer is slow.
-    openPersonalTab();
-    driver.hold("user/getUserInfo");
-    tapAndSettle("主播申请");
-    driver.advance(0.5);
-    driver.settle();
-    ASSERT_EQ(server().held().size(), 1u);
+    ASSERT_NO_FATAL_FAILURE(holdARecordRefresh());
 
     openPersonalTab();
     tapThrough("#headImgButton");
