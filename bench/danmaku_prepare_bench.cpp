@@ -263,12 +263,13 @@ ColdTaken runColdChild(const std::string& what, long count)
 // round starts a fresh process that makes the records and prepares them once, so that the global
 // queue's threads, the allocator's first pages and the mappings of a long list are paid as on a
 // first video; the iteration time is that one preparation (the CPU column is this process's,
-// which only waits). Counters (medians over the rounds): cpu_ms, the preparing thread's CPU time;
+// which only waits). Counters (medians over the rounds): median_ms, the preparation's time (the
+// time column is their mean, which one slow round moves); cpu_ms, the preparing thread's CPU time;
 // faults, the pages it touched for the first time; list_MB, what the list holds; peak_MB, the
 // most the preparation held on the way.
 void BM_PrepareFirstPass(benchmark::State& state)
 {
-    std::vector<double> cpuMs, faults, listBytes, peakBytes;
+    std::vector<double> ms, cpuMs, faults, listBytes, peakBytes;
     for (auto _ : state) {
         const ColdTaken cold = runColdChild("prepare", state.range(0));
         if (cold.taken.ms <= 0) {
@@ -276,6 +277,7 @@ void BM_PrepareFirstPass(benchmark::State& state)
             break;
         }
         state.SetIterationTime(cold.taken.ms / 1e3);
+        ms.push_back(cold.taken.ms);
         cpuMs.push_back(cold.taken.cpuMs);
         faults.push_back(cold.taken.faults);
         listBytes.push_back(cold.listBytes);
@@ -283,6 +285,7 @@ void BM_PrepareFirstPass(benchmark::State& state)
     }
     state.SetLabel("first pass, fresh process");
     state.SetItemsProcessed(state.iterations() * state.range(0));
+    state.counters["median_ms"] = bench::median(ms);
     state.counters["cpu_ms"] = bench::median(cpuMs);
     state.counters["faults"] = bench::median(faults);
     state.counters["list_MB"] = bench::median(listBytes) / 1e6;
