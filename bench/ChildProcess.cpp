@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -79,9 +80,12 @@ ChildProcess::Ended ChildProcess::wait(std::optional<std::chrono::milliseconds> 
     int status = 0;
     while (m_pid > 0) {
         // Without a limit the wait blocks, so that the end is seen the moment it comes.
-        const pid_t gone = waitpid(m_pid, &status, limit ? WNOHANG : 0);
+        rusage usage {};
+        const pid_t gone = wait4(m_pid, &status, limit ? WNOHANG : 0, &usage);
         if (gone == m_pid) {
             ended.succeeded = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+            ended.cpuSeconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
+                + static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
             m_pid = 0;
         } else if (gone < 0) {
             m_pid = 0;

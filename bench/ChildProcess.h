@@ -27,6 +27,8 @@ public:
     struct Ended {
         bool succeeded = false;   // exited by itself with status 0
         double seconds = 0;       // from the call to wait
+        double cpuSeconds = 0;    // the child's user and system time, all its threads
+
     };
     // Waits for the child to end, killing it past `limit` when one is given.
     Ended wait(std::optional<std::chrono::milliseconds> limit = std::nullopt);

@@ -1,6 +1,7 @@
-// Preparing a video's comment list: at several lengths, a first pass and repeated passes apart,
-// against its floor (reading the same records and sorting their times the way the list sorts
-// them), warm and first in a fresh process, and a list ten times as long.
+// Preparing a video's comment list: at several lengths, a first pass (in a fresh process) and
+// repeated passes apart, against its floor (reading the same records and sorting their times the
+// way the list sorts them), warm and first in a fresh process, and a list ten times as long, warm
+// and first.
 
 #include "ChildProcess.h"
 #include "DanmakuBenchSupport.h"
@@ -22,27 +23,22 @@
 
 namespace {
 
-// Preparing `comments` records, on one row a first pass and on the other repeated passes, never
-// both in one row (the row's label says which):
-// - first pass: one preparation of records made for this row and prepared nowhere before, as a
-//   user's first video of comments;
-// - repeated pass: one untimed preparation of the same kind of records first, then every timed
-//   round prepares them again, as the same comments are prepared once more.
+// Preparing `comments` records again: one untimed preparation of records made for this row, then
+// every timed round prepares the same records once more, as the same comments are prepared again
+// (the allocator's pages, the mappings kept from the last list and the caches are warm). The
+// first preparation is BM_PrepareFirstPass, in a fresh process.
 // Counters: list_MB, what the list holds; peak_MB, the most the preparation held on the way.
-void BM_Prepare(benchmark::State& state)
+void BM_PrepareRepeatedPass(benchmark::State& state)
 {
-    const bool repeated = state.range(1) != 0;
-    const auto sources = makeSources(state.range(0), 100, repeated ? 2 : 1);
+    const auto sources = makeSources(state.range(0), 100, 2);
     auto configuration = playerConfiguration();
-    auto prepareUntimed = [&] {
+    {
         long long before = bytesInUse();
         auto list = DanmakuList::prepare(sources, configuration);
         benchmark::DoNotOptimize(list.get());
         list.reset();
         awaitFreed(before);
-    };
-    if (repeated)
-        prepareUntimed();
+    }
     long long listBytes = 0, peakBytes = 0;
     for (auto _ : state) {
         long long before = bytesInUse();
@@ -60,20 +56,17 @@ void BM_Prepare(benchmark::State& state)
         awaitFreed(before);
         state.ResumeTiming();
     }
-    state.SetLabel(repeated ? "repeated pass" : "first pass");
+    state.SetLabel("repeated pass");
     state.SetItemsProcessed(state.iterations() * state.range(0));
     state.counters["list_MB"] = static_cast<double>(listBytes) / 1e6;
     state.counters["peak_MB"] = static_cast<double>(peakBytes) / 1e6;
 }
-// The first passes run first, each alone in its row.
-BENCHMARK(BM_Prepare)
-    ->ArgNames({ "comments", "repeated" })
-    ->ArgsProduct({ { 1000, 10000, 100000, 1000000 }, { 0 } })
-    ->Iterations(1)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Prepare)
-    ->ArgNames({ "comments", "repeated" })
-    ->ArgsProduct({ { 1000, 10000, 100000, 1000000 }, { 1 } })
+BENCHMARK(BM_PrepareRepeatedPass)
+    ->ArgName("comments")
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(1000000)
     ->Unit(benchmark::kMillisecond);
 
 // The least that preparing can cost: every record read by the factory's own reader, and the
@@ -180,12 +173,13 @@ void BM_PrepareAgainstFloor(benchmark::State& state)
 }
 BENCHMARK(BM_PrepareAgainstFloor)->Arg(100000)->Iterations(20)->Unit(benchmark::kMillisecond)->UseManualTime();
 
-// A list ten times longer should take about ten times as long: 10^5 and 10^6 comments prepared in
-// turns (the shorter one first in one round, the longer in the next), of records of their own. The
-// first pass over each comes before the timed rounds and is given apart: million_first_ms,
-// hundred_thousand_first_ms and first_ratio. The timed rounds and the other counters are repeated
-// passes: "ratio" is the median over the rounds of the long one's time over the short one's;
-// "bytes_per_comment" what the long list holds (heap and mapped pages) per comment.
+// A list ten times longer should take about ten times as long, warm: 10^5 and 10^6 comments, of
+// records of their own, each prepared once untimed and then once timed right after, so that each
+// timed pass follows a pass of its own size (never the other's); the two sizes take turns, the
+// shorter first in one round and the longer in the next. The iteration time is the long list's
+// repeated pass; "ratio" the median over the rounds of the long one's time over the short one's;
+// "bytes_per_comment" what the long list holds (heap and mapped pages) per comment. The first
+// passes are BM_PrepareTenTimesAsManyFirstPass.
 void BM_PrepareTenTimesAsMany(benchmark::State& state)
 {
     const auto few = makeSources(100000, 100, 3);
@@ -193,65 +187,149 @@ void BM_PrepareTenTimesAsMany(benchmark::State& state)
     auto configuration = playerConfiguration();
     std::vector<Taken> longs, shorts;
     double bytesPerComment = 0;
-    auto prepareOnce = [&](const std::vector<std::shared_ptr<DanmakuSource>>& sources, std::vector<Taken>& into) {
+    auto prepareOnce = [&](const std::vector<std::shared_ptr<DanmakuSource>>& sources, std::vector<Taken>* into) {
         long long before = bytesInUse();
         std::shared_ptr<const DanmakuList> list;
-        into.push_back(take([&] { list = DanmakuList::prepare(sources, configuration); }));
+        Taken taken = take([&] { list = DanmakuList::prepare(sources, configuration); });
         benchmark::DoNotOptimize(list.get());
-        if (&sources == &many)
-            bytesPerComment = static_cast<double>(bytesInUse() - before) / static_cast<double>(sources.size());
+        if (into) {
+            into->push_back(taken);
+            if (&sources == &many)
+                bytesPerComment = static_cast<double>(bytesInUse() - before) / static_cast<double>(sources.size());
+        }
         list.reset();
         awaitFreed(before);
     };
-    prepareOnce(few, shorts);
-    prepareOnce(many, longs);
-    const Taken firstShort = shorts.back(), firstLong = longs.back();
-    shorts.clear();
-    longs.clear();
+    auto warmThenTimed = [&](const std::vector<std::shared_ptr<DanmakuSource>>& sources, std::vector<Taken>& into) {
+        prepareOnce(sources, nullptr);
+        prepareOnce(sources, &into);
+    };
     for (auto _ : state) {
         if (longs.size() % 2 == 0) {
-            prepareOnce(few, shorts);
-            prepareOnce(many, longs);
+            warmThenTimed(few, shorts);
+            warmThenTimed(many, longs);
         } else {
-            prepareOnce(many, longs);
-            prepareOnce(few, shorts);
+            warmThenTimed(many, longs);
+            warmThenTimed(few, shorts);
         }
         state.SetIterationTime(longs.back().ms / 1e3);
     }
+    state.SetLabel("repeated pass");
     reportPairs(state, "million", "hundred_thousand", longs, shorts);
-    state.counters["million_first_ms"] = firstLong.ms;
-    state.counters["hundred_thousand_first_ms"] = firstShort.ms;
-    state.counters["first_ratio"] = firstShort.ms > 0 ? firstLong.ms / firstShort.ms : 0;
     state.counters["bytes_per_comment"] = bytesPerComment;
 }
 BENCHMARK(BM_PrepareTenTimesAsMany)->Iterations(6)->Unit(benchmark::kMillisecond)->UseManualTime();
 
-// What a child process started by BM_PrepareColdAgainstFloor does: makes the records, then
-// prepares them (or does the floor's work) once and prints the real and CPU milliseconds and the
-// pages touched for the first time.
+// What a child process started for a first pass does: makes the records, then prepares them (or
+// does the floor's work) once and prints the real and CPU milliseconds, the pages touched for the
+// first time, and (for a preparation) the bytes the list holds and the most held on the way.
 int coldChild(const std::string& what, long count)
 {
     const auto& sources = sourcesFor(count, 100);
     auto configuration = playerConfiguration();
     std::shared_ptr<const DanmakuList> list;
+    const long long before = bytesInUse();
+    resetPeakBytesInUse();
     Taken taken = what == "floor" ? take([&] { benchmark::DoNotOptimize(prepareFloor(sources)); })
                                   : take([&] { list = DanmakuList::prepare(sources, configuration); });
-    std::printf("%f %f %f\n", taken.ms, taken.cpuMs, taken.faults);
+    std::printf("%f %f %f %lld %lld\n", taken.ms, taken.cpuMs, taken.faults, bytesInUse() - before, peakBytesInUse() - before);
     std::fflush(stdout);
     // The list is not let go: a process that ends frees nothing.
     std::_Exit(0);
 }
 
-Taken runColdChild(const std::string& what, long count)
+struct ColdTaken {
+    Taken taken;
+    double listBytes = 0;
+    double peakBytes = 0;
+};
+
+// A first pass in a fresh process; a time of 0 when the child failed.
+ColdTaken runColdChild(const std::string& what, long count)
 {
     ChildProcess child(ChildProcess::self(), { "--cold-child=" + what, std::to_string(count) });
-    Taken taken;
+    ColdTaken cold;
     const auto line = child.readLine();
-    if (!line || std::sscanf(line->c_str(), "%lf %lf %lf", &taken.ms, &taken.cpuMs, &taken.faults) != 3)
-        taken = {};
+    if (!line
+        || std::sscanf(line->c_str(), "%lf %lf %lf %lf %lf", &cold.taken.ms, &cold.taken.cpuMs, &cold.taken.faults,
+                       &cold.listBytes, &cold.peakBytes)
+            != 5)
+        cold = {};
     child.wait();
-    return taken;
+    return cold;
 }
+
+// Preparing `comments` records for the first time, as a user's first video of comments: each
+// round starts a fresh process that makes the records and prepares them once, so that the global
+// queue's threads, the allocator's first pages and the mappings of a long list are paid as on a
+// first video; the iteration time is that one preparation (the CPU column is this process's,
+// which only waits). Counters (medians over the rounds): median_ms, the preparation's time (the
+// time column is their mean, which one slow round moves); cpu_ms, the preparing thread's CPU time;
+// faults, the pages it touched for the first time; list_MB, what the list holds; peak_MB, the
+// most the preparation held on the way.
+void BM_PrepareFirstPass(benchmark::State& state)
+{
+    std::vector<double> ms, cpuMs, faults, listBytes, peakBytes;
+    for (auto _ : state) {
+        const ColdTaken cold = runColdChild("prepare", state.range(0));
+        if (cold.taken.ms <= 0) {
+            state.SkipWithError("a child process failed");
+            break;
+        }
+        state.SetIterationTime(cold.taken.ms / 1e3);
+        ms.push_back(cold.taken.ms);
+        cpuMs.push_back(cold.taken.cpuMs);
+        faults.push_back(cold.taken.faults);
+        listBytes.push_back(cold.listBytes);
+        peakBytes.push_back(cold.peakBytes);
+    }
+    state.SetLabel("first pass, fresh process");
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+    state.counters["median_ms"] = bench::median(ms);
+    state.counters["cpu_ms"] = bench::median(cpuMs);
+    state.counters["faults"] = bench::median(faults);
+    state.counters["list_MB"] = bench::median(listBytes) / 1e6;
+    state.counters["peak_MB"] = bench::median(peakBytes) / 1e6;
+}
+BENCHMARK(BM_PrepareFirstPass)
+    ->ArgName("comments")
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
+BENCHMARK(BM_PrepareFirstPass)->ArgName("comments")->Arg(1000000)->Iterations(3)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+// The tenfold list's first passes: 10^5 and 10^6 comments, each prepared once in a fresh process
+// of its own, the two started in turns (the shorter first in one round, the longer in the next).
+// The iteration time is the long list's first pass; "ratio" the median over the rounds of the
+// long one's time over the short one's, "cpu_ratio" the same for the preparing thread's CPU time,
+// which a busy machine moves less.
+void BM_PrepareTenTimesAsManyFirstPass(benchmark::State& state)
+{
+    std::vector<Taken> longs, shorts;
+    for (auto _ : state) {
+        ColdTaken longOne, shortOne;
+        if (longs.size() % 2 == 0) {
+            shortOne = runColdChild("prepare", 100000);
+            longOne = runColdChild("prepare", 1000000);
+        } else {
+            longOne = runColdChild("prepare", 1000000);
+            shortOne = runColdChild("prepare", 100000);
+        }
+        if (longOne.taken.ms <= 0 || shortOne.taken.ms <= 0) {
+            state.SkipWithError("a child process failed");
+            break;
+        }
+        longs.push_back(longOne.taken);
+        shorts.push_back(shortOne.taken);
+        state.SetIterationTime(longs.back().ms / 1e3);
+    }
+    state.SetLabel("first pass, fresh process");
+    reportPairs(state, "million", "hundred_thousand", longs, shorts);
+}
+BENCHMARK(BM_PrepareTenTimesAsManyFirstPass)->Iterations(5)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 // The first preparation in a process against the floor's work done first in a process: each in
 // a fresh process of its own, started in turns (the preparation first in one round, the floor in
@@ -263,11 +341,11 @@ void BM_PrepareColdAgainstFloor(benchmark::State& state)
     std::vector<Taken> prepares, floors;
     for (auto _ : state) {
         if (prepares.size() % 2 == 0) {
-            prepares.push_back(runColdChild("prepare", state.range(0)));
-            floors.push_back(runColdChild("floor", state.range(0)));
+            prepares.push_back(runColdChild("prepare", state.range(0)).taken);
+            floors.push_back(runColdChild("floor", state.range(0)).taken);
         } else {
-            floors.push_back(runColdChild("floor", state.range(0)));
-            prepares.push_back(runColdChild("prepare", state.range(0)));
+            floors.push_back(runColdChild("floor", state.range(0)).taken);
+            prepares.push_back(runColdChild("prepare", state.range(0)).taken);
         }
         if (prepares.back().ms <= 0 || floors.back().ms <= 0) {
             state.SkipWithError("a child process failed");

@@ -1,8 +1,9 @@
 // The floor of the runner's cold start: a program that loads the same non-media libraries as the
 // runner and initialises each the way the app first uses it (libcurl, fontconfig and Pango with
 // one line of text laid out in the app's font, Cairo, ICU with a date formatter in the app's
-// zone, OpenSSL's MD5, cpp-httplib serving on loopback, libpng and libjpeg), then ends. Nothing of
-// the app runs. Started by launch_bench beside the runner.
+// zone, OpenSSL's MD5, cpp-httplib serving on loopback, libpng and libjpeg; simdjson, which the
+// app first uses on a reply, is only loaded), then ends. Nothing of the app runs. Started by
+// launch_bench beside the runner.
 #include <cairo.h>
 #include <curl/curl.h>
 #include <httplib.h>

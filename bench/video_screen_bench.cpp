@@ -85,11 +85,14 @@ std::size_t commentsDrawn(const VDPlayAVideoViewController& screen)
 }
 
 // Each iteration is one frame: the clock moved on by 1/60 s and the window drawn at the phone's
-// scale. A pass plays the video from its start for ten seconds (or to a second before its end)
-// with a fresh app and comments no one has measured. Counters: first_ms, the first frame of a
-// pass (the median over the passes), which meets every comment for the first time; max_ms, the
-// slowest frame of all; median_ms, p95_ms and p99_ms over every frame; "drawn" the comments on the
-// picture (mean over the frames).
+// scale. A pass plays the video for ten seconds (or to a second before its end) from the moment
+// its screen is shown, every frame drawn from the first on, with a fresh app and comments no one
+// has measured. Counters: first_ms, the first frame a host sees of a pass (the median over the
+// passes); slowest_other_ms, the slowest of all the other frames (the first second's included);
+// median_ms, p95_ms and p99_ms over those other frames; "drawn" the comments on the picture (mean
+// over all frames). The same as the main thread's CPU time: first_cpu_ms, slowest_other_cpu_ms
+// and median_cpu_ms, which a busy machine moves less (they leave out the text measured ahead on a
+// worker).
 void BM_VideoScreenFrameWithComments(benchmark::State& state)
 {
     const int perSecond = static_cast<int>(state.range(0));
@@ -98,15 +101,16 @@ void BM_VideoScreenFrameWithComments(benchmark::State& state)
     std::unique_ptr<vt::AppHarness> harness;
     std::shared_ptr<VDPlayAVideoViewController> screen;
     int pass = 0;
-    double passEnd = 0;
+    double passStart = 0;
     render::Renderer renderer;
     const ui::Size screenSize = ui::Screen::main().bounds().size;
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32,
         static_cast<int>(std::ceil(screenSize.width * renderer.scale())), static_cast<int>(std::ceil(screenSize.height * renderer.scale())));
     cairo_t* cr = cairo_create(surface);
-    std::vector<double> millis, firstMillis;
+    std::vector<double> otherMillis, firstMillis, otherCpuMillis, firstCpuMillis;
     bool firstOfPass = true;
     double drawn = 0;
+    long frames = 0;
     auto startPass = [&] {
         screen.reset();
         if (harness)
@@ -120,11 +124,7 @@ void BM_VideoScreenFrameWithComments(benchmark::State& state)
         screen = openVideo(*harness);
         if (!screen || !screen->player)
             return false;
-        // The comments fill their rows over the first second.
-        harness->driver().advance(1.0);
-        harness->driver().settle();
-        const double total = screen->player->totalTime();
-        passEnd = std::min(screen->player->currentPlayTime() + 10.0, total > 2 ? total - 1 : 0);
+        passStart = screen->player->currentPlayTime();
         firstOfPass = true;
         return true;
     };
@@ -138,18 +138,23 @@ void BM_VideoScreenFrameWithComments(benchmark::State& state)
         return;
     }
     for (auto _ : state) {
+        const double cpuBegin = bench::threadSeconds();
         auto begin = std::chrono::steady_clock::now();
         harness->driver().advance(frame);
         renderer.drawWindow(*harness->driver().window(), cr);
         cairo_surface_flush(surface);
         auto end = std::chrono::steady_clock::now();
         benchmark::DoNotOptimize(cairo_image_surface_get_data(surface));
-        millis.push_back(std::chrono::duration<double, std::milli>(end - begin).count());
-        if (firstOfPass)
-            firstMillis.push_back(millis.back());
+        const double ms = std::chrono::duration<double, std::milli>(end - begin).count();
+        const double cpuMs = (bench::threadSeconds() - cpuBegin) * 1e3;
+        (firstOfPass ? firstMillis : otherMillis).push_back(ms);
+        (firstOfPass ? firstCpuMillis : otherCpuMillis).push_back(cpuMs);
         firstOfPass = false;
+        ++frames;
         drawn += static_cast<double>(commentsDrawn(*screen));
-        if (screen->player->currentPlayTime() >= passEnd) {
+        // The video's length is known only once it has loaded, which may be after the first frames.
+        const double playTime = screen->player->currentPlayTime(), total = screen->player->totalTime();
+        if (playTime >= passStart + 10.0 || (total > 2 && playTime >= total - 1)) {
             state.PauseTiming();
             const bool started = startPass();
             state.ResumeTiming();
@@ -160,15 +165,19 @@ void BM_VideoScreenFrameWithComments(benchmark::State& state)
         }
     }
     finish();
-    if (millis.empty())
+    if (otherMillis.empty())
         return;
-    std::sort(millis.begin(), millis.end());
+    std::sort(otherMillis.begin(), otherMillis.end());
     state.counters["first_ms"] = bench::median(firstMillis);
-    state.counters["max_ms"] = millis.back();
-    state.counters["median_ms"] = millis[millis.size() / 2];
-    state.counters["p95_ms"] = millis[millis.size() * 95 / 100];
-    state.counters["p99_ms"] = millis[millis.size() * 99 / 100];
-    state.counters["drawn"] = drawn / static_cast<double>(millis.size());
+    state.counters["slowest_other_ms"] = otherMillis.back();
+    state.counters["median_ms"] = otherMillis[otherMillis.size() / 2];
+    state.counters["p95_ms"] = otherMillis[otherMillis.size() * 95 / 100];
+    state.counters["p99_ms"] = otherMillis[otherMillis.size() * 99 / 100];
+    std::sort(otherCpuMillis.begin(), otherCpuMillis.end());
+    state.counters["first_cpu_ms"] = bench::median(firstCpuMillis);
+    state.counters["slowest_other_cpu_ms"] = otherCpuMillis.back();
+    state.counters["median_cpu_ms"] = otherCpuMillis[otherCpuMillis.size() / 2];
+    state.counters["drawn"] = drawn / static_cast<double>(frames);
     state.counters["passes"] = pass;
     screen.reset();
     harness->shutdown();

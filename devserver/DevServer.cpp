@@ -14,20 +14,83 @@
 #include <chrono>
 #include <condition_variable>
 #include <ctime>
+#include <deque>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <list>
 #include <mutex>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
+#include <vector>
 
 namespace fs = std::filesystem;
 
 namespace devserver {
 
 namespace {
+
+// The server's workers, started as connections need them, up to `limit`: a run that asks a few
+// things at a time starts a few threads (and joins a few at the end), while a screen's parallel
+// requests, held replies among them, still get a worker each.
+class GrowingPool final : public httplib::TaskQueue {
+public:
+    explicit GrowingPool(std::size_t limit) : m_limit(limit) { }
+    ~GrowingPool() override { shutdown(); }
+
+    void enqueue(std::function<void()> job) override
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_jobs.push_back(std::move(job));
+            if (!m_stopping && m_jobs.size() > m_idle && m_workers.size() < m_limit)
+                m_workers.emplace_back([this] { work(); });
+        }
+        m_signal.notify_one();
+    }
+
+    // The jobs already queued are still run, as httplib's own pool runs them.
+    void shutdown() override
+    {
+        std::vector<std::thread> workers;
+        {
+            std::lock_guard lock(m_mutex);
+            m_stopping = true;
+            workers.swap(m_workers);
+        }
+        m_signal.notify_all();
+        for (auto& worker : workers)
+            worker.join();
+    }
+
+private:
+    void work()
+    {
+        std::unique_lock lock(m_mutex);
+        for (;;) {
+            ++m_idle;
+            m_signal.wait(lock, [this] { return !m_jobs.empty() || m_stopping; });
+            --m_idle;
+            if (m_jobs.empty())
+                return;
+            auto job = std::move(m_jobs.front());
+            m_jobs.pop_front();
+            lock.unlock();
+            job();
+            lock.lock();
+        }
+    }
+
+    const std::size_t m_limit;
+    std::mutex m_mutex;
+    std::condition_variable m_signal;
+    std::deque<std::function<void()>> m_jobs;
+    std::vector<std::thread> m_workers;
+    std::size_t m_idle = 0;
+    bool m_stopping = false;
+};
 
 std::string withoutLeadingSlash(std::string path)
 {
@@ -171,7 +234,7 @@ void DevServer::start()
 
     auto server = std::make_unique<httplib::Server>();
     // Delayed replies hold a worker each; keep enough for a screen's parallel requests.
-    server->new_task_queue = [] { return new httplib::ThreadPool(16); };
+    server->new_task_queue = [] { return new GrowingPool(16); };
     server->Get(".*", [&impl](const httplib::Request& req, httplib::Response& res) {
         impl.handle(req, res, nullptr);
     });
@@ -208,17 +271,14 @@ void DevServer::start()
         throw std::runtime_error("devserver: cannot listen on 127.0.0.1:" + std::to_string(impl.options.port));
     impl.port = port;
 
+    // The socket listens from here on: a request made now waits in its backlog until the
+    // listener takes it, so nothing here waits for the listener to start (stop() does).
     httplib::Server* raw = server.get();
-    impl.thread = std::thread([raw] { raw->listen_after_bind(); });
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!raw->is_running()) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            raw->stop();
-            impl.thread.join();
-            throw std::runtime_error("devserver: the listener did not start");
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    impl.listenerEnded = false;
+    impl.thread = std::thread([raw, &impl] {
+        raw->listen_after_bind();
+        impl.listenerEnded = true;
+    });
     impl.server = std::move(server);
 }
 
@@ -239,6 +299,9 @@ void DevServer::stop()
     }
     impl.stopSignal.notify_all();
     impl.heldSignal.notify_all();
+    // A listener not yet in its loop would miss the stop and never end.
+    while (!impl.server->is_running() && !impl.listenerEnded)
+        std::this_thread::yield();
     impl.server->stop();
     if (impl.thread.joinable())
         impl.thread.join();

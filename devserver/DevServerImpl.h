@@ -42,6 +42,7 @@ struct DevServer::Impl {
 
     std::unique_ptr<httplib::Server> server;
     std::thread thread;
+    std::atomic<bool> listenerEnded { false };
     std::atomic<int> port{0};
     std::string prefix, suffix;
 
