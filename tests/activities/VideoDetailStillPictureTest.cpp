@@ -58,7 +58,6 @@ protected:
 
 TEST_F(StillPictureTest, NothingFliesOverAPictureThatWaitsForDataWhateverTheHostDoes)
 {
-    // The six-second video comes three quarters of the way and no further until let go.
     server().setReplyJson("activity/commentList", commentsReply(6));
     struct Door {
         const char* name;
@@ -89,6 +88,7 @@ TEST_F(StillPictureTest, NothingFliesOverAPictureThatWaitsForDataWhateverTheHost
     };
     for (const auto& door : doors) {
         SCOPED_TRACE(door.name);
+        // The six-second video comes three quarters of the way and no further until let go.
         server().setDelivery("video/sample.mp4", { 0, sampleSize() * 3 / 4, -1 });
         auto player = openReadyVideo();
         ASSERT_TRUE(player);
