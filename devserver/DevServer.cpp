@@ -354,6 +354,12 @@ void DevServer::releaseHeld()
     impl_->stopSignal.notify_all();
 }
 
+size_t DevServer::deliveriesHeld() const
+{
+    std::lock_guard lock(impl_->stopMutex);
+    return impl_->deliveriesHeld;
+}
+
 void DevServer::clearDeliveries()
 {
     std::lock_guard lock(impl_->mutex);

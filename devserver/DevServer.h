@@ -84,6 +84,8 @@ public:
     void setDelivery(const std::string& path, Delivery delivery);
     // Lets every held delivery go on, now and from now on, until a delivery is set again.
     void releaseHeld();
+    // How many sends wait at their hold now: each keeps its download going in the app.
+    size_t deliveriesHeld() const;
     void clearDeliveries();
 
     // Held replies, for races: the replies to requests under a held prefix (matchesPrefix) are

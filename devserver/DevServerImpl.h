@@ -58,6 +58,7 @@ struct DevServer::Impl {
 
     std::map<std::string, Delivery> deliveries;   // under `mutex`
     bool released = false;                         // under `stopMutex`
+    size_t deliveriesHeld = 0;                     // under `stopMutex`: sends waiting at their hold
 
     // Held replies, under `mutex`; `heldSignal` wakes their handlers and release().
     std::vector<std::string> holdPrefixes;

@@ -289,7 +289,9 @@ void DevServer::Impl::sendPaced(httplib::Response& res, const std::shared_ptr<co
                     return false;   // the connection closes part way
                 if (delivery.holdAt >= 0 && at >= delivery.holdAt) {
                     std::unique_lock lock(stopMutex);
+                    ++deliveriesHeld;
                     stopSignal.wait(lock, [this] { return stopping || released; });
+                    --deliveriesHeld;
                     if (stopping)
                         return false;
                 }

@@ -220,9 +220,12 @@ void HQMediaPlayer::observeValueForKeyPath(const std::string& keyPath, media::Pl
         const double total = itemDuration();
         m_maskView->progressView->setProgress(total > 0 ? availableDuration() / total : 0, false);
     } else if (keyPath == "playbackBufferEmpty") {
-        if (item.isPlaybackBufferEmpty() && !m_failed) {
-            setPlayState(buffering);
-            bufferingSomeSecond();
+        if (!item.isPlaybackBufferEmpty()) {
+            // Data has come where the picture stood: it may move on before there is enough to
+            // count as keeping up, and the comments move with it.
+            startDanmakuIfPlaying();
+        } else if (!m_failed) {
+            waitForData();
         }
     } else if (keyPath == "playbackLikelyToKeepUp") {
         fnd::debugLog("playbackLikelyToKeepUp:" + std::to_string(item.isPlaybackLikelyToKeepUp() ? 1 : 0));
@@ -250,10 +253,30 @@ void HQMediaPlayer::canPlay()
 
 void HQMediaPlayer::startDanmakuIfPlaying()
 {
-    if (m_failed || !m_player || m_player->rate() <= 0 || !m_playerItme
-        || m_playerItme->status() != media::PlayerItemStatus::ReadyToPlay)
+    if (m_failed || !m_player || !m_playerItme)
         return;
-    m_danmakuView->start();
+    switch (m_player->timeControlStatus()) {
+    case media::TimeControlStatus::Playing:
+        m_danmakuView->start();
+        break;
+    case media::TimeControlStatus::WaitingToPlayAtSpecifiedRate:
+        // Told to play where the data ran out (a stall the user paused and played again): the
+        // buffer was empty already and says nothing new, so the wait starts here as its event
+        // would have started it. Before anything has loaded (the ready event comes first) the
+        // buffer is empty only because nothing is counted yet, and the keep-up event follows.
+        if (m_playerItme->status() == media::PlayerItemStatus::ReadyToPlay && m_playerItme->isPlaybackBufferEmpty()
+            && !m_playerItme->loadedTimeRanges().empty())
+            waitForData();
+        break;
+    case media::TimeControlStatus::Paused:
+        break;
+    }
+}
+
+void HQMediaPlayer::waitForData()
+{
+    setPlayState(buffering);
+    bufferingSomeSecond();
 }
 
 double HQMediaPlayer::availableDuration() const
@@ -372,8 +395,10 @@ void HQMediaPlayer::endSlideTheVideo(double seconds)
             view->m_maskView->activity->stopAnimating();
             if (view->m_player)
                 view->m_player->play();
+            // The comments may have stood with a picture that waited before the seek.
+            view->startDanmakuIfPlaying();
         } else if (!view->m_failed) {
-            view->bufferingSomeSecond();
+            view->waitForData();
         }
         view->m_isDragSlider = false;
         // The player's own time update came while the slider still counted as dragged and was
@@ -397,6 +422,10 @@ void HQMediaPlayer::moviePlayDidEnd()
     }
     setPlayState(ended);
     m_maskView->startBtn->setSelected(false);
+    // The picture stands at the start now: none of the end's comments stays over it or over the
+    // start of a replay, which begins as the first play did, from the player's own time.
+    m_danmakuView->stop();
+    m_hadProgress = false;
 }
 
 void HQMediaPlayer::startAction(ui::Control& button)

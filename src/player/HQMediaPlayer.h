@@ -45,8 +45,9 @@ public:
     // The play button: toggles play and pause.
     void startAction(ui::Control& button);
     // Starts the bullet comments, but only while the picture really moves: the item is ready,
-    // has not failed, and the player runs. Otherwise they stay still; the item's own ready event
-    // starts them once it can play.
+    // has not failed, and the player plays with data beyond the play position. Otherwise they
+    // stay still; what makes the picture move again (the item's ready or keep-up event, the end
+    // of a buffering wait, a seek into loaded data) starts them then.
     void startDanmakuIfPlaying();
 
     const std::shared_ptr<HQMediaPlayerMaskView>& maskView() const { return m_maskView; }
@@ -118,6 +119,9 @@ private:
     // The item is ready, or likely to keep up: play state and comments go on if the video is
     // meant to play.
     void canPlay();
+    // The player waits for data: buffering state, spinner, and the wait that plays on once enough
+    // has come.
+    void waitForData();
     // The item's duration when it is a usable length, else 0.
     double itemDuration() const;
     // Enough is loaded beyond the play position to play on.

@@ -9,6 +9,7 @@
 #include "activities/VDPlayAVideoViewController.h"
 #include "common/ColorAddition.h"
 
+#include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Settings.h"
 #include "platform/outside/ShareClient.h"
 #include "platform/ui/Keyboard.h"
@@ -17,6 +18,9 @@
 #include "player/danmaku/DanmakuRenderer.h"
 
 #include <cstdlib>
+#include <string>
+#include <utility>
+#include <vector>
 
 using fnd::Value;
 
@@ -91,6 +95,29 @@ protected:
             if (label->text() == text)
                 return label;
         return nullptr;
+    }
+    // The labels over the picture, as text and where they stand.
+    std::vector<std::pair<std::string, double>> labelsShown()
+    {
+        std::vector<std::pair<std::string, double>> shown;
+        for (auto& label : flying())
+            shown.emplace_back(label->text(), label->presentation().frame.x());
+        return shown;
+    }
+    // Opens the video from the grid and waits until its comments are prepared and the video is
+    // ready to play; the video view, or none when that never came.
+    std::shared_ptr<HQMediaPlayer> openReadyVideo()
+    {
+        driver.tap("阿杰");
+        std::shared_ptr<HQMediaPlayer> player;
+        const bool ready = fnd::RunLoop::main().runUntil([&] {
+            auto video = screen();
+            player = video ? video->player : nullptr;
+            return player && player->danmakuView()->isPrepared() && player->playerItme()
+                && player->playerItme()->status() == media::PlayerItemStatus::ReadyToPlay;
+        }, 10);
+        EXPECT_TRUE(ready) << "the video opens with its comments";
+        return ready ? player : nullptr;
     }
     bool isPlaying(const VDPlayAVideoViewController& screen)
     {

@@ -58,14 +58,6 @@ protected:
         }
         return flights;
     }
-    // The labels over the picture, as text and where they stand.
-    std::vector<std::pair<std::string, double>> labelsShown()
-    {
-        std::vector<std::pair<std::string, double>> shown;
-        for (auto& label : flying())
-            shown.emplace_back(label->text(), label->presentation().frame.x());
-        return shown;
-    }
 };
 
 }
@@ -221,14 +213,8 @@ TEST_F(OwnCommentTest, AfterTheVideoBrokeOffNoCommentFliesOverTheStillPicture)
     const auto size = static_cast<int64_t>(std::filesystem::file_size(server().dataDir() + "/video/sample.mp4"));
     server().setDelivery("video/sample.mp4", { 0, size * 3 / 4, size * 3 / 4 + 1024 });
     auto& loop = fnd::RunLoop::main();
-    driver.tap("阿杰");
-    std::shared_ptr<HQMediaPlayer> player;
-    ASSERT_TRUE(loop.runUntil([&] {
-        auto video = screen();
-        player = video ? video->player : nullptr;
-        return player && player->danmakuView()->isPrepared() && player->playerItme()
-            && player->playerItme()->status() == media::PlayerItemStatus::ReadyToPlay;
-    }, 10));
+    auto player = openReadyVideo();
+    ASSERT_TRUE(player);
     driver.advance(3);
     ASSERT_GT(player->currentPlayTime(), 1) << "it played part of the way";
     server().releaseHeld();

@@ -98,6 +98,16 @@ double Player::currentTime() const
     return std::max(t, 0.0);
 }
 
+TimeControlStatus Player::timeControlStatus() const
+{
+    if (!m_item || m_rate <= 0)
+        return TimeControlStatus::Paused;
+    if (m_item->status() != PlayerItemStatus::ReadyToPlay || m_seeking || m_ended
+        || currentTime() >= playableEnd(*m_item) - sameTime)
+        return TimeControlStatus::WaitingToPlayAtSpecifiedRate;
+    return TimeControlStatus::Playing;
+}
+
 void Player::play()
 {
     setRate(1);

@@ -13,6 +13,10 @@ class Timer;
 
 namespace media {
 
+// Whether play time moves: the player is paused, or told to play but waiting (for the item to be
+// ready, a seek to finish, or data beyond the play position), or playing.
+enum class TimeControlStatus { Paused, WaitingToPlayAtSpecifiedRate, Playing };
+
 // Plays one item at a time. Play time follows the main run loop's clock while the player plays
 // (rate 1), the item is ready and its data reaches beyond the play position: at the end of the
 // data that has arrived the item's buffer runs empty and play waits until more arrives; at the
@@ -30,6 +34,9 @@ public:
     void pause();
     double rate() const { return m_rate; }
     void setRate(double rate);
+    // Worked out from the state as it stands, so it is right also inside an item's observer
+    // while the player brings itself up to date.
+    TimeControlStatus timeControlStatus() const;
     // Seconds into the current item (0 without one).
     double currentTime() const;
     // Moves the play position, clamped to the item's duration. `completion` runs on the main loop

@@ -166,7 +166,8 @@ public:
     // Moves the virtual clock, firing timers and animations on the way.
     void advance(double seconds);
     // Runs posted tasks and waits for outstanding HTTP replies; the clock does not move. A
-    // request whose reply is held at the server is not waited for.
+    // request whose reply is held at the server is not waited for, nor a download the server
+    // holds part way (a delivery's hold).
     void settle();
     // Moves the clock in small steps, settling replies on the way, until the text shows (as
     // sees() reads it) or `limit` seconds passed. Returns whether it showed.

@@ -127,7 +127,11 @@ void Driver::settle()
 {
     auto& loop = fnd::RunLoop::main();
     if (m_server)
-        loop.settle(35.0, [this] { return static_cast<int>(m_server->held().size()); });
+        loop.settle(35.0, [this] {
+            // A video held part way keeps its download going until released, as a held reply
+            // keeps its request: neither is waited for.
+            return static_cast<int>(m_server->held().size() + m_server->deliveriesHeld());
+        });
     else
         loop.settle();
     layout();

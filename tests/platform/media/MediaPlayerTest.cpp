@@ -294,7 +294,15 @@ TEST_F(PlayerTest, TheBufferRunsEmptyAtTheEndOfTheDataAndFillsAgain)
     auto item = player->currentItem();
     Recorder recorder;
     recorder.watch(*item);
+    // What an observer of the buffer reads of the player: whether the picture moves on.
+    std::vector<media::TimeControlStatus> whenKeepingUp;
+    auto keepUp = item->addObserver("playbackLikelyToKeepUp", [&](media::PlayerItem& it, const std::string&) {
+        if (it.isPlaybackLikelyToKeepUp())
+            whenKeepingUp.push_back(player->timeControlStatus());
+    });
+    EXPECT_EQ(player->timeControlStatus(), media::TimeControlStatus::Paused);
     player->play();
+    EXPECT_EQ(player->timeControlStatus(), media::TimeControlStatus::WaitingToPlayAtSpecifiedRate) << "not ready yet";
     ASSERT_TRUE(waitFor([&] { return item->loadProgress().bytes >= half; }));
     ASSERT_TRUE(waitFor([&] { return item->status() == media::PlayerItemStatus::ReadyToPlay; }));
     const double loaded = item->loadedEnd();
@@ -307,14 +315,25 @@ TEST_F(PlayerTest, TheBufferRunsEmptyAtTheEndOfTheDataAndFillsAgain)
     EXPECT_TRUE(item->isPlaybackBufferEmpty());
     EXPECT_FALSE(item->isPlaybackLikelyToKeepUp());
     EXPECT_EQ(recorder.count("playbackBufferEmpty=1"), 1u);
+    EXPECT_EQ(player->timeControlStatus(), media::TimeControlStatus::WaitingToPlayAtSpecifiedRate);
+    player->pause();
+    EXPECT_EQ(player->timeControlStatus(), media::TimeControlStatus::Paused);
+    player->play();
+    EXPECT_EQ(player->timeControlStatus(), media::TimeControlStatus::WaitingToPlayAtSpecifiedRate)
+        << "told to play, it still waits for data";
 
+    whenKeepingUp.clear();
     server.releaseHeld();
     ASSERT_TRUE(settle());
     EXPECT_TRUE(item->isFullyLoaded());
     EXPECT_FALSE(item->isPlaybackBufferEmpty());
     EXPECT_TRUE(item->isPlaybackLikelyToKeepUp());
+    EXPECT_EQ(whenKeepingUp, std::vector<media::TimeControlStatus> { media::TimeControlStatus::Playing })
+        << "the data has come: the player plays on, also as its observers hear of it";
+    EXPECT_EQ(player->timeControlStatus(), media::TimeControlStatus::Playing);
     advance(item->duration());
     EXPECT_NEAR(player->currentTime(), item->duration(), 1e-9) << "play went on by itself";
+    EXPECT_EQ(player->timeControlStatus(), media::TimeControlStatus::Paused) << "stopped at the end";
 }
 
 TEST_F(PlayerTest, ADownloadStoppedHalfWayFailsAfterTryingTheRest)
