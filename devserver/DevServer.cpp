@@ -350,6 +350,10 @@ void DevServer::releaseHeld()
     {
         std::lock_guard lock(impl_->stopMutex);
         impl_->released = true;
+        // The sends let go leave the count now, not when their threads wake: a settle right
+        // after this call must already wait for what they still send.
+        ++impl_->releases;
+        impl_->deliveriesHeld = 0;
     }
     impl_->stopSignal.notify_all();
 }

@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <cstdint>
 #include <list>
 #include <map>
 #include <memory>
@@ -59,6 +60,7 @@ struct DevServer::Impl {
     std::map<std::string, Delivery> deliveries;   // under `mutex`
     bool released = false;                         // under `stopMutex`
     size_t deliveriesHeld = 0;                     // under `stopMutex`: sends waiting at their hold
+    uint64_t releases = 0;                         // under `stopMutex`: releaseHeld() calls so far
 
     // Held replies, under `mutex`; `heldSignal` wakes their handlers and release().
     std::vector<std::string> holdPrefixes;

@@ -280,20 +280,27 @@ void DevServer::Impl::sendPaced(httplib::Response& res, const std::shared_ptr<co
     res.status = status;
     const std::shared_ptr<const std::string> body(reply, &reply->body);
     res.set_content_provider(body->size(), reply->contentType.c_str(),
-        [this, body, delivery](size_t offset, size_t length, httplib::DataSink& sink) {
+        [this, body, delivery, passedHold = std::make_shared<bool>(false)](size_t offset, size_t length,
+                                                                       httplib::DataSink& sink) {
             constexpr size_t piece = 2048;
             const size_t end = std::min(body->size(), offset + length);
             while (offset < end) {
                 const auto at = static_cast<int64_t>(offset);
                 if (delivery.stopAt >= 0 && at >= delivery.stopAt)
                     return false;   // the connection closes part way
-                if (delivery.holdAt >= 0 && at >= delivery.holdAt) {
+                if (delivery.holdAt >= 0 && at >= delivery.holdAt && !*passedHold) {
                     std::unique_lock lock(stopMutex);
-                    ++deliveriesHeld;
-                    stopSignal.wait(lock, [this] { return stopping || released; });
-                    --deliveriesHeld;
+                    if (!released && !stopping) {
+                        const uint64_t waitingFor = releases;
+                        ++deliveriesHeld;
+                        stopSignal.wait(lock, [this, waitingFor] { return stopping || releases != waitingFor; });
+                        if (releases == waitingFor)
+                            --deliveriesHeld;   // stopped, not let go: the release did not count it off
+                    }
                     if (stopping)
                         return false;
+                    // Let go once, it goes on to the end, even if a later delivery holds again.
+                    *passedHold = true;
                 }
                 size_t count = std::min(piece, end - offset);
                 for (int64_t limit : { delivery.stopAt, delivery.holdAt })
