@@ -96,6 +96,16 @@ protected:
                 return label;
         return nullptr;
     }
+    // Whether `text` flies over the picture within `seconds`, looked at every half second.
+    bool fliesWithin(const std::string& text, double seconds)
+    {
+        for (double waited = 0; waited < seconds; waited += 0.5) {
+            driver.advance(0.5);
+            if (flyingComment(text))
+                return true;
+        }
+        return false;
+    }
     // The labels over the picture, as text and where they stand.
     std::vector<std::pair<std::string, double>> labelsShown()
     {

@@ -25,16 +25,6 @@ protected:
         driver.tap("#sendButton");
         driver.settle();
     }
-    // Whether `text` flies over the picture within `seconds`, looked at every half second.
-    bool fliesWithin(const std::string& text, double seconds)
-    {
-        for (double waited = 0; waited < seconds; waited += 0.5) {
-            driver.advance(0.5);
-            if (flyingComment(text))
-                return true;
-        }
-        return false;
-    }
     // How many times a label of `text` comes over the picture within `seconds`, looked at every
     // tenth of a second: a second copy at once counts as a second flight. Every colour it shows
     // in goes into `colours`.

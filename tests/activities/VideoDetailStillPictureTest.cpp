@@ -25,16 +25,6 @@ protected:
     {
         return static_cast<int64_t>(std::filesystem::file_size(server().dataDir() + "/video/sample.mp4"));
     }
-    // Whether `text` flies over the picture within `seconds`, looked at every half second.
-    bool fliesWithin(const std::string& text, double seconds)
-    {
-        for (double waited = 0; waited < seconds; waited += 0.5) {
-            driver.advance(0.5);
-            if (flyingComment(text))
-                return true;
-        }
-        return false;
-    }
     // Lets the clock run in half seconds until `done`, for at most `seconds`.
     bool advanceUntil(const std::function<bool()>& done, double seconds)
     {
