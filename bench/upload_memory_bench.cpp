@@ -110,7 +110,7 @@ int measurePick(const std::string& route, const std::string& url, const std::str
                                   if (!decoded.image)
                                       return;
                                   auto image = decoded.image;
-                                  VDProfileRequests::uploadHeadImage(image, [&side, image](VDProfileRequests::Result result) {
+                                  VDProfileRequests::uploadHeadImage(image, nullptr, [&side, image](VDProfileRequests::Result result) {
                                       if (result == VDProfileRequests::Result::Saved)
                                           side = image->pixelWidth();
                                   });
