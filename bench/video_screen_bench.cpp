@@ -3,6 +3,7 @@
 // the comments' animations, the next picture of the video) and the whole window drawn, as a
 // phone draws it sixty times a second, into the one screen-sized buffer that is kept from frame to
 // frame (as a screen keeps its own); no frame makes a new surface or copies its pixels out.
+#include "BenchVideo.h"
 #include "Measure.h"
 #include "SignedInHost.h"
 #include "account/VDDefaultsKeys.h"
@@ -34,6 +35,10 @@
 #include <vector>
 
 namespace {
+
+constexpr double passSeconds = 10;
+constexpr int passFrames = 600;   // ten seconds at sixty frames a second
+constexpr int passVideoSeconds = 12;
 
 // The comments of a busy video: `perSecond` a second over its first minute, 80 % white, the
 // others coloured, each text its own (numbered by `pass`), so no width measured before serves.
@@ -85,14 +90,15 @@ std::size_t commentsDrawn(const VDPlayAVideoViewController& screen)
 }
 
 // Each iteration is one frame: the clock moved on by 1/60 s and the window drawn at the phone's
-// scale. A pass plays the video for ten seconds (or to a second before its end) from the moment
-// its screen is shown, every frame drawn from the first on, with a fresh app and comments no one
-// has measured. Counters: first_ms, the first frame a host sees of a pass (the median over the
-// passes); slowest_other_ms, the slowest of all the other frames (the first second's included);
-// median_ms, p95_ms and p99_ms over those other frames; "drawn" the comments on the picture (mean
-// over all frames). The same as the main thread's CPU time: first_cpu_ms, slowest_other_cpu_ms
-// and median_cpu_ms, which a busy machine moves less (they leave out the text measured ahead on a
-// worker).
+// scale. A pass plays the video for ten seconds from the moment its screen is shown, every frame
+// drawn from the first on, with a fresh app and comments no one has measured; the video served is
+// twelve seconds long (320 x 240, as the server's sample), so it plays the whole pass. Eleven
+// passes an argument. Counters: first_ms, the first frame a host sees of a pass (the median over
+// the passes); slowest_other_ms, the slowest of all the other frames (the first second's
+// included); median_ms, p95_ms and p99_ms over those other frames; "drawn" the comments on the
+// picture (mean over all frames); "passes" the passes measured. The same as the main thread's CPU
+// time: first_cpu_ms, slowest_other_cpu_ms, median_cpu_ms, p95_cpu_ms and p99_cpu_ms, which a
+// busy machine moves less (they leave out the text measured ahead on a worker).
 void BM_VideoScreenFrameWithComments(benchmark::State& state)
 {
     const int perSecond = static_cast<int>(state.range(0));
@@ -120,11 +126,15 @@ void BM_VideoScreenFrameWithComments(benchmark::State& state)
         outside::ImageLoader::shared().clearMemory();
         harness = std::make_unique<vt::AppHarness>(options);
         harness->server().setReplyJson("activity/commentList", commentListReply(perSecond, pass++));
+        devserver::Reply video;
+        video.contentType = "video/mp4";
+        video.body = bench::movingVideo(320, 240, passVideoSeconds, 1);
+        harness->server().setReply("video/sample.mp4", video);
         storeSignedInHost(options);
         screen = openVideo(*harness);
         if (!screen || !screen->player)
             return false;
-        passStart = screen->player->currentPlayTime();
+        passStart = screen->player->player()->currentTime();
         firstOfPass = true;
         return true;
     };
@@ -153,8 +163,7 @@ void BM_VideoScreenFrameWithComments(benchmark::State& state)
         ++frames;
         drawn += static_cast<double>(commentsDrawn(*screen));
         // The video's length is known only once it has loaded, which may be after the first frames.
-        const double playTime = screen->player->currentPlayTime(), total = screen->player->totalTime();
-        if (playTime >= passStart + 10.0 || (total > 2 && playTime >= total - 1)) {
+        if (screen->player->player()->currentTime() >= passStart + passSeconds - frame / 2) {
             state.PauseTiming();
             const bool started = startPass();
             state.ResumeTiming();
@@ -177,12 +186,14 @@ void BM_VideoScreenFrameWithComments(benchmark::State& state)
     state.counters["first_cpu_ms"] = bench::median(firstCpuMillis);
     state.counters["slowest_other_cpu_ms"] = otherCpuMillis.back();
     state.counters["median_cpu_ms"] = otherCpuMillis[otherCpuMillis.size() / 2];
+    state.counters["p95_cpu_ms"] = otherCpuMillis[otherCpuMillis.size() * 95 / 100];
+    state.counters["p99_cpu_ms"] = otherCpuMillis[otherCpuMillis.size() * 99 / 100];
     state.counters["drawn"] = drawn / static_cast<double>(frames);
-    state.counters["passes"] = pass;
+    state.counters["passes"] = static_cast<double>(firstMillis.size());
     screen.reset();
     harness->shutdown();
 }
-BENCHMARK(BM_VideoScreenFrameWithComments)->Arg(10)->Arg(100)->Iterations(600)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VideoScreenFrameWithComments)->Arg(10)->Arg(100)->Iterations(passFrames * 11)->Unit(benchmark::kMillisecond);
 
 }
 

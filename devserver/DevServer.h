@@ -48,6 +48,7 @@ struct Delivery {
     size_t bytesPerSecond = 0;   // 0: as fast as the connection goes
     int64_t holdAt = -1;         // stop sending at this offset until releaseHeld() (-1: never)
     int64_t stopAt = -1;         // close the connection at this offset (-1: never)
+    size_t pieceBytes = 2048;    // how much goes out at a time
 };
 
 // Outside the class so that it is complete where it serves as a default argument.

@@ -282,7 +282,7 @@ void DevServer::Impl::sendPaced(httplib::Response& res, const std::shared_ptr<co
     res.set_content_provider(body->size(), reply->contentType.c_str(),
         [this, body, delivery, passedHold = std::make_shared<bool>(false)](size_t offset, size_t length,
                                                                        httplib::DataSink& sink) {
-            constexpr size_t piece = 2048;
+            const size_t piece = std::max<size_t>(delivery.pieceBytes, 1);
             const size_t end = std::min(body->size(), offset + length);
             while (offset < end) {
                 const auto at = static_cast<int64_t>(offset);

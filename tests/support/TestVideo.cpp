@@ -192,7 +192,7 @@ bool writeFile(const std::string& path, int width, int height, int frames, int f
 
 }
 
-bool writeMoving(const std::string& path, int width, int height, int frames, int fps, int keyFrameInterval)
+bool writeMoving(const std::string& path, int width, int height, int frames, int fps, int keyFrameInterval, bool indexFirst)
 {
     AVFormatContext* format = nullptr;
     if (avformat_alloc_output_context2(&format, nullptr, "mp4", path.c_str()) < 0 || !format)
@@ -209,7 +209,11 @@ bool writeMoving(const std::string& path, int width, int height, int frames, int
     AVFrame* frame = av_frame_alloc();
     AVPacket* packet = av_packet_alloc();
     bool ok = codec && frame && packet;
-    ok = ok && avio_open(&format->pb, format->url, AVIO_FLAG_WRITE) >= 0 && avformat_write_header(format, nullptr) >= 0;
+    AVDictionary* muxing = nullptr;
+    if (indexFirst)
+        av_dict_set(&muxing, "movflags", "faststart", 0);
+    ok = ok && avio_open(&format->pb, format->url, AVIO_FLAG_WRITE) >= 0 && avformat_write_header(format, &muxing) >= 0;
+    av_dict_free(&muxing);
     if (ok) {
         frame->format = AV_PIX_FMT_YUV420P;
         frame->width = width;

@@ -16,8 +16,10 @@ bool writeWithSound(const std::string& path, int width, int height, int frames, 
 
 // An H.264 file (MPEG-4 Part 2 when there is no H.264 encoder) whose picture moves from frame to
 // frame, with a key frame every `keyFrameInterval` frames, as a phone records: what decoding a
-// picture at a given time costs is measured on it.
-bool writeMoving(const std::string& path, int width, int height, int frames, int fps, int keyFrameInterval);
+// picture at a given time costs is measured on it. `indexFirst` puts the index before the
+// pictures, as a server that streams its videos keeps them.
+bool writeMoving(const std::string& path, int width, int height, int frames, int fps, int keyFrameInterval,
+                 bool indexFirst = false);
 
 }
 

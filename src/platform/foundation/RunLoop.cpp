@@ -210,10 +210,26 @@ bool RunLoop::settle(double realTimeout)
     return settle(realTimeout, [] { return 0; });
 }
 
+std::shared_ptr<void> RunLoop::addSettleCheck(SettleCheck check)
+{
+    const uint64_t id = m_nextSettleCheck++;
+    m_settleChecks.emplace_back(id, std::move(check));
+    return std::shared_ptr<void>(nullptr, [this, id](void*) {
+        std::erase_if(m_settleChecks, [id](const auto& entry) { return entry.first == id; });
+    });
+}
+
 bool RunLoop::settle(double realTimeout, const std::function<int()>& parked)
 {
     return runUntil(
         [this, &parked] {
+            // A check may change what is outstanding (ask for work), so checks go first.
+            bool checked = true;
+            const auto checks = m_settleChecks;
+            for (const auto& entry : checks)
+                checked = entry.second() && checked;
+            if (!checked)
+                return false;
             // Read before the count of work, so that a parked piece let go in between is
             // still waited for.
             const int parkedNow = parked();

@@ -50,6 +50,11 @@ public:
     void beginWork() { ++m_outstanding; }
     void endWork();
     int outstandingWork() const { return m_outstanding.load(); }
+    // Work the loop cannot count because what is due depends on its clock (a video decoded ahead
+    // of its play time): settle() also waits until every check holds. Checks run on the main
+    // thread; one stays until the returned token goes (on the main thread).
+    using SettleCheck = std::function<bool()>;
+    [[nodiscard]] std::shared_ptr<void> addSettleCheck(SettleCheck check);
 
     // Runs posted tasks and due timers once. Returns whether anything ran.
     bool runOnce();
@@ -104,6 +109,8 @@ private:
     std::vector<std::shared_ptr<Timer>> m_deferred;
     uint64_t m_seq { 0 };
     std::atomic<int> m_outstanding { 0 };
+    std::vector<std::pair<uint64_t, SettleCheck>> m_settleChecks;
+    uint64_t m_nextSettleCheck { 1 };
     bool m_stopped { false };
 
     friend class Timer;

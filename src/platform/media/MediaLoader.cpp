@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <condition_variable>
 #include <cstring>
 #include <filesystem>
 #include <mutex>
@@ -91,6 +92,8 @@ bool writeAllAt(int fd, const char* bytes, size_t length, int64_t offset)
 
 struct MediaLoader::Shared : ByteSource {
     mutable std::mutex mutex;
+    // Told whenever bytes arrive, the download ends or fails, or it is cancelled.
+    mutable std::condition_variable changed;
     // The bytes that arrived: a downloaded video goes into a file of its own, a local one is
     // read where it lies, so a video never sits in memory whatever its size.
     int fd = -1;
@@ -117,6 +120,15 @@ struct MediaLoader::Shared : ByteSource {
     size_t readAt(int64_t offset, uint8_t* into, size_t length) const override
     {
         std::lock_guard lock(mutex);
+        return readLocked(offset, into, length);
+    }
+
+    // Whether more bytes may still come.
+    bool goesOn() const { return !state.finished && !state.failed && !cancelled; }
+
+    // Called with the mutex held.
+    size_t readLocked(int64_t offset, uint8_t* into, size_t length) const
+    {
         if (offset < 0 || offset >= size)
             return 0;
         size_t count = static_cast<size_t>(std::min<int64_t>(static_cast<int64_t>(length), size - offset));
@@ -149,6 +161,8 @@ struct MediaLoader::Shared : ByteSource {
     // Hands the state to the main loop; reports that pile up while one is queued become one.
     void postReport(const std::shared_ptr<Shared>& self)
     {
+        // Whatever changed (bytes, the end, a failure) may end a reader's wait.
+        changed.notify_all();
         {
             std::lock_guard lock(mutex);
             if (reportPending)
@@ -238,6 +252,14 @@ struct MediaLoader::Shared : ByteSource {
         return std::nullopt;
     }
 
+    // The rest of the file is `length` bytes from what has arrived.
+    void announced(int64_t length)
+    {
+        std::lock_guard lock(mutex);
+        if (!state.finished)
+            state.totalBytes = size + length;
+    }
+
     // The server sent the whole file again instead of the rest: it starts over.
     void discardArrived()
     {
@@ -250,6 +272,61 @@ struct MediaLoader::Shared : ByteSource {
 };
 
 namespace {
+
+class ArrivingView : public ArrivingBytes {
+public:
+    explicit ArrivingView(std::shared_ptr<MediaLoader::Shared> shared)
+        : m_shared(std::move(shared))
+    {
+    }
+
+    int64_t totalSize() const override { return m_shared->totalSize(); }
+
+    size_t readAt(int64_t offset, uint8_t* into, size_t length) const override
+    {
+        auto& s = *m_shared;
+        std::unique_lock lock(s.mutex);
+        bool told = false;
+        while (offset >= s.size && s.goesOn() && !m_stopped && !m_interrupted) {
+            m_waitingAt = offset;
+            if (!told) {
+                told = true;
+                // A settling main loop looks again at what waits for what.
+                fnd::RunLoop::main().post([] {});
+            }
+            s.changed.wait(lock);
+        }
+        m_waitingAt = -1;
+        return s.readLocked(offset, into, length);
+    }
+
+    void interrupt() override { set(m_interrupted, true); }
+    void resume() override { set(m_interrupted, false); }
+    void stop() override { set(m_stopped, true); }
+
+    bool isWaitingForBytes() const override
+    {
+        auto& s = *m_shared;
+        std::lock_guard lock(s.mutex);
+        return m_waitingAt >= 0 && s.size <= m_waitingAt && s.goesOn() && !m_stopped && !m_interrupted;
+    }
+
+private:
+    void set(bool& flag, bool value)
+    {
+        {
+            std::lock_guard lock(m_shared->mutex);
+            flag = value;
+        }
+        m_shared->changed.notify_all();
+    }
+
+    std::shared_ptr<MediaLoader::Shared> m_shared;
+    // Guarded by the loader's mutex.
+    bool m_interrupted = false;
+    bool m_stopped = false;
+    mutable int64_t m_waitingAt = -1;
+};
 
 struct Transfer {
     std::shared_ptr<MediaLoader::Shared> shared;
@@ -271,6 +348,11 @@ size_t onBody(char* bytes, size_t size, size_t count, void* user)
         curl_easy_getinfo(transfer->easy, CURLINFO_RESPONSE_CODE, &status);
         if (transfer->askedForRest && status != 206)
             transfer->shared->discardArrived();
+        // The length the server announces: a reader of a container whose last part has not
+        // arrived can tell where the file ends without waiting for it.
+        curl_off_t length = -1;
+        if (curl_easy_getinfo(transfer->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK && length > 0)
+            transfer->shared->announced(static_cast<int64_t>(length));
     }
     if (auto refused = transfer->shared->append(bytes, length)) {
         transfer->refused = std::move(refused);
@@ -409,7 +491,12 @@ MediaLoader::~MediaLoader()
 
 void MediaLoader::cancel()
 {
-    m_shared->cancelled = true;
+    {
+        // Under the lock, so that a reader about to wait sees it.
+        std::lock_guard lock(m_shared->mutex);
+        m_shared->cancelled = true;
+    }
+    m_shared->changed.notify_all();
     m_shared->endWork();
 }
 
@@ -422,6 +509,11 @@ LoadProgress MediaLoader::progress() const
 std::shared_ptr<const ByteSource> MediaLoader::bytes() const
 {
     return m_shared;
+}
+
+std::shared_ptr<ArrivingBytes> MediaLoader::arrivingBytes() const
+{
+    return std::make_shared<ArrivingView>(m_shared);
 }
 
 const char* MediaLoader::redirectProtocols(const std::string& url)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/media/ArrivingBytes.h"
 #include "platform/media/VideoCodecs.h"
 
 #include <cstdint>
@@ -41,6 +42,8 @@ public:
     LoadProgress progress() const;
     // The bytes that have arrived, readable from any thread while more arrive.
     std::shared_ptr<const ByteSource> bytes() const;
+    // The same bytes for one reader that stays open while they arrive: its reads wait for them.
+    std::shared_ptr<ArrivingBytes> arrivingBytes() const;
 
     // The protocols a download may be redirected to from `url`: never from https to http.
     static const char* redirectProtocols(const std::string& url);

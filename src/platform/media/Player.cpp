@@ -63,12 +63,18 @@ void Player::attach()
         if (auto player = weak.lock())
             player->update();
     };
+    m_item->m_playTime = [weak] {
+        auto player = weak.lock();
+        return player ? player->currentTime() : 0.0;
+    };
 }
 
 void Player::detach()
 {
-    if (m_item)
+    if (m_item) {
         m_item->m_onLoad = nullptr;
+        m_item->m_playTime = nullptr;
+    }
 }
 
 void Player::replaceCurrentItem(std::shared_ptr<PlayerItem> item)

@@ -1,5 +1,6 @@
 #include "platform/media/PlayerItem.h"
 
+#include "platform/foundation/RunLoop.h"
 #include "platform/ui/Image.h"
 
 #include <algorithm>
@@ -25,7 +26,28 @@ PlayerItem::PlayerItem(std::string url)
 {
 }
 
-PlayerItem::~PlayerItem() = default;
+PlayerItem::~PlayerItem()
+{
+    stopDecoding();
+}
+
+void PlayerItem::startDecoding()
+{
+    if (m_decoder || !m_loader)
+        return;
+    m_decoder = std::make_unique<FrameDecoder>(m_loader->arrivingBytes());
+    std::weak_ptr<PlayerItem> weak = weak_from_this();
+    m_settleCheck = fnd::RunLoop::main().addSettleCheck([weak] {
+        auto item = weak.lock();
+        return !item || !item->m_decoder || item->m_decoder->hasPictureDue(item->playTime());
+    });
+}
+
+void PlayerItem::stopDecoding()
+{
+    m_settleCheck.reset();
+    m_decoder.reset();
+}
 
 void PlayerItem::start()
 {
@@ -83,6 +105,7 @@ void PlayerItem::loaded(const LoadProgress& progress)
         m_probe = *progress.probe;
         m_duration = std::isfinite(m_probe.duration) && m_probe.duration > 0 ? m_probe.duration : 0;
         m_status = PlayerItemStatus::ReadyToPlay;
+        startDecoding();
         changed("duration");
         changed("status");
     }
@@ -96,6 +119,7 @@ void PlayerItem::loaded(const LoadProgress& progress)
     if (progress.failed && m_status != PlayerItemStatus::Failed) {
         m_status = PlayerItemStatus::Failed;
         m_error = progress.error;
+        stopDecoding();
         m_loader.reset();
         changed("status");
     }
@@ -107,26 +131,10 @@ void PlayerItem::loaded(const LoadProgress& progress)
 
 std::shared_ptr<ui::Image> PlayerItem::pictureAt(double seconds)
 {
-    if (m_status == PlayerItemStatus::Unknown || !m_progress.probe || !m_loader)
-        return m_picture;
-    if (m_picture && seconds == m_pictureTime && m_progress.bytes == m_pictureBytes)
-        return m_picture;
-    // A reader that reached the end of what had arrived then does not see what came later.
-    if (m_frames && !m_progress.finished && m_progress.bytes != m_pictureBytes)
-        m_frames.reset();
-    if (!m_frames) {
-        VideoCodecs* codecs = VideoCodecs::shared();
-        if (!codecs)
-            return nullptr;
-        m_frames = codecs->openFrames(m_loader->bytes());
-        if (!m_frames)
-            return nullptr;
+    if (m_decoder) {
+        if (auto picture = m_decoder->pictureAt(seconds))
+            m_picture = std::move(picture);
     }
-    RgbaPicture picture = m_frames->frameAt(seconds);
-    m_pictureBytes = m_progress.bytes;
-    m_pictureTime = seconds;
-    if (!picture.empty())
-        m_picture = ui::Image::fromRGBA(picture.width, picture.height, std::move(picture.rgba));
     return m_picture;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/media/FrameDecoder.h"
 #include "platform/media/MediaLoader.h"
 
 #include <cmath>
@@ -56,8 +57,9 @@ public:
     int presentationHeight() const { return m_probe.height; }
     const LoadProgress& loadProgress() const { return m_progress; }
 
-    // The picture at `seconds`, decoded from the bytes that have arrived; nullptr when there is
-    // none yet. Main thread.
+    // The picture at `seconds` as far as it is decoded: the item decodes on a thread of its own,
+    // ahead of the play time, from when it is ready. Until the picture due is there the last one
+    // stays; nullptr before the first. Main thread.
     std::shared_ptr<ui::Image> pictureAt(double seconds);
 
     // Key-value observation of the properties above. The observer runs on the main thread after
@@ -75,6 +77,9 @@ private:
     void loaded(const LoadProgress& progress);
     void setBufferState(bool empty, bool likelyToKeepUp);
     void changed(const char* keyPath);
+    void startDecoding();
+    void stopDecoding();
+    double playTime() const { return m_playTime ? m_playTime() : m_time; }
 
     std::string m_url;
     PlayerItemStatus m_status = PlayerItemStatus::Unknown;
@@ -86,13 +91,15 @@ private:
     LoadProgress m_progress;
     VideoProbe m_probe;
     std::unique_ptr<MediaLoader> m_loader;
-    std::unique_ptr<FrameReader> m_frames;
+    // Goes before the loader whose bytes it reads.
+    std::unique_ptr<FrameDecoder> m_decoder;
+    // Lets a settling main loop wait for the picture due at the play time.
+    std::shared_ptr<void> m_settleCheck;
     std::shared_ptr<ui::Image> m_picture;
-    double m_pictureTime = -1;
-    int64_t m_pictureBytes = -1;
     fnd::NotificationCenter m_observers;
-    // The player playing this item hears of every load step.
+    // The player playing this item hears of every load step, and tells its play time.
     std::function<void()> m_onLoad;
+    std::function<double()> m_playTime;
 
     // Play time of the item, kept by the player.
     double m_time = 0;

@@ -2,7 +2,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -46,6 +48,12 @@ struct VideoProbe {
     std::string error;
 };
 
+// One decoded picture and the play time from which it shows.
+struct TimedPicture {
+    double time = 0;
+    RgbaPicture picture;
+};
+
 // Decodes the pictures of one file. Not thread safe: one user at a time.
 class FrameReader {
 public:
@@ -54,6 +62,13 @@ public:
     // frame for a time before it), turned upright. Empty when none can be decoded from the bytes
     // that have arrived.
     virtual RgbaPicture frameAt(double seconds) = 0;
+
+    // Decoding in order, for a reader that keeps ahead of play: after seek(seconds) the next
+    // picture is the one shown at `seconds`, then each call gives the one after it; the first
+    // call on a fresh reader gives the first picture. Nothing at the end of the stream.
+    virtual std::optional<TimedPicture> nextPicture() = 0;
+    // False when the stream cannot seek; the next picture is then the one after the last.
+    virtual bool seek(double seconds) = 0;
 };
 
 // Probing and decoding, implemented with FFmpeg in the media module (MediaModule.h). Only local
@@ -67,7 +82,17 @@ public:
     // Reads what has arrived. A file whose head (for MPEG-4, the index) has not arrived yet does
     // not open: its probe says not a video and may succeed later.
     virtual VideoProbe probe(const ByteSource& bytes) = 0;
-    virtual std::unique_ptr<FrameReader> openFrames(std::shared_ptr<const ByteSource> bytes) = 0;
+    // How a reader is used: pictures here and there (frameAt(), where decoding from a key frame
+    // goes faster on many threads that each hold a picture back), or one after the other while
+    // the bytes arrive (nextPicture(), where each picture is handed out as soon as its own bytes
+    // are decoded, so that the last one that has arrived shows).
+    enum class Access { Random, InOrder };
+    virtual std::unique_ptr<FrameReader> openFrames(std::shared_ptr<const ByteSource> bytes, Access access = Access::Random) = 0;
+
+    // Test hook: told of every reader opened and every picture decoded, on the thread that does
+    // it; none when `tap` is empty. Set it while no video plays.
+    enum class Work { OpenReader, DecodePicture };
+    static void setTapForTesting(std::function<void(Work)> tap);
 };
 
 // The bytes of a local file.

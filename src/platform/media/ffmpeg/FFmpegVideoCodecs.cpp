@@ -12,6 +12,7 @@ extern "C" {
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <optional>
 
 namespace media {
 
@@ -146,7 +147,7 @@ int quarterTurns(const AVStream* stream)
     return static_cast<int>(turns < 0 ? turns + 4 : turns);
 }
 
-std::vector<uint8_t> rotate(const std::vector<uint8_t>& rgba, int& width, int& height, int turns)
+std::vector<uint8_t> rotate(std::vector<uint8_t> rgba, int& width, int& height, int turns)
 {
     if (turns == 0)
         return rgba;
@@ -201,7 +202,7 @@ double durationOf(const AVFormatContext* format)
 
 class FFmpegFrameReader : public FrameReader {
 public:
-    explicit FFmpegFrameReader(std::shared_ptr<const ByteSource> bytes)
+    FFmpegFrameReader(std::shared_ptr<const ByteSource> bytes, VideoCodecs::Access access)
         : m_bytes(std::move(bytes))
         , m_container(open(*m_bytes))
     {
@@ -215,7 +216,7 @@ public:
         if (!codec || avcodec_parameters_to_context(codec.get(), m_stream->codecpar) < 0)
             return;
         codec->thread_count = 0;
-        codec->thread_type = FF_THREAD_SLICE | FF_THREAD_FRAME;
+        codec->thread_type = access == VideoCodecs::Access::InOrder ? FF_THREAD_SLICE : FF_THREAD_SLICE | FF_THREAD_FRAME;
         if (avcodec_open2(codec.get(), decoder, nullptr) < 0)
             return;
         m_codec = std::move(codec);
@@ -233,14 +234,45 @@ public:
         if (!m_codec)
             return {};
         const double target = std::isfinite(at) ? std::max(at, 0.0) : 0.0;
+        m_seekTarget.reset();
         // Going on from the pictures already decoded is much cheaper than a seek, as long as the
         // target lies ahead and not too far: playback asks for times in order.
         const bool ahead = m_hasShown && target >= m_shownTime && target - m_shownTime < 2.0;
-        if (!ahead && !seek(target))
+        if (!ahead && !seekKeyFrame(target))
             return {};
         if (!decodeUpTo(target))
             return {};
         return picture();
+    }
+
+    std::optional<TimedPicture> nextPicture() override
+    {
+        if (!m_codec)
+            return std::nullopt;
+        if (m_seekTarget) {
+            const double target = *m_seekTarget;
+            m_seekTarget.reset();
+            if (!decodeUpTo(target))
+                return std::nullopt;
+        } else {
+            if (!m_hasNext && !decodeNext())
+                return std::nullopt;
+            promoteNext();
+        }
+        // Each picture is handed on once: no copy is kept.
+        TimedPicture out;
+        out.time = m_shownTime;
+        out.picture = convert(m_shown.get());
+        return out;
+    }
+
+    bool seek(double seconds) override
+    {
+        const double target = std::isfinite(seconds) ? std::max(seconds, 0.0) : 0.0;
+        if (!m_codec || !seekKeyFrame(target))
+            return false;
+        m_seekTarget = target;
+        return true;
     }
 
 private:
@@ -256,7 +288,7 @@ private:
         return seconds(timestamp, m_stream->time_base);
     }
 
-    bool seek(double target)
+    bool seekKeyFrame(double target)
     {
         int64_t timestamp = static_cast<int64_t>(target / av_q2d(m_stream->time_base));
         if (m_stream->start_time != AV_NOPTS_VALUE)
@@ -328,9 +360,13 @@ private:
 
     RgbaPicture picture()
     {
-        if (!m_converted.empty())
-            return m_converted;
-        const AVFrame* frame = m_shown.get();
+        if (m_converted.empty())
+            m_converted = convert(m_shown.get());
+        return m_converted;
+    }
+
+    RgbaPicture convert(const AVFrame* frame)
+    {
         int width = frame->width, height = frame->height;
         if (width <= 0 || height <= 0 || frame->format < 0)
             return {};
@@ -344,10 +380,9 @@ private:
         if (sws_scale(m_scaler.get(), frame->data, frame->linesize, 0, height, planes, strides) != height)
             return {};
         RgbaPicture out;
-        out.rgba = rotate(rgba, width, height, m_turns);
+        out.rgba = rotate(std::move(rgba), width, height, m_turns);
         out.width = width;
         out.height = height;
-        m_converted = out;
         return out;
     }
 
@@ -364,6 +399,8 @@ private:
     bool m_draining = false;
     double m_shownTime = 0;
     RgbaPicture m_converted;
+    // Set by seek(): the next picture is the one shown at this time.
+    std::optional<double> m_seekTarget;
 };
 
 class FFmpegVideoCodecs : public VideoCodecs {
@@ -415,11 +452,11 @@ public:
         return result;
     }
 
-    std::unique_ptr<FrameReader> openFrames(std::shared_ptr<const ByteSource> bytes) override
+    std::unique_ptr<FrameReader> openFrames(std::shared_ptr<const ByteSource> bytes, Access access = Access::Random) override
     {
         if (!bytes)
             return nullptr;
-        return std::make_unique<FFmpegFrameReader>(std::move(bytes));
+        return std::make_unique<FFmpegFrameReader>(std::move(bytes), access);
     }
 };
 
