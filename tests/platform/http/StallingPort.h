@@ -18,16 +18,21 @@
 // A picture host on 127.0.0.1. Its first `stalling` requests get the reply's header and the first
 // byte of its body, then nothing more: the connection stays open until the port goes (a host that
 // stalls). Later requests get the whole reply. A port made shut answers no request until open()
-// (the requests wait, their connections taken).
+// (the requests wait, their connections taken). A lingering port sends every reply whole, its end
+// told by closing, and closes only at close() (a host that waits before it closes).
 class StallingPort {
 public:
-    explicit StallingPort(const std::vector<uint8_t>& picture, int stalling = 1 << 30, bool shut = false)
-        : m_stalling(stalling)
+    enum class Mode { Stalls, Lingers };
+
+    explicit StallingPort(const std::vector<uint8_t>& picture, int stalling = 1 << 30, bool shut = false,
+                          Mode mode = Mode::Stalls)
+        : m_stalling(mode == Mode::Stalls ? stalling : 0)
+        , m_lingers(mode == Mode::Lingers)
         , m_open(!shut)
     {
         const std::string body(picture.begin(), picture.end());
-        m_reply = "HTTP/1.1 200 OK\r\nContent-Type: image/png\r\nConnection: close\r\nContent-Length: "
-            + std::to_string(body.size()) + "\r\n\r\n" + body;
+        const std::string announced = m_lingers ? "" : "Content-Length: " + std::to_string(body.size()) + "\r\n";
+        m_reply = "HTTP/1.1 200 OK\r\nContent-Type: image/png\r\nConnection: close\r\n" + announced + "\r\n" + body;
         m_fd = ::socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in address {};
         address.sin_family = AF_INET;
@@ -64,11 +69,20 @@ public:
         }
         m_changed.notify_all();
     }
-    // Requests read, first bytes sent of replies that then stalled, and stalled replies the client
-    // gave up on.
+    void close()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_closed = true;
+        }
+        m_changed.notify_all();
+    }
+    // Requests read, first bytes sent of replies that then stalled, stalled replies the client gave
+    // up on, and replies sent whole.
     std::atomic<int> requests { 0 };
     std::atomic<int> stalled { 0 };
     std::atomic<int> dropped { 0 };
+    std::atomic<int> answered { 0 };
 
 private:
     void accept()
@@ -108,18 +122,24 @@ private:
         } else if (!m_closing) {
             lock.unlock();
             (void)!::write(client, m_reply.data(), m_reply.size());
+            ++answered;
+            lock.lock();
+            if (m_lingers)
+                m_changed.wait(lock, [&] { return m_closed || m_closing; });
         }
         ::close(client);
     }
 
     std::string m_reply;
     const int m_stalling;
+    const bool m_lingers;
     int m_fd = -1;
     int m_port = 0;
     std::mutex m_mutex;
     std::condition_variable m_changed;
     bool m_open;
     bool m_closing = false;
+    bool m_closed = false;
     std::thread m_acceptor;
     std::vector<std::thread> m_connections;
 };

@@ -179,3 +179,37 @@ TEST_F(ImageLoaderTest, APictureThatRanOutWhileItWaitedForAPlaceIsAskedForAgainW
     }
     client.setTimeout(savedTimeout);
 }
+
+// A host that sent a picture whole and waits before it closes gives its place up like any that
+// stopped sending; when it closes while every place is taken, the picture waits for a place, and
+// is shown once one is free.
+TEST_F(ImageLoaderTest, APictureWhoseHostLingersBeforeClosingIsShownOnceAPlaceIsFree)
+{
+    const auto picture = ui::Image::fromRGBA(12, 8, std::vector<uint8_t>(12 * 8 * 4, 90))->pngData();
+    StallingPort lingering(picture, 0, false, StallingPort::Mode::Lingers);
+    auto placeholder = ui::Image::placeholder("banner");
+    auto view = std::make_shared<ui::ImageView>();
+    loader.setImage(view, lingering.url("/lingers.png"), placeholder);
+    ASSERT_TRUE(loop.runUntil([&] { return lingering.answered.load() == 1 && loader.placesTaken() == 1; }, 10));
+    loop.advance(2 * ImageLoader::stallSeconds + 0.1);
+    EXPECT_EQ(loader.placesTaken(), 0);
+    EXPECT_EQ(loader.parkedBytes(), picture.size());
+
+    std::vector<std::unique_ptr<StallingPort>> stalling;
+    for (int i = 0; i < ImageLoader::maxInWork; ++i) {
+        stalling.push_back(std::make_unique<StallingPort>(picture));
+        loader.loadImage(stalling.back()->url("/stalls.png"), [](std::shared_ptr<ui::Image>, const std::string&, bool) { });
+    }
+    ASSERT_TRUE(loop.runUntil([&] { return loader.placesTaken() == ImageLoader::maxInWork; }, 10));
+    // Its reply ends; only the stalled ones are out.
+    lingering.close();
+    ASSERT_TRUE(loop.runUntil([&] { return loop.outstandingWork() == ImageLoader::maxInWork; }, 10));
+    EXPECT_EQ(view->image(), placeholder);
+
+    loop.advance(2 * ImageLoader::stallSeconds + 0.1);
+    EXPECT_TRUE(loop.runUntil([&] { return view->image() != placeholder; }, 10));
+    stalling.clear();
+    EXPECT_TRUE(loop.settle(10));
+    EXPECT_EQ(loader.placesTaken(), 0);
+    EXPECT_EQ(loader.parkedBytes(), 0u);
+}
