@@ -1,7 +1,7 @@
 #pragma once
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
+#include "platform/http/SilentPort.h"
+
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -33,15 +33,7 @@ public:
         const std::string body(picture.begin(), picture.end());
         const std::string announced = m_lingers ? "" : "Content-Length: " + std::to_string(body.size()) + "\r\n";
         m_reply = "HTTP/1.1 200 OK\r\nContent-Type: image/png\r\nConnection: close\r\n" + announced + "\r\n" + body;
-        m_fd = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address {};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(m_fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-        ::listen(m_fd, 16);
-        socklen_t length = sizeof address;
-        ::getsockname(m_fd, reinterpret_cast<sockaddr*>(&address), &length);
-        m_port = ntohs(address.sin_port);
+        m_fd = listenOnLoopback(m_port);
         m_acceptor = std::thread([this] { accept(); });
     }
     ~StallingPort()
