@@ -3,8 +3,10 @@
 // two bytes choose that size (1 to 1021 pixels a side, in steps of four); the rest is the file.
 // Besides not crashing: a decoded picture has exactly the pixels asked for (or the picture's own,
 // where fewer) and the size its header declares, and a file whose header cannot be read never
-// decodes. A picture that decodes is decoded again for the middle part that a view of that shape
-// shows of it in an aspect fill: it decodes too, to no more pixels, covering that part.
+// decodes. A picture that decodes is decoded again for the part that a view of that shape shows of
+// it in an aspect fill: it decodes too, to no more pixels, covering that part. The part lies at the
+// start, in the middle or at the end of the side the view cuts (chosen by the first byte), so that
+// in a camera's turned picture it is not its own mirror image.
 
 #include "platform/outside/ImageLoader.h"
 #include "platform/ui/Image.h"
@@ -46,7 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const double pictureWidth = header->width, pictureHeight = header->height;
     const double shownWidth = std::min(pictureWidth, pictureHeight * width / height);
     const double shownHeight = std::min(pictureHeight, pictureWidth * height / width);
-    const ui::Rect part { (pictureWidth - shownWidth) / 2, (pictureHeight - shownHeight) / 2, shownWidth, shownHeight };
+    const double at = (data[0] % 3) / 2.0;
+    const ui::Rect part { (pictureWidth - shownWidth) * at, (pictureHeight - shownHeight) * at, shownWidth, shownHeight };
     const auto inPart = ui::Image::decode(bytes, { width, height, [] { return false; }, outside::ImageLoader::pictureBudget, part });
     check(bool(inPart.image));
     const auto& partial = *inPart.image;

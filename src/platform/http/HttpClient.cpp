@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <utility>
 #include <variant>
 
 namespace http {
@@ -25,15 +26,17 @@ void globalInit()
 }
 
 // A body that grows past its limit stops the transfer (a write error). One read under an
-// admission waits (paused) at its first byte until it is let in.
+// admission waits (paused) at a piece until that piece is let in.
 struct BodySink {
     CURL* easy = nullptr;
     std::string body;
     size_t limit = 0;
     bool overflowed = false;
     HttpClient::Admission admit;
-    bool admitted = false;
+    // The piece it waits at, and whether the worker let that piece in (it comes again at once).
     bool paused = false;
+    size_t pausedBytes = 0;
+    bool letIn = false;
 };
 
 // The length the reply announces, or -1 when it announces none.
@@ -76,13 +79,11 @@ size_t appendBody(char* data, size_t size, size_t count, void* user)
         sink.overflowed = true;
         return 0;
     }
-    if (sink.admit && !sink.admitted) {
-        if (!sink.admit()) {
-            // The same bytes come again once the worker lets the read go on.
-            sink.paused = true;
-            return CURL_WRITEFUNC_PAUSE;
-        }
-        sink.admitted = true;
+    if (sink.admit && !std::exchange(sink.letIn, false) && !sink.admit(size * count)) {
+        // The same bytes come again once the worker lets the read go on.
+        sink.paused = true;
+        sink.pausedBytes = size * count;
+        return CURL_WRITEFUNC_PAUSE;
     }
     makeRoom(sink, size * count, announced);
     sink.body.append(data, size * count);
@@ -545,11 +546,11 @@ void HttpClient::run()
             BodySink& sink = transfer->sink;
             if (!sink.paused)
                 continue;
-            if (!sink.admit()) {
+            if (!sink.admit(sink.pausedBytes)) {
                 waiting = true;
                 continue;
             }
-            sink.admitted = true;
+            sink.letIn = true;
             sink.paused = false;
             curl_easy_pause(easy, CURLPAUSE_CONT);
             started = true;

@@ -77,11 +77,12 @@ public:
     // Text fields go first, then the file parts, each with its field name, file name and type.
     void postMultipart(const std::string& url, const std::vector<std::pair<std::string, std::string>>& fields,
                        const std::vector<FilePart>& files, Success success, Failure failure);
-    // Asked on the worker thread when a reply's first body byte arrives: whether its body may be
-    // read now. Until it says yes, the read waits there (the connection paused, its time-out
-    // running), so a caller can bound how many bodies it holds at once without bounding the
-    // requests that have not answered yet.
-    using Admission = std::function<bool()>;
+    // Asked on the worker thread before each piece of a reply's body is read, with its length:
+    // whether it may be read now. Until it says yes, the read waits at that piece (the connection
+    // paused, its time-out running) and is asked again now and then, so a caller can bound how
+    // many bodies it reads at once without bounding the requests that have not answered yet, and
+    // can stop a read part-way to let another go first.
+    using Admission = std::function<bool(size_t bytes)>;
 
     // No JSON parsing and no content-type check (images, web pages). A status outside 2xx still
     // hands over the body, together with a Status error. A body longer than `maxBytes` (at most

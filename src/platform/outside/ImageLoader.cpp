@@ -2,6 +2,7 @@
 
 #include "platform/outside/ImageDiskCache.h"
 #include "platform/outside/PictureHost.h"
+#include "platform/outside/PictureNeed.h"
 
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/RunLoop.h"
@@ -9,14 +10,10 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
-#include "platform/ui/Screen.h"
 
 #include <algorithm>
 #include <cctype>
-#include <cmath>
 #include <cstdint>
-#include <string_view>
-
 
 namespace outside {
 
@@ -37,94 +34,6 @@ bool fetchable(const std::string& url)
     return scheme == "http" || scheme == "https";
 }
 
-struct Pixels {
-    int width = 0;
-    int height = 0;
-};
-
-bool scalesToBounds(ui::ContentMode mode)
-{
-    return mode == ui::ContentMode::ScaleToFill || mode == ui::ContentMode::ScaleAspectFit
-        || mode == ui::ContentMode::ScaleAspectFill || mode == ui::ContentMode::Redraw;
-}
-
-// The pixels a picture of `picture` points needs to be drawn in `view` (nullptr, or a view not
-// laid out yet: anywhere on the screen).
-Pixels pixelsFor(const ui::View* view, ui::Size picture)
-{
-    if (picture.width <= 0 || picture.height <= 0)
-        return {};
-    const auto& screen = ui::Screen::main();
-    const double screenWidth = screen.bounds().width() * screen.scale, screenHeight = screen.bounds().height() * screen.scale;
-    double boxWidth = screenWidth, boxHeight = screenHeight;
-    bool scales = true;
-    if (view && view->bounds().width() > 0 && view->bounds().height() > 0) {
-        boxWidth = std::min(view->bounds().width() * screen.scale, screenWidth);
-        boxHeight = std::min(view->bounds().height() * screen.scale, screenHeight);
-        scales = scalesToBounds(view->contentMode());
-    }
-    // Covering the box serves every mode that scales (an aspect fill needs the most); a mode that
-    // does not scale draws the picture as it is.
-    double scale = std::min(1.0, scales ? std::max(boxWidth / picture.width, boxHeight / picture.height) : 1.0);
-    const double most = 2 * screenWidth * screenHeight;
-    if (picture.width * picture.height * scale * scale > most) {
-        scale = std::sqrt(most / (picture.width * picture.height));
-        return { std::max(1, static_cast<int>(picture.width * scale)), std::max(1, static_cast<int>(picture.height * scale)) };
-    }
-    return { std::max(1, static_cast<int>(std::ceil(picture.width * scale - 1e-6))),
-             std::max(1, static_cast<int>(std::ceil(picture.height * scale - 1e-6))) };
-}
-
-// The part of a picture of `picture` points that `view` shows (nullptr: anywhere, all of it).
-ui::Rect partFor(const ui::View* view, ui::Size picture)
-{
-    const auto* imageView = dynamic_cast<const ui::ImageView*>(view);
-    return imageView ? imageView->shownPart(picture) : ui::Rect { 0, 0, picture.width, picture.height };
-}
-
-ui::Rect unite(const ui::Rect& a, const ui::Rect& b)
-{
-    if (a.isEmpty())
-        return b;
-    const double x0 = std::min(a.minX(), b.minX()), y0 = std::min(a.minY(), b.minY());
-    return { x0, y0, std::max(a.maxX(), b.maxX()) - x0, std::max(a.maxY(), b.maxY()) - y0 };
-}
-
-// Whether `image` holds the pixels of `part` of the picture.
-bool covers(const ui::Image& image, const ui::Rect& part)
-{
-    const ui::Rect kept = image.part();
-    const double slack = 1e-6;
-    return part.minX() >= kept.minX() - slack && part.minY() >= kept.minY() - slack && part.maxX() <= kept.maxX() + slack
-        && part.maxY() <= kept.maxY() + slack;
-}
-
-bool enoughFor(const ui::Image& image, Pixels needed, const ui::Rect& part)
-{
-    if (!covers(image, part))
-        return false;
-    const ui::Rect kept = image.part();
-    // The pixels a side of the whole picture at the size it was decoded at.
-    const double width = image.pixelWidth() * image.size().width / kept.width();
-    const double height = image.pixelHeight() * image.size().height / kept.height();
-    const bool whole = width >= image.size().width - 0.5 && height >= image.size().height - 0.5;
-    return whole || (width >= needed.width - 0.5 && height >= needed.height - 0.5);
-}
-
-}
-
-bool ImageLoader::Places::take()
-{
-    int now = free.load();
-    while (now > 0)
-        if (free.compare_exchange_weak(now, now - 1))
-            return true;
-    return false;
-}
-
-void ImageLoader::Places::give()
-{
-    ++free;
 }
 
 ImageLoader& ImageLoader::shared()
@@ -157,15 +66,16 @@ std::shared_ptr<ui::Image> ImageLoader::imageFromMemory(const std::string& url) 
 
 void ImageLoader::loadImage(const std::string& url, Completion completion)
 {
-    load(url, nullptr, std::move(completion));
+    load(url, nullptr, 0, std::move(completion));
 }
 
-void ImageLoader::load(const std::string& url, const std::shared_ptr<const ui::View>& view, Completion completion)
+void ImageLoader::load(const std::string& url, const std::shared_ptr<const ui::View>& view, uint64_t token,
+                       Completion completion)
 {
-    // From memory when kept with pixels enough for `view`; a picture kept smaller is decoded
+    // A picture kept in memory at a size too small for this view, or only in another part, is read
     // again, larger, from the disk cache.
     auto kept = m_memory.take(url);
-    if (kept && enoughFor(*kept, pixelsFor(view.get(), kept->size()), partFor(view.get(), kept->size()))) {
+    if (kept && PictureNeed::of(view.get(), kept->size()).servedBy(*kept)) {
         if (completion)
             completion(kept, "", true);
         return;
@@ -179,16 +89,12 @@ void ImageLoader::load(const std::string& url, const std::shared_ptr<const ui::V
         return;
     }
     auto& waiting = m_pending[url];
-    waiting.completions.push_back(std::move(completion));
-    if (view)
-        waiting.views.push_back(view);
-    else
-        waiting.withoutView = true;
+    waiting.waiters.push_back({ std::move(completion), view, view != nullptr, token });
     // A picture kept smaller is an answer when the disk no longer has it; one kept only in part
     // is, only for a view that shows no more than that part.
-    if (kept && covers(*kept, partFor(view.get(), kept->size())))
+    if (kept && PictureNeed::covers(*kept, PictureNeed::of(view.get(), kept->size()).part))
         waiting.smaller = kept;
-    if (waiting.completions.size() == 1) {
+    if (waiting.waiters.size() == 1) {
         m_toFetch.push_back(url);
         pump();
     }
@@ -196,17 +102,24 @@ void ImageLoader::load(const std::string& url, const std::shared_ptr<const ui::V
 
 void ImageLoader::pump()
 {
-    // The disk cache first, each read taking a place in work; then the network, a host's pictures
-    // waiting while it has its share of requests out, the other hosts' going by them. A request
-    // takes its place when its reply's bytes arrive, so one that no host answers holds none; it
-    // is sent only while a place is free all the same, so that a reply seldom waits paused at its
-    // first byte (a server gives up on a reader that stops for long).
+    // Bodies that ended while their reply was parked take the places given back first: their bytes
+    // are here already.
+    while (!m_endedParked.empty() && m_endedParked.front().arrival->takeAfterEnd()) {
+        auto ended = std::move(m_endedParked.front());
+        m_endedParked.pop_front();
+        arrived(ended.url, std::move(ended.body));
+    }
+    // The disk cache first, each read taking one of the disk's places; then the network, a host's
+    // pictures waiting while it has its share of requests out, the other hosts' going by them. A
+    // request takes its place when its reply's bytes arrive, so one that no host answers holds
+    // none; it is sent only while a place is free all the same, so that a reply seldom waits
+    // paused at its first byte (a server gives up on a reader that stops for long).
     for (auto it = m_toFetch.begin(); it != m_toFetch.end();) {
         const std::string url = *it;
         const auto waiting = m_pending.find(url);
         const bool onDisk = waiting == m_pending.end() || !waiting->second.lookedOnDisk;
-        const bool held = onDisk ? !m_places->take()
-                                 : m_places->free.load() <= 0 || m_fetchingFrom[PictureHost::of(url)] >= maxPerHost;
+        const bool held = onDisk ? !m_places->takeForDisk()
+                                 : !m_places->anyFree() || m_fetchingFrom[PictureHost::of(url)] >= maxPerHost;
         if (held) {
             ++it;
             continue;
@@ -252,7 +165,7 @@ void ImageLoader::readFromDisk(const std::string& url, std::shared_ptr<const std
     }
     if (bytes)
         ImageDiskCache::remove(cacheDirectory(), url);
-    m_places->give();
+    m_places->giveForDisk();
     auto waiting = m_pending.find(url);
     if (waiting == m_pending.end()) {
         pump();
@@ -272,39 +185,98 @@ void ImageLoader::fetch(const std::string& url)
 {
     ++m_networkLoads;
     ++m_fetchingFrom[PictureHost::of(url)];
+    if (auto waiting = m_pending.find(url); waiting != m_pending.end())
+        ++waiting->second.asks;
+    auto arrival = std::make_shared<PicturePlaces::Arrival>(m_places);
+    m_arriving[url] = arrival;
+    watchForStalls();
     std::weak_ptr<bool> alive = m_alive;
-    auto holdsPlace = std::make_shared<std::atomic<bool>>(false);
-    // Asked on the HTTP worker at the reply's first byte; the places outlive this loader there.
-    auto admit = [places = m_places, holdsPlace] {
-        if (!places->take())
-            return false;
-        holdsPlace->store(true);
-        return true;
-    };
     http::HttpClient::shared().getRaw(
         url,
-        [this, alive, url, holdsPlace](int, std::string, std::string body, std::optional<http::Error> error) {
-            if (alive.expired())
+        [this, alive, url, arrival](int, std::string, std::string body, std::optional<http::Error> error) {
+            if (alive.expired()) {
+                arrival->ended(false);
                 return;
-            fetched(url, std::move(body), error ? std::optional<std::string>(error->message) : std::nullopt, holdsPlace->load());
+            }
+            fetched(url, std::move(body), error, arrival);
         },
-        pictureBudget, admit);
+        // Asked on the HTTP worker for each piece of the body.
+        pictureBudget, [arrival](size_t bytes) { return arrival->admit(bytes); });
 }
 
-void ImageLoader::fetched(const std::string& url, std::string body, const std::optional<std::string>& error, bool holdsPlace)
+void ImageLoader::watchForStalls()
+{
+    if (!m_stallCheck.expired() || m_arriving.empty())
+        return;
+    std::weak_ptr<bool> alive = m_alive;
+    m_stallCheck = fnd::RunLoop::main().after(stallSeconds, [this, alive] {
+        if (!alive.expired())
+            lookForStalls();
+    });
+}
+
+void ImageLoader::lookForStalls()
+{
+    m_stallCheck.reset();
+    bool freed = false;
+    for (const auto& [url, arrival] : m_arriving)
+        freed = arrival->parkIfStalled() || freed;
+    if (freed)
+        pump();
+    watchForStalls();
+}
+
+void ImageLoader::fetched(const std::string& url, std::string body, const std::optional<http::Error>& error,
+                          const std::shared_ptr<PicturePlaces::Arrival>& arrival)
 {
     if (auto from = m_fetchingFrom.find(PictureHost::of(url)); from != m_fetchingFrom.end() && --from->second <= 0)
         m_fetchingFrom.erase(from);
-    if (!holdsPlace) {
-        // No byte arrived (a host that closed, refused or timed out), or an empty reply.
-        finish(url, nullptr, error ? *error : "not an image");
+    if (auto out = m_arriving.find(url); out != m_arriving.end() && out->second == arrival)
+        m_arriving.erase(out);
+    const bool keepsBody = !error && !body.empty();
+    const auto end = arrival->ended(keepsBody);
+    if (end.holdsPlace) {
+        if (error) {
+            decoded({ url, nullptr, {} }, nullptr, error->message);
+            return;
+        }
+        arrived(url, std::move(body));
+        return;
+    }
+    if (keepsBody) {
+        // The whole body came while its reply was parked: it waits for a place to be decoded.
+        m_endedParked.push_back({ url, std::move(body), arrival });
         pump();
         return;
     }
-    if (error) {
-        decoded({ url, nullptr, {} }, nullptr, *error);
+    // A reply that ran out while it waited for a place is asked for again: the wait was ours.
+    auto waiting = m_pending.find(url);
+    if (end.waitedForPlace && waiting != m_pending.end() && waiting->second.asks < maxAsks && stillWanted(url)) {
+        m_toFetch.push_front(url);
+        pump();
         return;
     }
+    // No byte arrived (a host that closed, refused or timed out), or an empty reply.
+    finish(url, nullptr, error ? error->message : "not an image");
+    pump();
+}
+
+bool ImageLoader::stillWanted(const std::string& url) const
+{
+    const auto waiting = m_pending.find(url);
+    if (waiting == m_pending.end())
+        return false;
+    return std::any_of(waiting->second.waiters.begin(), waiting->second.waiters.end(), [&](const Waiter& waiter) {
+        if (!waiter.withView)
+            return true;
+        const auto view = waiter.view.lock();
+        const auto wanted = view ? m_wanted.find(view.get()) : m_wanted.end();
+        return wanted != m_wanted.end() && wanted->second == waiter.token;
+    });
+}
+
+void ImageLoader::arrived(const std::string& url, std::string body)
+{
     auto kept = std::make_shared<const std::string>(std::move(body));
     // The header says how large the picture is: one past the limit is refused before a pixel
     // is decoded, so a small file declaring gigabytes of pixels costs nothing.
@@ -336,25 +308,18 @@ void ImageLoader::toDecode(Decode job)
 void ImageLoader::decode(Decode job)
 {
     const ui::Size picture { static_cast<double>(job.header.width), static_cast<double>(job.header.height) };
-    // Sized now, not when asked for: the views waiting may have been laid out since.
-    // Only the part that the views show is kept, where each clips the picture to its bounds.
-    Pixels pixels;
-    ui::Rect part;
-    if (auto waiting = m_pending.find(job.url); waiting != m_pending.end()) {
-        bool anywhere = waiting->second.withoutView;
-        for (const auto& weak : waiting->second.views) {
-            auto view = weak.lock();
-            const Pixels need = pixelsFor(view.get(), picture);
-            anywhere = anywhere || !view;
-            pixels = { std::max(pixels.width, need.width), std::max(pixels.height, need.height) };
-            part = unite(part, partFor(view.get(), picture));
+    // Sized now, not when asked for: the views waiting may have been laid out since. Only the part
+    // that the views show is kept, where each clips the picture to its bounds; those who join
+    // while it runs are looked at when it is done.
+    PictureNeed need;
+    if (auto waiting = m_pending.find(job.url); waiting != m_pending.end())
+        for (auto& waiter : waiting->second.waiters) {
+            const auto view = waiter.view.lock();
+            need = need.with(PictureNeed::of(view.get(), picture));
+            waiter.inDecode = true;
         }
-        if (anywhere || pixels.width == 0) {
-            const Pixels need = pixelsFor(nullptr, picture);
-            pixels = { std::max(pixels.width, need.width), std::max(pixels.height, need.height) };
-            part = {};
-        }
-    }
+    if (need.width == 0)
+        need = PictureNeed::of(nullptr, picture);
     ++m_decoding;
     m_decodingWhole = m_decodingWhole || job.header.wholeBuffer;
     std::weak_ptr<bool> alive = m_alive;
@@ -364,9 +329,9 @@ void ImageLoader::decode(Decode job)
     const size_t memoryLimit = pictureBudget - body->size();
     // Decoding a large picture takes long enough to hold up the screen: it runs on the pool.
     fnd::Dispatch::globalThenMain(
-        [body, pixels, part, stop, memoryLimit]() mutable {
-            auto result = ui::Image::decode(bytesOf(*body),
-                                            { pixels.width, pixels.height, [stop] { return stop->load(); }, memoryLimit, part });
+        [body, need, stop, memoryLimit]() mutable {
+            auto result = ui::Image::decode(
+                bytesOf(*body), { need.width, need.height, [stop] { return stop->load(); }, memoryLimit, need.part });
             // Once back on the main thread, the body has only the one owner there.
             body.reset();
             return result;
@@ -381,25 +346,34 @@ void ImageLoader::decode(Decode job)
                 // A cache file that no longer decodes is dropped, and the picture fetched again.
                 ImageDiskCache::remove(cacheDirectory(), job.url);
                 fnd::Dispatch::releaseToSystemOnGlobal(std::move(job.body));
-                m_places->give();
+                givePlace(job);
                 if (m_pending.count(job.url))
                     m_toFetch.push_front(job.url);
                 pump();
                 return;
             }
-            if (result.image && !job.fromDisk) {
-                // The picture is answered now; its place in work (and its bytes) is given up once
-                // written.
-                m_memory.put(job.url, result.image);
-                store(job.url, std::move(job.body));
-                finish(job.url, result.image, "");
+            if (!result.image) {
+                fnd::Dispatch::releaseToSystemOnGlobal(std::move(job.body));
+                decoded(job, nullptr, ui::describe(result.error));
                 return;
             }
-            if (result.image)
-                m_memory.put(job.url, result.image);
+            m_memory.put(job.url, result.image);
+            if (answerServed(job.url, result.image, job.fromDisk)) {
+                // Those who joined while it ran and show more have the same bytes decoded again,
+                // the place still held.
+                m_toDecode.push_front(std::move(job));
+                pump();
+                return;
+            }
+            if (!job.fromDisk) {
+                // Its place in work (and its bytes) is given up once written.
+                store(job.url, std::move(job.body));
+                return;
+            }
             // Megabytes made on the HTTP worker's arena, which glibc would keep.
             fnd::Dispatch::releaseToSystemOnGlobal(std::move(job.body));
-            decoded(job, result.image, ui::describe(result.error));
+            givePlace(job);
+            pump();
         });
 }
 
@@ -424,9 +398,17 @@ void ImageLoader::store(const std::string& url, std::shared_ptr<const std::strin
         });
 }
 
+void ImageLoader::givePlace(const Decode& job)
+{
+    if (job.fromDisk)
+        m_places->giveForDisk();
+    else
+        m_places->give();
+}
+
 void ImageLoader::decoded(const Decode& job, const std::shared_ptr<ui::Image>& image, const std::string& reason)
 {
-    m_places->give();
+    givePlace(job);
     finish(job.url, image, reason, job.fromDisk && image);
     pump();
 }
@@ -444,11 +426,37 @@ void ImageLoader::cancelDecodes()
 void ImageLoader::finish(const std::string& url, const std::shared_ptr<ui::Image>& image, const std::string& reason,
                          bool fromCache)
 {
-    auto waiting = std::move(m_pending[url].completions);
+    auto waiting = std::move(m_pending[url].waiters);
     m_pending.erase(url);
-    for (auto& completion : waiting)
-        if (completion)
-            completion(image, reason, fromCache);
+    for (auto& waiter : waiting)
+        if (waiter.completion)
+            waiter.completion(image, reason, fromCache);
+}
+
+bool ImageLoader::answerServed(const std::string& url, const std::shared_ptr<ui::Image>& image, bool fromCache)
+{
+    auto waiting = m_pending.find(url);
+    if (waiting == m_pending.end())
+        return false;
+    std::vector<Waiter> served, left;
+    for (auto& waiter : waiting->second.waiters) {
+        const auto view = waiter.view.lock();
+        // A view gone or moved on to another picture takes nothing; one the decode was sized for
+        // is served by it.
+        const auto wanted = view ? m_wanted.find(view.get()) : m_wanted.end();
+        const bool movedOn = waiter.withView && (wanted == m_wanted.end() || wanted->second != waiter.token);
+        const bool isServed = waiter.inDecode || movedOn || PictureNeed::of(view.get(), image->size()).servedBy(*image);
+        (isServed ? served : left).push_back(std::move(waiter));
+    }
+    const bool anyLeft = !left.empty();
+    if (anyLeft)
+        waiting->second.waiters = std::move(left);
+    else
+        m_pending.erase(waiting);
+    for (auto& waiter : served)
+        if (waiter.completion)
+            waiter.completion(image, "", fromCache);
+    return anyLeft;
 }
 
 uint64_t ImageLoader::bind(const ui::View& view)
@@ -483,7 +491,7 @@ void ImageLoader::showWhenLoaded(const std::shared_ptr<V>& view, const std::stri
     std::weak_ptr<V> weak = view;
     show(*view, std::move(placeholder));
     const ui::View* key = view.get();
-    load(url, view, [this, key, weak, token, show, completion](std::shared_ptr<ui::Image> image, const std::string& error, bool cached) {
+    load(url, view, token, [this, key, weak, token, show, completion](std::shared_ptr<ui::Image> image, const std::string& error, bool cached) {
         auto shown = weak.lock();
         if (!release(key, token) || !shown)
             return;

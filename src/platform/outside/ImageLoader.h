@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/outside/ImageMemoryCache.h"
+#include "platform/outside/PicturePlaces.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/Image.h"
 
@@ -15,6 +16,14 @@
 #include <unordered_map>
 #include <vector>
 
+namespace fnd {
+class Timer;
+}
+
+namespace http {
+struct Error;
+}
+
 namespace ui {
 class Button;
 class ImageView;
@@ -28,7 +37,7 @@ namespace outside {
 // until their picture arrives; when a view is asked for another URL in between (a reused cell),
 // only the latest picture is set. Only http and https URLs are fetched. No picture is decoded on
 // the main thread: one from the disk cache is read and decoded on the pool as one from the
-// network is, within the same bounds, and stops with them. A fetched picture is sized from its
+// network is, within bounds of its own, and stops with them. A fetched picture is sized from its
 // header first; one past the pixel limit is refused undecoded, one whose decoding would take more
 // than the picture budget is refused before that memory is taken, and one that does not decode
 // whole is refused and never kept. A cache file is kept only when it was written whole, and one
@@ -41,12 +50,16 @@ namespace outside {
 // later view needs is decoded again from the disk cache. Either way no picture is decoded to more
 // pixels than twice the screen has. Where every view waiting for a picture clips it to its bounds
 // (an aspect fill of another shape), only the part they show is decoded and kept; a view that
-// shows another part later has it decoded again, as one that needs more pixels does.
+// shows another part later has it decoded again, as one that needs more pixels does, and so does
+// one that asks for the picture while its decode runs, from the same bytes.
 //
 // A host that is slow or never answers holds back no other host's pictures: each host (its address
 // and port, however the URL spells them) has at most maxPerHost pictures fetched at once, and a
 // request takes one of the places for pictures in work only once its reply's bytes arrive, so
-// requests that no host answers take none.
+// requests that no host answers take none. A reply whose host stops sending gives its place up
+// after a few seconds, and a picture whose request ran out while it waited for a place is asked
+// for again while anyone still waits for it. The disk cache's pictures have places of their own
+// (see PicturePlaces).
 class ImageLoader {
 public:
     // image is nullptr on failure (with a reason); fromCache tells a cache hit.
@@ -59,15 +72,21 @@ public:
     ImageLoader(const ImageLoader&) = delete;
     ImageLoader& operator=(const ImageLoader&) = delete;
 
-    // Pictures whose bytes are held at once: read from the disk, arriving over the network (from
-    // their reply's first byte; a request waits there for a place), waiting for their decode,
-    // decoded or written. The others wait their turn, their bytes not yet read: each holds at most
-    // the picture budget, so these bound the memory of all pictures. Requests sent to one host at
-    // once, answered or not. Decodes at once, of which one at most holds a buffer of the whole
+    // Pictures whose bytes are held at once, by the network: arriving (from their reply's first
+    // byte; a request waits there for a place), waiting for their decode, decoded or written; and
+    // by the disk cache, read and decoded. The others wait their turn, their bytes not yet read:
+    // each holds at most the picture budget, so these bound the memory of all pictures, with what
+    // the replies that stopped sending hold (PicturePlaces::mostParked). Requests sent to one host
+    // at once, answered or not. Decodes at once, of which one at most holds a buffer of the whole
     // picture.
-    static constexpr int maxInWork = 3;
+    static constexpr int maxInWork = PicturePlaces::maxInWork;
     static constexpr int maxPerHost = 2;
     static constexpr int maxDecodes = 2;
+    // How often replies are looked at: one that sent nothing since the last look gives its place
+    // up, so it holds one at most two of these after its last byte.
+    static constexpr double stallSeconds = 2.0;
+    // Requests sent for one picture at most, when it waited for a place until it ran out.
+    static constexpr int maxAsks = 3;
     static constexpr size_t defaultMemoryLimit = size_t(32) << 20;
     // The most memory one picture may take: its file's bytes, and its decoder's buffers and
     // pixels besides. A picture that would need more is refused before it is taken (a longer
@@ -102,27 +121,30 @@ public:
     // stopped, and nothing is kept.
     void cancelDecodes();
 
-    // Requests sent over the network so far, and decodes running now (tests).
+    // Requests sent over the network so far, decodes running now, the network's places taken and
+    // the bytes of replies that stopped sending (tests).
     int networkLoads() const { return m_networkLoads; }
     int decodesRunning() const { return m_decoding; }
+    int placesTaken() const { return m_places->taken(); }
+    size_t parkedBytes() const { return m_places->parkedBytes(); }
 
 private:
+    struct Waiter {
+        Completion completion;
+        // The view that will draw it and the ask it answers; without one, drawn anywhere.
+        std::weak_ptr<const ui::View> view;
+        bool withView = false;
+        uint64_t token = 0;
+        // Whether the decode under way was sized for it: one who joined later may need more.
+        bool inDecode = false;
+    };
     struct Pending {
-        std::vector<Completion> completions;
-        // The views that will draw it, and whether anyone else waits (drawing it anywhere).
-        std::vector<std::weak_ptr<const ui::View>> views;
-        bool withoutView = false;
+        std::vector<Waiter> waiters;
         // Whether the disk cache was looked in, and what memory keeps of it at a smaller size (the
         // answer when the disk no longer has it).
         bool lookedOnDisk = false;
         std::shared_ptr<ui::Image> smaller;
-    };
-    // The places for pictures in work, taken on the main thread (a disk read) and on the HTTP
-    // worker (a reply's first byte), and given back on the main thread.
-    struct Places {
-        std::atomic<int> free { maxInWork };
-        bool take();
-        void give();
+        int asks = 0;
     };
     struct Decode {
         std::string url;
@@ -134,14 +156,21 @@ private:
         bool fromDisk = false;
     };
 
-    void load(const std::string& url, const std::shared_ptr<const ui::View>& view, Completion completion);
+    void load(const std::string& url, const std::shared_ptr<const ui::View>& view, uint64_t token, Completion completion);
     // Starts what waits, as far as the bounds allow.
     void pump();
     void readDisk(const std::string& url);
     void readFromDisk(const std::string& url, std::shared_ptr<const std::string> bytes);
     void fetch(const std::string& url);
-    // `holdsPlace`: whether the reply's bytes began to arrive, taking a place in work.
-    void fetched(const std::string& url, std::string body, const std::optional<std::string>& error, bool holdsPlace);
+    void fetched(const std::string& url, std::string body, const std::optional<http::Error>& error,
+                 const std::shared_ptr<PicturePlaces::Arrival>& arrival);
+    // A body whose reply ended while it held a place.
+    void arrived(const std::string& url, std::string body);
+    // Whether a view still shows the picture of `url`, or a caller without a view waits for it.
+    bool stillWanted(const std::string& url) const;
+    // Gives up the places of replies that stopped sending, and looks again later while any is out.
+    void lookForStalls();
+    void watchForStalls();
     // Queues the decode of a body that arrived, or answers at once when its header refuses it.
     void toDecode(Decode job);
     void decode(Decode job);
@@ -152,6 +181,10 @@ private:
     // Answers everyone waiting for `url`.
     void finish(const std::string& url, const std::shared_ptr<ui::Image>& image, const std::string& reason,
                 bool fromCache = false);
+    // Answers those waiting for `url` whom a decoded `image` serves; returns whether any are left
+    // (who joined after its decode started and show more of the picture).
+    bool answerServed(const std::string& url, const std::shared_ptr<ui::Image>& image, bool fromCache);
+    void givePlace(const Decode& job);
     uint64_t bind(const ui::View& view);
     // Whether `view` still waits for the picture of `token`; it stops waiting either way.
     bool release(const ui::View* view, uint64_t token);
@@ -165,7 +198,16 @@ private:
     std::unordered_map<std::string, Pending> m_pending;
     std::deque<std::string> m_toFetch;
     std::deque<Decode> m_toDecode;
-    std::shared_ptr<Places> m_places = std::make_shared<Places>();
+    std::shared_ptr<PicturePlaces> m_places = std::make_shared<PicturePlaces>();
+    // Replies out, and bodies that ended parked, waiting for a place to be decoded.
+    std::unordered_map<std::string, std::shared_ptr<PicturePlaces::Arrival>> m_arriving;
+    struct EndedParked {
+        std::string url;
+        std::string body;
+        std::shared_ptr<PicturePlaces::Arrival> arrival;
+    };
+    std::deque<EndedParked> m_endedParked;
+    std::weak_ptr<fnd::Timer> m_stallCheck;
     // Pictures being fetched, by host (see PictureHost).
     std::unordered_map<std::string, int> m_fetchingFrom;
     // Raised by every clearing of the disk cache: a picture written after it started is not kept.

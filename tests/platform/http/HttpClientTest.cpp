@@ -326,35 +326,57 @@ TEST_F(HttpClientTest, RawGetHandsOverBodyAndTypeOnce)
     EXPECT_EQ(calls, 2);
 }
 
-// A raw read under an admission waits at its first byte, its connection paused, for as long as it
-// is not let in, and hands nothing over meanwhile; let in, its body arrives whole.
-TEST_F(HttpClientTest, ARawReadWaitsAtItsFirstByteUntilItIsLetIn)
+// A raw read under an admission waits at the piece it is refused, its connection paused, for as
+// long as it is not let in, and hands nothing over meanwhile, whether that is its first byte or a
+// piece part-way; let in, its body arrives whole.
+TEST_F(HttpClientTest, ARawReadWaitsAtAPieceUntilItIsLetIn)
 {
     const std::string picture(300 * 1024, 'p');
     setReply(200, "image/png", picture);
-    std::atomic<bool> open { false };
-    std::atomic<int> asked { 0 };
-    bool answered = false;
-    std::string got;
-    client.getRaw(
-        replyUrl(),
-        [&](int, std::string, std::string b, std::optional<http::Error> error) {
-            EXPECT_FALSE(error);
-            answered = true;
-            got = std::move(b);
-        },
-        HttpClient::maxRawBytes,
-        [&] {
-            ++asked;
-            return open.load();
-        });
-    ASSERT_TRUE(fnd::RunLoop::main().runUntil([&] { return asked.load() >= 3; }, 10));
-    EXPECT_FALSE(answered);
-    open = true;
-    ASSERT_TRUE(fnd::RunLoop::main().settle(10));
-    EXPECT_TRUE(answered);
-    EXPECT_EQ(got.size(), picture.size());
-    EXPECT_EQ(got, picture);
+    struct Case {
+        const char* name;
+        size_t letInFirst;   // the bytes read before the refusals begin
+    };
+    const Case cases[] = {
+        { "at its first byte", 0 },
+        { "part-way", 1 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::atomic<bool> open { false };
+        std::atomic<int> refused { 0 };
+        std::atomic<size_t> letIn { 0 };
+        bool answered = false;
+        std::string got;
+        client.getRaw(
+            replyUrl(),
+            [&](int, std::string, std::string b, std::optional<http::Error> error) {
+                EXPECT_FALSE(error);
+                answered = true;
+                got = std::move(b);
+            },
+            HttpClient::maxRawBytes,
+            [&](size_t bytes) {
+                if (!open && letIn.load() >= c.letInFirst) {
+                    ++refused;
+                    return false;
+                }
+                letIn += bytes;
+                return true;
+            });
+        ASSERT_TRUE(fnd::RunLoop::main().runUntil([&] { return refused.load() >= 3; }, 10));
+        EXPECT_FALSE(answered);
+        EXPECT_LT(letIn.load(), picture.size());
+        if (c.letInFirst > 0) {
+            EXPECT_GT(letIn.load(), 0u);
+        }
+        open = true;
+        ASSERT_TRUE(fnd::RunLoop::main().settle(10));
+        EXPECT_TRUE(answered);
+        EXPECT_EQ(got.size(), picture.size());
+        EXPECT_EQ(got, picture);
+        EXPECT_EQ(letIn.load(), picture.size());
+    }
 }
 
 TEST_F(HttpClientTest, SyncGetReadsHeadersWithLowerCaseNames)
