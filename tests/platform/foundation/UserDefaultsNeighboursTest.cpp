@@ -204,6 +204,18 @@ TEST_F(UserDefaultsNeighboursTest, NoOddNeighbourLosesTheSettingsHoldsTheStartOr
         std::function<void()> check {};
         bool asOtherUser { false };
     };
+    // A folder under `name`, and folders of somebody's under every name it would be kept aside as:
+    // all of them stay with all that is in them.
+    auto aFolderAmongKeptFolders = [&](const char* label, const fs::path& name, bool settingsRead) {
+        return Case { label,
+            [=] {
+                putKeptFolders(name, 10);
+                fs::remove(name);
+                fs::create_directories(name);
+                vt::writeFile(name / "inside", "the newest");
+            },
+            settingsRead, {}, [=] { EXPECT_EQ(keptFolderContents(name), somebodysFolders(10, "the newest")); } };
+    };
     const Case cases[] = {
         { "a spare that is a second name of the settings",
             [&] {
@@ -280,31 +292,9 @@ TEST_F(UserDefaultsNeighboursTest, NoOddNeighbourLosesTheSettingsHoldsTheStartOr
                 putEverybodysFile(settings, text);
             },
             true, {}, {}, true },
-        // Folders kept aside stay with all in them, however many there are.
-        { "the lock a folder, and every name to keep it aside a folder too",
-            [&] {
-                putKeptFolders(lock, 10);
-                fs::remove(lock);
-                fs::create_directories(lock);
-                vt::writeFile(lock / "inside", "the lock's");
-            },
-            true, {}, [&] { EXPECT_EQ(keptFolderContents(lock), somebodysFolders(10, "the lock's")); } },
-        { "the spare a folder, and every name to keep it aside a folder too",
-            [&] {
-                putKeptFolders(spare, 10);
-                fs::remove(spare);
-                fs::create_directories(spare);
-                vt::writeFile(spare / "inside", "the spare's");
-            },
-            true, {}, [&] { EXPECT_EQ(keptFolderContents(spare), somebodysFolders(10, "the spare's")); } },
-        { "the settings a folder, and every name to keep them aside a folder too",
-            [&] {
-                putKeptFolders(settings, 10);
-                fs::remove(settings);
-                fs::create_directories(settings);
-                vt::writeFile(settings / "inside", "the settings'");
-            },
-            false, {}, [&] { EXPECT_EQ(keptFolderContents(settings), somebodysFolders(10, "the settings'")); } },
+        aFolderAmongKeptFolders("the lock a folder, and every name to keep it aside a folder too", lock, true),
+        aFolderAmongKeptFolders("the spare a folder, and every name to keep it aside a folder too", spare, true),
+        aFolderAmongKeptFolders("the settings a folder, and every name to keep them aside a folder too", settings, false),
         { "the oldest kept copies folders, ten files after them, and damaged settings",
             [&] {
                 putKeptFolders(settings, 5);
