@@ -32,8 +32,9 @@ std::string ExportedVideoFile::uniquePath()
         for (int i = 0; i < 8; ++i, bits >>= 4)
             suffix += digits[bits & 15];
         fs::path path = fs::path(documentsDirectory()) / ("output-" + stamp + "-" + suffix + ".mp4");
+        // Not even a link may stand under the name: the export makes the file new or fails.
         std::error_code ec;
-        if (!fs::exists(path, ec))
+        if (!fs::exists(fs::symlink_status(path, ec)))
             return path.string();
     }
 }

@@ -53,17 +53,6 @@ void closeQuietly(int fd)
         ::close(fd);
 }
 
-// Swaps the two names in one step, or where there is no file yet or the file system cannot swap,
-// moves the new file over the old one (the next spare is then made anew).
-bool swapIntoPlace(const fs::path& spare, const fs::path& file)
-{
-    if (::renameat2(AT_FDCWD, spare.c_str(), AT_FDCWD, file.c_str(), RENAME_EXCHANGE) == 0)
-        return true;
-    if (errno != ENOENT && errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
-        return false;
-    return ::rename(spare.c_str(), file.c_str()) == 0;
-}
-
 // The new name lives in the folder: flushed as well, so that it is the one found after a crash.
 // A folder that cannot be opened (one that may be written but not listed) is left to the system.
 void syncFolder(const fs::path& folder)
@@ -91,7 +80,7 @@ DefaultsFile::Lock::Lock(const DefaultsFile& file, std::chrono::milliseconds wai
     fs::create_directories(file.m_file.parent_path(), error);
     const auto deadline = std::chrono::steady_clock::now() + wait;
     for (;;) {
-        m_fd = OwnFiles::open(file.m_lock);
+        m_fd = OwnFiles::openToLock(file.m_lock);
         if (m_fd < 0)
             return;
         for (;;) {
@@ -128,7 +117,7 @@ DefaultsFile::Contents DefaultsFile::read(size_t limit) const
     Contents contents;
     // Followed, since the defaults may be kept behind a link, but never waited on: a pipe under the
     // name would hold the start for good. What is not a regular file is found out below.
-    int fd = ::open(m_file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    int fd = ::open(m_file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
         contents.state = errno == ENOENT ? State::Missing : State::Unreadable;
         return contents;
@@ -179,37 +168,27 @@ DefaultsFile::Contents DefaultsFile::read(size_t limit) const
 
 bool DefaultsFile::write(const std::string& text) const
 {
-    // The spare is a file of its own: one that is also the defaults, under a second name, would be
-    // filled and then blanked with them.
-    struct stat settings {};
-    const bool settingsThere = ::stat(m_file.c_str(), &settings) == 0;
-    int fd = OwnFiles::open(m_spare, settingsThere ? &settings : nullptr);
+    // The spare goes first, and its room with it; the new file made under its name takes that room
+    // again. Never a file found there: it may be a second name of the defaults or of any other file.
+    int fd = OwnFiles::create(m_spare);
     if (fd < 0)
         return false;
-    // Filled in place: bytes that already have their room on the disk need no more. A longer spare
-    // (an older version's padding, or one made by someone else) is cut to the new file's length,
-    // which takes no room either, so that no write costs more than the settings themselves.
-    struct stat status {};
-    bool written = ::fstat(fd, &status) == 0
-        && (static_cast<size_t>(status.st_size) <= text.size() || ::ftruncate(fd, static_cast<off_t>(text.size())) == 0);
     // The bytes reach the disk before the name points at them: otherwise a power cut soon after
-    // the swap can leave a blank file under the name, and the user signed out.
-    written = written && writeAllAt(fd, text.data(), text.size(), 0) && ::fsync(fd) == 0;
+    // the rename can leave a blank file under the name, and the user signed out.
+    bool written = writeAllAt(fd, text.data(), text.size(), 0) && ::fsync(fd) == 0;
+    // What is renamed in must be what was written: anything put under the name meanwhile stays out.
+    written = written && OwnFiles::names(m_spare, fd);
     written = ::close(fd) == 0 && written;
-    if (!written || !swapIntoPlace(m_spare, m_file))
+    // A rename replaces a link under the file's name, never what the link names; what was the file
+    // has no name left in the folder, so a record that was removed does not stay on in it.
+    if (!written || ::rename(m_spare.c_str(), m_file.c_str()) != 0)
         return false;
     syncFolder(m_file.parent_path());
 
-    // What was the file is the next spare: blanked, so that a record that was removed does not stay
-    // on in the folder, and made as long as the new file, so that the next write of this length
-    // finds its room. Both take no room the old file did not have but the growth, which may fail
-    // on a full disk without harm.
-    struct stat current {};
-    const bool currentThere = ::stat(m_file.c_str(), &current) == 0;
-    int spare = OwnFiles::open(m_spare, currentThere ? &current : nullptr);
+    // The next spare holds the room of this file for the next write. It takes no room the old file
+    // did not have but the growth, which may fail on a full disk without harm.
+    int spare = OwnFiles::create(m_spare);
     if (spare >= 0) {
-        if (::fstat(spare, &status) == 0 && static_cast<size_t>(status.st_size) > text.size())
-            ::ftruncate(spare, static_cast<off_t>(text.size()));
         blankAll(spare, text.size());
         ::close(spare);
     }

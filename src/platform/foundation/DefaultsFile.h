@@ -9,12 +9,14 @@ namespace fnd {
 // The file that holds the user defaults on disk, with two companions beside it:
 // - "<file>.lock", taken by every instance of the app while it reads the file for a change and
 //   writes it; a file of its own, so that a folder that can be written but not listed still saves.
-// - "<file>.spare", a blank file as long as the defaults. A write fills the spare in place (cut to
-//   the new length when longer), syncs it and swaps it with the file in one step, then blanks what
-//   was the file. A write no longer than the last one therefore takes no new room on the disk: a
-//   sign-out, which only shortens the file, is stored on a full disk too.
-// Whatever else comes to stand under the lock's or the spare's name is replaced (see OwnFiles), so
-// that no odd neighbour stops the saves for good.
+// - "<file>.spare", a blank file as long as the defaults, made by the last write. A write removes
+//   it, which frees its room, writes the new defaults into a file it makes afresh under its name,
+//   syncs it and renames it over the file in one step, then makes a new spare. A write no longer
+//   than the last one therefore needs no room that the disk has not just given back: a sign-out,
+//   which only shortens the file, is stored on a full disk too.
+// No file found under one of these names is ever written into: anything may have been slipped
+// under a name in a folder that others can write. Whatever stands in a companion's way is replaced
+// (see OwnFiles), so that no odd neighbour stops the saves for good.
 class DefaultsFile {
 public:
     explicit DefaultsFile(std::filesystem::path file);

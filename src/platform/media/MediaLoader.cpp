@@ -61,9 +61,10 @@ int anonymousFile()
     return -1;
 }
 
+// Opened without waiting: a pipe under the name would hold the open, on the main thread, for good.
 bool openRegularFile(const std::string& path, int& fd)
 {
-    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     struct stat info {};
     if (fd >= 0 && ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode))
         return true;

@@ -102,7 +102,8 @@ FileByteSource::FileByteSource(const std::string& path)
 {
     if (path.empty())
         return;
-    m_fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Never waits: a pipe under the name would hold the open for good. Only a regular file is read.
+    m_fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     struct stat info {};
     if (m_fd >= 0 && (::fstat(m_fd, &info) != 0 || !S_ISREG(info.st_mode))) {
         ::close(m_fd);

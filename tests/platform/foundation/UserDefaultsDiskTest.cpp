@@ -1,5 +1,6 @@
 // The defaults on a full disk, an unreadable file, a folder that cannot be listed, a lock held by
 // another instance, and two instances on one folder.
+#include "platform/foundation/Settings.h"
 #include "platform/foundation/UserDefaults.h"
 
 #include "TempDataDir.h"
@@ -22,9 +23,11 @@
 #include <climits>
 #include <cstdarg>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 using fnd::UserDefaults;
 
@@ -39,6 +42,14 @@ struct InjectedFailure {
 };
 std::mutex injectedMutex;
 InjectedFailure injected;
+
+// What another process does to the folder right after this one opened `path`, once: the moment
+// between an open and any check of what was opened.
+struct AfterOpen {
+    std::string path;
+    std::function<void()> action;
+};
+AfterOpen afterOpen;
 
 std::string pathOfDescriptor(int fd)
 {
@@ -93,7 +104,16 @@ extern "C" int open(const char* path, int flags, ...)
         errno = error;
         return -1;
     }
-    return real(path, flags, mode);
+    const int fd = real(path, flags, mode);
+    std::function<void()> action;
+    {
+        std::lock_guard lock(injectedMutex);
+        if (fd >= 0 && afterOpen.action && afterOpen.path == path)
+            action = std::exchange(afterOpen.action, nullptr);
+    }
+    if (action)
+        action();
+    return fd;
 }
 
 extern "C" ssize_t read(int fd, void* buffer, size_t size)
@@ -114,19 +134,43 @@ extern "C" ssize_t read(int fd, void* buffer, size_t size)
 
 namespace {
 
-// While set, no regular file in this folder may grow, as on a disk with no free block left (the
-// slack of a file's last block aside); where the test cannot mount a small disk of its own.
+// While set, the regular files of this folder may take no more blocks together than they had when
+// it was set, as on a disk with no free block left: a file grows into the slack of its last block,
+// or into blocks another file of the folder gave back. Where the test cannot mount a small disk.
 std::atomic<bool> noGrowthArmed { false };
 std::string noGrowthFolder;
+uint64_t noGrowthBlocks = 0;
+
+constexpr off_t diskBlock = 4096;
+
+uint64_t blocksFor(off_t size)
+{
+    return static_cast<uint64_t>((size + diskBlock - 1) / diskBlock);
+}
+
+uint64_t blocksTaken(const std::string& folder)
+{
+    uint64_t blocks = 0;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        struct stat status {};
+        if (::lstat(entry.path().c_str(), &status) == 0 && S_ISREG(status.st_mode))
+            blocks += blocksFor(status.st_size);
+    }
+    return blocks;
+}
 
 bool refusesGrowth(int fd, off_t offset, size_t size)
 {
     if (!noGrowthArmed)
         return false;
     struct stat status {};
-    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || offset + static_cast<off_t>(size) <= status.st_size)
+    const off_t end = offset + static_cast<off_t>(size);
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || blocksFor(end) <= blocksFor(status.st_size))
         return false;
-    return pathOfDescriptor(fd).starts_with(noGrowthFolder + "/");
+    if (!pathOfDescriptor(fd).starts_with(noGrowthFolder + "/"))
+        return false;
+    return blocksTaken(noGrowthFolder) + blocksFor(end) - blocksFor(status.st_size) > noGrowthBlocks;
 }
 
 }
@@ -190,6 +234,7 @@ public:
     {
         if (m_kind == Kind::NoGrowth) {
             noGrowthFolder = std::filesystem::canonical(m_folder).string();
+            noGrowthBlocks = blocksTaken(noGrowthFolder);
             noGrowthArmed = true;
             return;
         }
@@ -415,4 +460,62 @@ TEST_F(UserDefaultsDiskTest, ALockFileReplacedWhileASaveWaitsOnItIsTakenUnderIts
     EXPECT_TRUE(defaults.synchronize());
     UserDefaults::resetForTesting();
     EXPECT_EQ(defaults.stringForKey("isLogin"), "0");
+}
+
+// Whoever may write in the data folder can put a second name of any file under the spare's name and
+// change it again right after the app opened that name: no such file is ever written into, and
+// the change is stored all the same.
+TEST_F(UserDefaultsDiskTest, NothingSlippedUnderTheSparesNameIsWrittenInto)
+{
+    namespace fs = std::filesystem;
+    TempDataDir elsewhere;
+    fnd::Settings::shared().data_dir = dir.path().string();
+    const fs::path outside = elsewhere.file("letters.txt");
+    const fs::path spare = dir.file("defaults.json.spare");
+    const std::string letters(5007, 'l');
+    const UserDefaults::Bytes newRecord(720, 'n');
+    struct Case {
+        const char* label;
+        std::function<void()> afterTheOpen;
+    };
+    const Case cases[] = {
+        { "a pipe in its place",
+            [&] {
+                fs::remove(spare);
+                EXPECT_EQ(::mkfifo(spare.c_str(), 0600), 0);
+            } },
+        { "nothing in its place", [&] { fs::remove(spare); } },
+        { "the second name again",
+            [&] {
+                fs::remove(spare);
+                fs::create_hard_link(outside, spare);
+            } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        for (const auto& entry : fs::directory_iterator(dir.path()))
+            fs::remove_all(entry.path());
+        UserDefaults::resetForTesting();
+        signIn(defaults);
+        vt::writeFile(outside, letters);
+        ASSERT_EQ(::chmod(outside.c_str(), 0644), 0);
+        fs::remove(spare);
+        fs::create_hard_link(outside, spare);
+        {
+            std::lock_guard lock(injectedMutex);
+            afterOpen = { spare.string(), c.afterTheOpen };
+        }
+        EXPECT_TRUE(defaults.setData(newRecord, "userModel"));
+        {
+            std::lock_guard lock(injectedMutex);
+            afterOpen = {};
+        }
+
+        EXPECT_EQ(vt::readFile(outside), letters) << "the file outside the folder is as it was";
+        EXPECT_EQ(fs::status(outside).permissions(), fs::perms(0644));
+        UserDefaults::resetForTesting();
+        EXPECT_EQ(defaults.dataForKey("userModel"), newRecord);
+        EXPECT_EQ(defaults.stringForKey("isLogin"), "1");
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(dir.file("defaults.json"))));
+    }
 }

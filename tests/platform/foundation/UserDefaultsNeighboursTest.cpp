@@ -131,15 +131,61 @@ protected:
         for (const auto& entry : fs::directory_iterator(dir.path()))
             ASSERT_EQ(::lchown(entry.path().c_str(), otherUser, otherUser), 0);
     }
-    // What a regular file of the folder is, or "" when there is none under the name.
-    static std::string regularFile(const fs::path& path)
+    // What a regular file of the folder is, or "" when there is none under the name: "own file" when
+    // it has one name and is `owner`'s alone.
+    static std::string regularFile(const fs::path& path, uid_t owner)
     {
         struct stat status {};
         if (::lstat(path.c_str(), &status) != 0)
             return "";
         if (!S_ISREG(status.st_mode))
             return "not a regular file";
-        return status.st_nlink == 1 ? "own file" : "a file with " + std::to_string(status.st_nlink) + " names";
+        if (status.st_nlink != 1)
+            return "a file with " + std::to_string(status.st_nlink) + " names";
+        if (status.st_uid != owner)
+            return "a file of user " + std::to_string(status.st_uid);
+        if ((status.st_mode & 077) != 0)
+            return "a file others may use, mode " + std::to_string(status.st_mode & 0777);
+        return "own file";
+    }
+    // A file of another user (root, who made it) that everyone may read and write.
+    static void putEverybodysFile(const fs::path& path, const std::string& text)
+    {
+        fs::remove_all(path);
+        vt::writeFile(path, text);
+        ASSERT_EQ(::chmod(path.c_str(), 0666), 0);
+    }
+    // Folders of somebody's, each with a file in it, under the names things are kept aside as.
+    static void putKeptFolders(const fs::path& name, int count)
+    {
+        for (int n = 0; n < count; ++n) {
+            const fs::path kept = keptName(name, n);
+            fs::create_directories(kept);
+            vt::writeFile(kept / "inside", "somebody's " + std::to_string(n));
+        }
+    }
+    static fs::path keptName(const fs::path& name, int n)
+    {
+        return name.string() + ".corrupt" + (n ? "." + std::to_string(n) : "");
+    }
+    // What the folders kept aside for `name` hold, under whatever number each is now.
+    static std::multiset<std::string> keptFolderContents(const fs::path& name)
+    {
+        std::multiset<std::string> found;
+        for (int n = 0; n < 100; ++n) {
+            if (fs::is_directory(fs::symlink_status(keptName(name, n))))
+                found.insert(fs::exists(keptName(name, n) / "inside") ? vt::readFile(keptName(name, n) / "inside") : "emptied");
+        }
+        return found;
+    }
+    static std::multiset<std::string> somebodysFolders(int count, const std::string& plusOne = "")
+    {
+        std::multiset<std::string> wanted;
+        for (int n = 0; n < count; ++n)
+            wanted.insert("somebody's " + std::to_string(n));
+        if (!plusOne.empty())
+            wanted.insert(plusOne);
+        return wanted;
     }
 
     TempDataDir dir;
@@ -157,6 +203,18 @@ TEST_F(UserDefaultsNeighboursTest, NoOddNeighbourLosesTheSettingsHoldsTheStartOr
         std::function<void()> whileRunning {};
         std::function<void()> check {};
         bool asOtherUser { false };
+    };
+    // A folder under `name`, and folders of somebody's under every name it would be kept aside as:
+    // all of them stay with all that is in them.
+    auto aFolderAmongKeptFolders = [&](const char* label, const fs::path& name, bool settingsRead) {
+        return Case { label,
+            [=] {
+                putKeptFolders(name, 10);
+                fs::remove(name);
+                fs::create_directories(name);
+                vt::writeFile(name / "inside", "the newest");
+            },
+            settingsRead, {}, [=] { EXPECT_EQ(keptFolderContents(name), somebodysFolders(10, "the newest")); } };
     };
     const Case cases[] = {
         { "a spare that is a second name of the settings",
@@ -223,12 +281,44 @@ TEST_F(UserDefaultsNeighboursTest, NoOddNeighbourLosesTheSettingsHoldsTheStartOr
             } },
         { "a spare of 16 MB made by someone else", [&] { vt::writeFile(spare, std::string(16 << 20, 'x')); } },
         { "the data folder deleted while the app runs", [] {}, true, [&] { fs::remove_all(dir.path()); } },
+        // Files of another user that this one may write: none of them is written, nor becomes the
+        // settings, where that user would read the host's record.
+        { "a spare of another user that everybody may write", [&] { putEverybodysFile(spare, std::string(800, ' ')); },
+            true, {}, {}, true },
+        { "a lock of another user that everybody may write", [&] { putEverybodysFile(lock, ""); }, true, {}, {}, true },
+        { "the settings a file of another user that everybody may write",
+            [&] {
+                const std::string text = vt::readFile(settings);
+                putEverybodysFile(settings, text);
+            },
+            true, {}, {}, true },
+        aFolderAmongKeptFolders("the lock a folder, and every name to keep it aside a folder too", lock, true),
+        aFolderAmongKeptFolders("the spare a folder, and every name to keep it aside a folder too", spare, true),
+        aFolderAmongKeptFolders("the settings a folder, and every name to keep them aside a folder too", settings, false),
+        { "the oldest kept copies folders, ten files after them, and damaged settings",
+            [&] {
+                putKeptFolders(settings, 5);
+                for (int n = 5; n < 15; ++n)
+                    vt::writeFile(keptName(settings, n), "kept " + std::to_string(n));
+                vt::writeFile(settings, "{\"isLogin\": \"1\"");
+            },
+            false, {},
+            [&] {
+                EXPECT_EQ(keptFolderContents(settings), somebodysFolders(5));
+                std::multiset<std::string> kept, wanted { "{\"isLogin\": \"1\"" };
+                for (int n = 5; n < 15; ++n) {
+                    kept.insert(vt::readFile(keptName(settings, n)));
+                    if (n > 5)
+                        wanted.insert("kept " + std::to_string(n));
+                }
+                EXPECT_EQ(kept, wanted) << "the damaged file in place of the oldest kept file";
+            } },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
         signedInFolder();
         if (c.asOtherUser) {
-            // Only root can leave a file here that the folder's owner may not open.
+            // Only root can leave a file here that is not the folder owner's.
             if (::geteuid() != 0) {
                 std::cout << "[ SKIPPED  ] " << c.label << ": not run as root\n";
                 continue;
@@ -243,12 +333,13 @@ TEST_F(UserDefaultsNeighboursTest, NoOddNeighbourLosesTheSettingsHoldsTheStartOr
         }
         EXPECT_EQ(outcome.failure, "");
 
-        // The settings, their lock and their spare are plain files of their own, and the spare is
-        // no longer than the settings.
-        EXPECT_EQ(regularFile(settings), "own file");
-        EXPECT_EQ(regularFile(lock), "own file");
-        EXPECT_EQ(regularFile(spare), "own file");
-        if (regularFile(settings) == "own file" && regularFile(spare) == "own file") {
+        // The settings, their lock and their spare are plain files of the app's user alone, and the
+        // spare is no longer than the settings.
+        const uid_t owner = c.asOtherUser ? otherUser : ::geteuid();
+        EXPECT_EQ(regularFile(settings, owner), "own file");
+        EXPECT_EQ(regularFile(lock, owner), "own file");
+        EXPECT_EQ(regularFile(spare, owner), "own file");
+        if (regularFile(settings, owner) == "own file" && regularFile(spare, owner) == "own file") {
             EXPECT_LT(fs::file_size(settings), 4096u);
             EXPECT_EQ(fs::file_size(spare), fs::file_size(settings));
         }

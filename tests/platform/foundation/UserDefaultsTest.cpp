@@ -170,7 +170,7 @@ TEST_F(UserDefaultsTest, AWriteIsOnDiskBeforeItTakesTheNameAndTheNewNameIsSynced
     const std::string file = folder + "/defaults.json";
     ASSERT_EQ(events.size(), 3u) << testing::PrintToString(events);
     EXPECT_EQ(events[0], "sync " + file + ".spare");
-    EXPECT_EQ(events[1], "swap " + dir.file("defaults.json.spare").string() + " <-> " + dir.file("defaults.json").string());
+    EXPECT_EQ(events[1], "rename " + dir.file("defaults.json.spare").string() + " -> " + dir.file("defaults.json").string());
     EXPECT_EQ(events[2], "sync " + folder);
     UserDefaults::resetForTesting();
     EXPECT_EQ(defaults.stringForKey("isLogin"), "1");

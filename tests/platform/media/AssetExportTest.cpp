@@ -121,6 +121,7 @@ TEST_F(AssetExportTest, FailuresLeaveNoOutputAndNeverOverwrite)
     ASSERT_TRUE(testvideo::write(path("in.mp4"), 96, 64, 10, 10));
     std::ofstream(path("notes.txt")) << "not a video";
     std::ofstream(path("taken.mp4")) << "keep me";
+    fs::create_symlink(path("elsewhere.mp4"), path("link.mp4"));
     struct Case {
         const char* name;
         std::string source;
@@ -132,6 +133,7 @@ TEST_F(AssetExportTest, FailuresLeaveNoOutputAndNeverOverwrite)
         { "no folder for the output", path("in.mp4"), path("no/such/dir/c.mp4"), {} },
         { "no usable encoder", path("in.mp4"), path("d.mp4"), { "no-such-encoder" } },
         { "output exists", path("in.mp4"), path("taken.mp4"), {} },
+        { "a link to nothing yet under the output's name", path("in.mp4"), path("link.mp4"), {} },
         { "no output path", path("in.mp4"), "", {} },
     };
     for (const auto& c : cases) {
@@ -148,6 +150,8 @@ TEST_F(AssetExportTest, FailuresLeaveNoOutputAndNeverOverwrite)
     std::string text;
     std::getline(kept, text);
     EXPECT_EQ(text, "keep me");
+    EXPECT_FALSE(fs::exists(path("elsewhere.mp4"))) << "nothing written where the link points";
+    EXPECT_TRUE(fs::is_symlink(path("link.mp4")));
 }
 
 TEST_F(AssetExportTest, CompatiblePresetsNeedADecodableVideo)

@@ -181,8 +181,10 @@ TEST_F(PlayerTest, AFileUrlIsProbedAndPlaysToItsEndOnTheClock)
 TEST_F(PlayerTest, WhatIsNotAVideoEndsFailed)
 {
     std::ofstream(dir / "page.mp4") << "<html><body>not a video</body></html>";
+    ASSERT_EQ(::mkfifo((dir / "pipe.mp4").c_str(), 0600), 0);
     const std::string urls[] = {
         "file://" + (dir / "page.mp4").string(),
+        "file://" + (dir / "pipe.mp4").string(),   // nothing ever written into it
         "file://" + (dir / "missing.mp4").string(),
         server.url() + "/h5/missing.mp4",          // 404
         server.url() + "/user/memberlogin?x=1",     // a JSON reply

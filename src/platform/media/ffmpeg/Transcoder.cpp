@@ -7,9 +7,12 @@ extern "C" {
 }
 
 #include <algorithm>
-#include <filesystem>
+#include <cerrno>
+#include <cstring>
 #include <mutex>
-#include <system_error>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace media {
 
@@ -45,6 +48,8 @@ Transcoder::~Transcoder()
             avio_closep(&m_output->pb);
         avformat_free_context(m_output);
     }
+    if (m_outputFile >= 0)
+        ::close(m_outputFile);
 }
 
 bool Transcoder::fail(const std::string& why)
@@ -62,10 +67,13 @@ Transcoder::Outcome Transcoder::run()
         return Outcome::Completed;
     if (m_output && m_output->pb)
         avio_closep(&m_output->pb);
-    if (m_outputOpened) {
-        std::error_code ec;
-        std::filesystem::remove(m_job.outputPath, ec);
-    }
+    // Only while the name is still that of the file this export made: whatever has come to stand
+    // there since is not ours.
+    struct stat made {};
+    struct stat named {};
+    if (m_outputOpened && ::fstat(m_outputFile, &made) == 0 && ::lstat(m_job.outputPath.c_str(), &named) == 0
+        && made.st_dev == named.st_dev && made.st_ino == named.st_ino)
+        ::unlink(m_job.outputPath.c_str());
     return m_cancelled.load() ? Outcome::Cancelled : Outcome::Failed;
 }
 
@@ -181,10 +189,14 @@ bool Transcoder::openAudio()
 
 bool Transcoder::openOutput()
 {
-    std::error_code ec;
-    if (std::filesystem::exists(m_job.outputPath, ec))
-        return fail("the output file exists already");
-    const std::string url = "file:" + m_job.outputPath;
+    // A new file, made here: never one that stood under the name, nor what a link there names. The
+    // muxer opens it by its descriptor, to write it and, to move the index to the front, to read it.
+    m_outputFile = ::open(m_job.outputPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (m_outputFile < 0)
+        return fail(errno == EEXIST ? std::string("the output file exists already")
+                                    : "the output file cannot be made: " + std::string(std::strerror(errno)));
+    m_outputOpened = true;
+    const std::string url = "file:/proc/self/fd/" + std::to_string(m_outputFile);
     if (avformat_alloc_output_context2(&m_output, nullptr, "mp4", url.c_str()) < 0 || !m_output)
         return fail("the MPEG-4 muxer is missing");
     m_output->protocol_whitelist = av_strdup("file");
@@ -215,7 +227,6 @@ bool Transcoder::openOutput()
     av_dict_free(&whitelist);
     if (status < 0)
         return fail("the output file cannot be written: " + MediaInput::describe(status));
-    m_outputOpened = true;
     AVDictionary* options = nullptr;
     if (m_job.fastStart)
         av_dict_set(&options, "movflags", "+faststart", 0);

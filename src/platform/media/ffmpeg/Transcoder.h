@@ -52,6 +52,7 @@ private:
     FormatPtr m_input;
     AVFormatContext* m_output = nullptr;
     bool m_outputOpened = false;
+    int m_outputFile = -1; // the new file this export made, which the muxer opens through /proc
     int64_t m_inputStart = 0;   // AV_TIME_BASE units
 
     int m_videoIndex = -1;
