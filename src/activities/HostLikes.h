@@ -1,0 +1,51 @@
+#pragma once
+
+#include "common/FreshRead.h"
+#include "common/ServerChanges.h"
+
+#include "platform/foundation/NotificationCenter.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+
+// The host's presses of the videos' hearts as the server accepted them, for every screen that
+// shows a video's likes: a press answered after its screen was left, or made on another screen of
+// the same video, counts on each. Presses may be answered out of turn; the newest one the server
+// accepted is the host's word.
+class HostLikes {
+public:
+    // A press on its way: its place among the video's presses and the screen it came from.
+    struct Press {
+        FreshRead::Ticket ticket;
+        std::uint64_t screen = 0;
+    };
+
+    static HostLikes& shared();
+
+    // A number for a screen that shows likes, to tell its own presses from the others'.
+    std::uint64_t newScreen() { return ++m_screens; }
+    // A like (1) or unlike (0) of the video goes out from `screen`.
+    Press pressed(const std::string& video, std::uint64_t screen);
+    // Its answer came. An accepted press is a change to the likes; the newest one accepted is
+    // kept, and every other screen watching the video is told.
+    void answered(const std::string& video, const Press& press, int isLike, bool accepted);
+    // Whether the host likes the video by his newest accepted press, when that was handled after
+    // `since`; none when no press was accepted since.
+    std::optional<int> likedSince(const std::string& video, ServerChanges::Moment since) const;
+    // `changed` runs whenever a press of another screen on the video is accepted, for as long as
+    // the token lives.
+    [[nodiscard]] fnd::NotificationCenter::Token watch(const std::string& video, std::uint64_t screen,
+                                                       std::function<void()> changed);
+
+private:
+    struct Video {
+        FreshRead answers;
+        std::optional<int> isLike;          // the newest accepted press
+        ServerChanges::Moment accepted = 0;   // when it was handled
+    };
+    std::map<std::string, Video> m_videos;
+    std::uint64_t m_screens = 0;
+};
