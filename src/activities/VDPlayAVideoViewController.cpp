@@ -102,7 +102,7 @@ void VDPlayAVideoViewController::viewDidLoad()
     monitorKeyboard->monitoringKeyboard(me);
     m_opened = ServerChanges::now();
     m_likesScreen = HostLikes::shared().newScreen();
-    m_likesWatch = HostLikes::shared().watch(text(videoInfo->Id), m_likesScreen, [weak] {
+    m_likesWatch = HostLikes::shared().watch(likedVideo(), m_likesScreen, [weak] {
         if (auto screen = weak.lock())
             screen->likedElsewhere();
     });

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "activities/CommentBar.h"
+#include "activities/HostLikes.h"
 #include "activities/MonitorKeyboard.h"
 #include "activities/PostedComment.h"
 #include "activities/VDAVideoInfoTableViewCell.h"
@@ -149,6 +150,8 @@ private:
     void askLikesAgain();
     // A press of the host's on another screen of this video was accepted.
     void likedElsewhere();
+    // The host's likes of this video, shared with its other screens.
+    HostLikes::Video likedVideo() const;
     // Shows the likes the server holds: the list's count with the host's like accepted since.
     void showServerLikes();
     static std::string currentUid();

@@ -42,7 +42,7 @@ void VDPlayAVideoViewController::isLikeVideoRequest()
     if (AppDelegate::isOffline())
         return;
     const int sent = islike;
-    const std::string video = text(videoInfo->Id);
+    const HostLikes::Video video = likedVideo();
     const auto press = HostLikes::shared().pressed(video, m_likesScreen);
     std::weak_ptr<VDPlayAVideoViewController> weak = self<VDPlayAVideoViewController>();
     // The answer counts whether or not the screen is still there: another screen of the video
@@ -55,7 +55,7 @@ void VDPlayAVideoViewController::isLikeVideoRequest()
             screen->showServerLikes();
     };
     KelHttpRequest::get(
-        accountQuery("activity/addGood", { { "uId", currentUid() }, { "vId", video }, { "type", std::to_string(sent) } }),
+        accountQuery("activity/addGood", { { "uId", video.host }, { "vId", video.id }, { "type", std::to_string(sent) } }),
         fnd::Value(),
         [answered](const fnd::Value& reply) { answered(ReplyEnvelope::isOk(reply)); },
         [answered](const http::Error&) { answered(false); });
@@ -107,12 +107,17 @@ void VDPlayAVideoViewController::askLikesAgain()
         });
 }
 
+HostLikes::Video VDPlayAVideoViewController::likedVideo() const
+{
+    return { currentUid(), text(videoInfo->Id) };
+}
+
 void VDPlayAVideoViewController::showServerLikes()
 {
     // Without a list the count is the one shown before any: none, and no like of the user's.
     const Likes listed = m_listLikes.value_or(Likes { 0, 0, m_opened, 0 });
     // The list's own "isHeart" says whether its count holds the user's like already.
-    islike = HostLikes::shared().likedSince(text(videoInfo->Id), listed.asked).value_or(listed.islike);
+    islike = HostLikes::shared().likedSince(likedVideo(), listed.asked).value_or(listed.islike);
     const long long count = static_cast<long long>(listed.likeCount) + islike - listed.islike;
     likeCount = static_cast<int>(std::clamp<long long>(count, 0, std::numeric_limits<int>::max()));
     if (!videoInfoCell)
