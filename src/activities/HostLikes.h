@@ -5,11 +5,11 @@
 
 #include "platform/foundation/NotificationCenter.h"
 
+#include <compare>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <optional>
-#include <compare>
 #include <string>
 
 // The host's presses of the videos' hearts as the server accepted them, for every screen that
