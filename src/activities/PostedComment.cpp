@@ -15,8 +15,12 @@ std::string PostedComment::idFromReply(const fnd::Value& reply)
     if (found == result.end() || !(found->is_string() || found->is_number()))
         return "";
     std::string id = fnd::describe(*found);
-    // A blank id names no comment.
-    return id.find_first_not_of(" \t\r\n") == std::string::npos ? "" : id;
+    // A blank id names no comment, nor does 0: no comment is stored under it.
+    const auto first = id.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos)
+        return "";
+    const auto last = id.find_last_not_of(" \t\r\n");
+    return id.find_first_not_of('0', first) > last ? "" : id;
 }
 
 bool PostedComment::isListedAs(const VDVideoCommentModel& listed) const

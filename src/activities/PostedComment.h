@@ -28,7 +28,8 @@ struct PostedComment {
     // The user's own row, once the post is accepted.
     std::shared_ptr<VDVideoCommentModel> row;
 
-    // The id an accepted post's answer carries: "Id" of its "result"; "" without one.
+    // The id an accepted post's answer carries: "Id" of its "result"; "" without one, or when it
+    // is blank or 0.
     static std::string idFromReply(const fnd::Value& reply);
     // Whether the listed comment is this one.
     bool isListedAs(const VDVideoCommentModel& listed) const;

@@ -1,6 +1,7 @@
 #include "activities/VDPlayAVideoViewController.h"
 
 #include "activities/CommentBar.h"
+#include "activities/HostLikes.h"
 #include "activities/VDCollectVideoDetailViewController.h"
 #include "activities/VDVideoCommentTableViewCell.h"
 #include "common/ColorAddition.h"
@@ -99,6 +100,12 @@ void VDPlayAVideoViewController::viewDidLoad()
 
     monitorKeyboard = std::make_unique<MonitorKeyboard>();
     monitorKeyboard->monitoringKeyboard(me);
+    m_opened = ServerChanges::now();
+    m_likesScreen = HostLikes::shared().newScreen();
+    m_likesWatch = HostLikes::shared().watch(likedVideo(), m_likesScreen, [weak] {
+        if (auto screen = weak.lock())
+            screen->likedElsewhere();
+    });
     loadCommentData();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "activities/CommentBar.h"
+#include "activities/HostLikes.h"
 #include "activities/MonitorKeyboard.h"
 #include "activities/PostedComment.h"
 #include "activities/VDAVideoInfoTableViewCell.h"
@@ -10,9 +11,11 @@
 #include "common/CustomShareView.h"
 #include "common/XXBasicViewController.h"
 #include "common/FreshRead.h"
+#include "common/ServerChanges.h"
 #include "player/HQMediaPlayer.h"
 #include "player/danmaku/DanmakuSource.h"
 
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Value.h"
 #include "platform/http/HttpClient.h"
 #include "platform/ui/Button.h"
@@ -111,10 +114,13 @@ private:
     static double screenWidth();
     static double screenHeight();
     static std::string text(const XXBasicModel::StringValue& value);
-    // Whether the user likes the video, and its likes, as the server has them.
+    // Whether the user likes the video, and its likes, as a comment list read them; `asked` is
+    // when that list was asked for, `serial` its place among the lists asked.
     struct Likes {
         int islike = 0;
         int likeCount = 0;
+        ServerChanges::Moment asked = 0;
+        std::uint64_t serial = 0;
     };
 
     void buildInfoCell();
@@ -139,22 +145,30 @@ private:
     void commentReplied(const fnd::Value& reply);
     // The post was refused or failed: what it held back of the list comes back.
     void commentFailed(const std::string& message);
-    void likeAnswered(const FreshRead::Ticket& ticket, int sentIsLike, bool accepted);
-    // The likes a comment list carries, read from its reply.
-    void likesListed(const FreshRead::Ticket& ticket, const fnd::Value& reply);
+    // The likes a comment list carries, read from its reply (none when it failed).
+    void likesListed(const FreshRead::Ticket& ticket, const fnd::Value* reply);
     void askLikesAgain();
+    // A press of the host's on another screen of this video was accepted.
+    void likedElsewhere();
+    // The host's likes of this video, shared with its other screens.
+    HostLikes::Video likedVideo() const;
     // Shows the likes the server holds: the list's count with the host's like accepted since.
     void showServerLikes();
     static std::string currentUid();
 
     // The likes as the server holds them: the newest comment list's count, and the host's like
-    // or unlike accepted since that list was asked for. The screen shows a press at once and,
-    // after every answer, what the server holds. A list asked before a like was accepted may not
-    // count it, so its likes are asked for again.
+    // or unlike accepted since that list was asked for, here or on another screen of the video
+    // (`HostLikes`). The screen shows a press at once and, after every answer, what the server
+    // holds. A list asked before a like was accepted counts the like by its own "isHeart", but
+    // may be old in the others' likes, so it is asked for again; while no newer one comes, the
+    // count is the one it read.
     FreshRead m_listLikesRead { ServerData::Likes };
     std::optional<Likes> m_listLikes;
-    FreshRead m_likeAnswers;
-    std::optional<int> m_acceptedLike;
+    int m_likeListsOut = 0;
+    // Without a list, presses accepted since the screen opened count on what it showed.
+    ServerChanges::Moment m_opened = 0;
+    std::uint64_t m_likesScreen = 0;
+    fnd::NotificationCenter::Token m_likesWatch;
     // The comments of the list, without those the user posted: each of his is shown once, as
     // his own (on top, in his colour over the picture), whether the list holds it or not.
     VideoComments m_list;
@@ -162,9 +176,11 @@ private:
     std::vector<PostedComment> m_posted;
 
     // The comment being posted, while its request is out, and the list's comment that may be it,
-    // held back until the post is answered.
+    // held back until the post is answered. Only a list answered after the post went out can
+    // hold it: one answered before may hold an earlier comment alike, which stays.
     std::optional<PostedComment> m_sending;
     std::optional<VideoComments::Taken> m_heldForPost;
+    bool m_listAnsweredDuringPost = false;
     std::shared_ptr<ui::Button> m_sendButton;
     std::shared_ptr<ui::GestureRecognizer> m_videoTap;
 };

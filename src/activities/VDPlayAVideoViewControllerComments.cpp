@@ -116,6 +116,7 @@ void VDPlayAVideoViewController::loadCommentData()
         return;
     }
     const auto likesTicket = m_listLikesRead.ask();
+    ++m_likeListsOut;
     m_posted.clear();
     std::weak_ptr<VDPlayAVideoViewController> weak = self<VDPlayAVideoViewController>();
     KelHttpRequest::get(
@@ -123,13 +124,15 @@ void VDPlayAVideoViewController::loadCommentData()
         fnd::Value(),
         [weak, likesTicket](const fnd::Value& reply) {
             if (auto screen = weak.lock()) {
-                screen->likesListed(likesTicket, reply);
+                screen->likesListed(likesTicket, &reply);
                 screen->commentListReplied(reply);
             }
         },
-        [weak](const http::Error&) {
-            if (auto screen = weak.lock())
+        [weak, likesTicket](const http::Error&) {
+            if (auto screen = weak.lock()) {
+                screen->likesListed(likesTicket, nullptr);
                 screen->commentListFailed();
+            }
         });
 }
 
@@ -178,6 +181,7 @@ void VDPlayAVideoViewController::commentListReplied(const fnd::Value& reply)
     // The comment being posted may be in the list already; until its answer tells, the list's
     // copy waits aside.
     m_heldForPost.reset();
+    m_listAnsweredDuringPost = m_sending.has_value();
     if (m_sending)
         m_heldForPost = list.take(*m_sending);
     m_list = std::move(list);
@@ -211,6 +215,7 @@ void VDPlayAVideoViewController::addACommentRequest()
         return;
     auto user = AppDelegate::shared()->userModel;
     m_sending = PostedComment { user ? text(user->nickname) : "", comment, player->currentPlayTime() };
+    m_listAnsweredDuringPost = false;
     m_sendButton->setEnabled(false);
     std::weak_ptr<VDPlayAVideoViewController> weak = self<VDPlayAVideoViewController>();
     action->get(
@@ -231,6 +236,7 @@ void VDPlayAVideoViewController::addACommentRequest()
 void VDPlayAVideoViewController::commentFailed(const std::string& message)
 {
     m_sending.reset();
+    m_listAnsweredDuringPost = false;
     m_sendButton->setEnabled(true);
     KelTools::showMessageInBottom(message);
     // The list's copy was not the user's own after all: it shows as the list had it.
@@ -264,14 +270,16 @@ void VDPlayAVideoViewController::commentReplied(const fnd::Value& reply)
     if (auto user = AppDelegate::shared()->userModel)
         posted.row->nickName = user->nickname;
     // A list answered while the post was out may hold it: the list's copy goes, the user's own
-    // stays. Known by its id only now, it may also be another than the one held back.
+    // stays. Known by its id only now, it may also be another than the one held back. A list
+    // answered before the post went out cannot hold it: nothing of it goes.
     bool listChanged = false;
     auto held = std::exchange(m_heldForPost, std::nullopt);
+    const bool listMayHoldIt = std::exchange(m_listAnsweredDuringPost, false);
     if (held && !posted.isListedAs(*held->comment)) {
         m_list.putBack(std::move(*held));
         listChanged = true;
     }
-    if (!held || listChanged)
+    if (listMayHoldIt && (!held || listChanged))
         listChanged = m_list.take(posted).has_value() || listChanged;
     const std::string comment = posted.text;
     m_posted.push_back(std::move(posted));

@@ -2,6 +2,7 @@
 
 #include "activities/VDPlayAVideoViewController.h"
 
+#include "activities/HostLikes.h"
 #include "activities/VideoComments.h"
 #include "activities/VideoShare.h"
 #include "account/AccountQuery.h"
@@ -41,54 +42,50 @@ void VDPlayAVideoViewController::isLikeVideoRequest()
     if (AppDelegate::isOffline())
         return;
     const int sent = islike;
-    const auto ticket = m_likeAnswers.ask();
+    const HostLikes::Video video = likedVideo();
+    const auto press = HostLikes::shared().pressed(video, m_likesScreen);
     std::weak_ptr<VDPlayAVideoViewController> weak = self<VDPlayAVideoViewController>();
+    // The answer counts whether or not the screen is still there: another screen of the video
+    // may show the likes by now.
+    auto answered = [weak, video, press, sent](bool accepted) {
+        HostLikes::shared().answered(video, press, sent, accepted);
+        // Answers may come back out of turn and some are refused: whatever the user pressed
+        // since, the screen goes back to what the server holds after the newest like it accepted.
+        if (auto screen = weak.lock())
+            screen->showServerLikes();
+    };
     KelHttpRequest::get(
-        accountQuery("activity/addGood",
-                     { { "uId", currentUid() }, { "vId", text(videoInfo->Id) }, { "type", std::to_string(islike) } }),
+        accountQuery("activity/addGood", { { "uId", video.host }, { "vId", video.id }, { "type", std::to_string(sent) } }),
         fnd::Value(),
-        [weak, ticket, sent](const fnd::Value& reply) {
-            const bool accepted = ReplyEnvelope::isOk(reply);
-            if (accepted)
-                ServerChanges::handled(ServerData::Likes);
-            if (auto screen = weak.lock())
-                screen->likeAnswered(ticket, sent, accepted);
-        },
-        [weak, ticket, sent](const http::Error&) {
-            if (auto screen = weak.lock())
-                screen->likeAnswered(ticket, sent, false);
-        });
+        [answered](const fnd::Value& reply) { answered(ReplyEnvelope::isOk(reply)); },
+        [answered](const http::Error&) { answered(false); });
 }
 
-void VDPlayAVideoViewController::likeAnswered(const FreshRead::Ticket& ticket, int sentIsLike, bool accepted)
+void VDPlayAVideoViewController::likesListed(const FreshRead::Ticket& ticket, const fnd::Value* reply)
 {
-    // Answers may come back out of turn and some are refused: whatever the user pressed since,
-    // the screen goes back to what the server holds after the newest like it accepted.
-    if (accepted && m_likeAnswers.take(ticket) == FreshRead::Verdict::Take)
-        m_acceptedLike = sentIsLike;
-    showServerLikes();
-}
-
-void VDPlayAVideoViewController::likesListed(const FreshRead::Ticket& ticket, const fnd::Value& reply)
-{
-    const std::string code = ReplyEnvelope::errorcode(reply);
+    --m_likeListsOut;
+    const std::string code = reply ? ReplyEnvelope::errorcode(*reply) : "";
     if (code != ErrorCode::Ok && code != ErrorCode::NothingStored)
         return;
-    switch (m_listLikesRead.take(ticket)) {
-    case FreshRead::Verdict::Take: {
-        const VideoComments list = VideoComments::fromReply(reply);
-        m_listLikes = Likes { list.islike, list.likeCount };
-        // Every like accepted before the list was asked for is in its count.
-        m_acceptedLike.reset();
+    const FreshRead::Verdict verdict = m_listLikesRead.take(ticket);
+    // A list asked before a press was accepted holds the count of its moment, and its "isHeart"
+    // says whether the press is in it: until a newer one comes, it is the count to go by.
+    if (!m_listLikes || ticket.serial > m_listLikes->serial) {
+        const VideoComments list = VideoComments::fromReply(*reply);
+        m_listLikes = Likes { list.islike, list.likeCount, ticket.sent, ticket.serial };
         showServerLikes();
-        return;
     }
-    case FreshRead::Verdict::Drop:
-        return;
-    case FreshRead::Verdict::AskAgain:
+    if (verdict == FreshRead::Verdict::AskAgain)
         askLikesAgain();
-        return;
-    }
+}
+
+void VDPlayAVideoViewController::likedElsewhere()
+{
+    showServerLikes();
+    // The list read before the press may be old in the others' likes too; one asked already
+    // is asked again when it comes.
+    if (m_listLikes && m_likeListsOut == 0)
+        askLikesAgain();
 }
 
 void VDPlayAVideoViewController::askLikesAgain()
@@ -96,22 +93,31 @@ void VDPlayAVideoViewController::askLikesAgain()
     if (AppDelegate::isOffline())
         return;
     const auto ticket = m_listLikesRead.ask();
+    ++m_likeListsOut;
     std::weak_ptr<VDPlayAVideoViewController> weak = self<VDPlayAVideoViewController>();
     KelHttpRequest::get(
         accountQuery("activity/commentList", { { "uId", currentUid() }, { "vId", text(videoInfo->Id) } }), fnd::Value(),
         [weak, ticket](const fnd::Value& reply) {
             if (auto screen = weak.lock())
-                screen->likesListed(ticket, reply);
+                screen->likesListed(ticket, &reply);
         },
-        [](const http::Error&) {});
+        [weak, ticket](const http::Error&) {
+            if (auto screen = weak.lock())
+                screen->likesListed(ticket, nullptr);
+        });
+}
+
+HostLikes::Video VDPlayAVideoViewController::likedVideo() const
+{
+    return { currentUid(), text(videoInfo->Id) };
 }
 
 void VDPlayAVideoViewController::showServerLikes()
 {
     // Without a list the count is the one shown before any: none, and no like of the user's.
-    const Likes listed = m_listLikes.value_or(Likes {});
+    const Likes listed = m_listLikes.value_or(Likes { 0, 0, m_opened, 0 });
     // The list's own "isHeart" says whether its count holds the user's like already.
-    islike = m_acceptedLike.value_or(listed.islike);
+    islike = HostLikes::shared().likedSince(likedVideo(), listed.asked).value_or(listed.islike);
     const long long count = static_cast<long long>(listed.likeCount) + islike - listed.islike;
     likeCount = static_cast<int>(std::clamp<long long>(count, 0, std::numeric_limits<int>::max()));
     if (!videoInfoCell)

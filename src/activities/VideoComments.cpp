@@ -39,9 +39,13 @@ int clampedInt(long long value)
 VideoComments VideoComments::fromReply(const fnd::Value& reply)
 {
     VideoComments list;
-    // Whatever number the server writes, the user likes the video or he does not; a count
-    // corrected by it moves by one at most.
-    list.islike = ReplyEnvelope::integerMember(reply, "isHeart") != 0 ? 1 : 0;
+    // Whatever number (or flag) the server writes, the user likes the video or he does not; a
+    // count corrected by it moves by one at most.
+    const auto heart = reply.find("isHeart");
+    if (heart != reply.end() && heart->is_boolean())
+        list.islike = heart->get<bool>() ? 1 : 0;
+    else
+        list.islike = ReplyEnvelope::integerMember(reply, "isHeart") != 0 ? 1 : 0;
     list.likeCount = clampedInt(ReplyEnvelope::integerMember(reply, "goodNum"));
     const fnd::Value& result = ReplyEnvelope::result(reply);
     if (!ReplyEnvelope::isOk(reply) || ReplyEnvelope::total(reply) < 1 || !result.is_array())

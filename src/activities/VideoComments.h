@@ -20,7 +20,7 @@ struct VideoComments {
 
     std::vector<std::shared_ptr<VDVideoCommentModel>> comments;
     std::vector<std::shared_ptr<DanmakuSource>> danmakus;
-    int islike = 0;       // "isHeart" read as liked (1) or not (0)
+    int islike = 0;       // "isHeart" (a number, a numeric text or true / false) read as liked (1) or not (0)
     int likeCount = 0;    // "goodNum"
 
     // A comment taken out of the list: its row, its bullet comment and where they stood.

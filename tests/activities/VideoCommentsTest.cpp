@@ -120,9 +120,13 @@ TEST(VideoCommentsTest, APostedCommentIsKnownInAListByItsIdOrByAuthorTextAndMome
 
     EXPECT_EQ(PostedComment::idFromReply({ { "errorcode", "00000:ok" }, { "result", { { "Id", 900 } } } }), "900");
     EXPECT_EQ(PostedComment::idFromReply({ { "errorcode", "00000:ok" }, { "result", { { "Id", "900" } } } }), "900");
+    EXPECT_EQ(PostedComment::idFromReply({ { "errorcode", "00000:ok" }, { "result", { { "Id", "100" } } } }), "100");
     for (const Value& none : { Value { { "errorcode", "00000:ok" }, { "result", Value::object() } },
                                Value { { "errorcode", "00000:ok" }, { "result", { { "Id", nullptr } } } },
                                Value { { "errorcode", "00000:ok" }, { "result", { { "Id", " " } } } },
+                               Value { { "errorcode", "00000:ok" }, { "result", { { "Id", 0 } } } },
+                               Value { { "errorcode", "00000:ok" }, { "result", { { "Id", "0" } } } },
+                               Value { { "errorcode", "00000:ok" }, { "result", { { "Id", " 00 " } } } },
                                Value { { "errorcode", "00000:ok" }, { "result", "900" } } })
         EXPECT_EQ(PostedComment::idFromReply(none), "") << none.dump();
 }
@@ -151,7 +155,8 @@ TEST(VideoCommentsTest, ACommentTakenOutOfTheListGoesBackWhereItStood)
 TEST(VideoCommentsTest, TheHeartIsLikedOrNot)
 {
     for (const auto& [isHeart, liked] : std::initializer_list<std::pair<Value, int>> {
-             { "0", 0 }, { "1", 1 }, { "2", 1 }, { "-1", 1 }, { 2, 1 }, { "", 0 }, { "no", 0 }, { nullptr, 0 } }) {
+             { "0", 0 }, { "1", 1 }, { "2", 1 }, { "-1", 1 }, { 2, 1 }, { "", 0 }, { "no", 0 }, { nullptr, 0 },
+             { true, 1 }, { false, 0 } }) {
         const Value reply = { { "errorcode", "00000:ok" }, { "isHeart", isHeart }, { "goodNum", "12" } };
         EXPECT_EQ(VideoComments::fromReply(reply).islike, liked) << isHeart.dump();
     }

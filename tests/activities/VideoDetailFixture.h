@@ -11,6 +11,7 @@
 
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Settings.h"
+#include "platform/http/Reachability.h"
 #include "platform/outside/ShareClient.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/Screen.h"
@@ -18,6 +19,7 @@
 #include "player/danmaku/DanmakuRenderer.h"
 
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -31,6 +33,11 @@ inline Value commentListReply(const std::string& code, const std::string& isHear
 {
     return { { "errorcode", code }, { "result", Value::array() }, { "total", "0" }, { "isHeart", isHeart },
              { "goodNum", goodNum } };
+}
+
+inline devserver::Reply jsonReply(const Value& body)
+{
+    return { 200, "application/json", body.dump() };
 }
 
 // An ok list of `count` comments, one a second from 1 s.
@@ -135,6 +142,23 @@ protected:
         return media && media->rate() > 0;
     }
     std::string likes() { return screen()->videoInfoCell->likeNumLabel->text(); }
+    // The comment lists asked from now on are answered with `reply`; none: the phone goes offline.
+    void nextListsAnswer(const std::optional<devserver::Reply>& reply)
+    {
+        if (reply)
+            server().setReply("activity/commentList", *reply);
+        else
+            http::Reachability::shared().simulate(http::ReachabilityStatus::NotReachable);
+        driver.settle();
+    }
+    // Back online, with the server's own answers, the user leaves the video.
+    void leaveVideo()
+    {
+        http::Reachability::shared().simulate(http::ReachabilityStatus::ViaWiFi);
+        server().clearReplies();
+        driver.tap("#backButton");
+        settle();
+    }
     // Types into the comment bar and lets the bar rise with the keyboard.
     void typeComment(const std::string& text)
     {

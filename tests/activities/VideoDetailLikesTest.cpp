@@ -1,5 +1,6 @@
-// The video screen's likes when the list did not tell the count, and when it tells whether the
-// user likes the video in a number other than 0 or 1.
+// The video screen's likes when the list did not tell the count, when it tells whether the user
+// likes the video in a number other than 0 or 1, and when a press is accepted after the list was
+// read, on this screen or on one the host left.
 
 #include "VideoDetailFixture.h"
 
@@ -19,7 +20,7 @@ TEST_F(VideoDetailTest, ALikeWithoutAListCountsOnWhatWasShown)
         const char* name;
         std::optional<devserver::Reply> list;   // none: the screen is opened offline
     } cases[] = {
-        { "list refused", devserver::Reply { 200, "application/json", commentListReply("10002", "0", "12").dump() } },
+        { "list refused", jsonReply(commentListReply("10002", "0", "12")) },
         { "server down", devserver::Reply { 500, "text/plain", "down" } },
         { "opened offline, liked back online", std::nullopt },
     };
@@ -60,9 +61,9 @@ TEST_F(VideoDetailTest, ALikeWithoutAListCountsOnWhatWasShown)
 
 TEST_F(VideoDetailTest, TheListsHeartIsReadAsLikedOrNot)
 {
-    // Any number but 0 says the user likes the video: his like is one of "goodNum".
+    // Any number but 0, or true, says the user likes the video: his like is one of "goodNum".
     struct Case {
-        const char* isHeart;
+        Value isHeart;
         int heart;
         std::string shown, afterPress, afterSecondPress;
     } cases[] = {
@@ -71,10 +72,15 @@ TEST_F(VideoDetailTest, TheListsHeartIsReadAsLikedOrNot)
         { "2", 1, "12", "11", "12" },
         { "-1", 1, "12", "11", "12" },
         { "1.0", 1, "12", "11", "12" },
+        { 1, 1, "12", "11", "12" },
+        { true, 1, "12", "11", "12" },
+        { false, 0, "12", "13", "12" },
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << "isHeart " << c.isHeart);
-        server().setReplyJson("activity/commentList", commentListReply("00000:ok", c.isHeart, "12"));
+        SCOPED_TRACE(testing::Message() << "isHeart " << c.isHeart.dump());
+        Value list = commentListReply("00000:ok", "", "12");
+        list["isHeart"] = c.isHeart;
+        server().setReplyJson("activity/commentList", list);
         auto video = openVideo();
         ASSERT_TRUE(video);
         EXPECT_EQ(video->videoInfoCell->isLike(), c.heart);
@@ -94,5 +100,93 @@ TEST_F(VideoDetailTest, TheListsHeartIsReadAsLikedOrNot)
         server().clearReplies();
         driver.tap("#backButton");
         settle();
+    }
+}
+
+TEST_F(VideoDetailTest, ALikeAcceptedAfterTheHostCameBackShowsOnTheNewScreen)
+{
+    // The press is slow: the host goes back and opens the video again, and the new screen's list,
+    // read before the press was stored, shows the likes as they were. Then the press is accepted:
+    // the new screen shows it, and asks for the likes again. Where no newer count can be had, it
+    // counts the press on what it last read.
+    struct Case {
+        const char* name;
+        bool like;                                 // a like, or an unlike of a liked video
+        std::optional<devserver::Reply> askedAgain;   // none: the phone is offline by then
+        const char* shown;
+    } cases[] = {
+        { "like, the list asked again", true, jsonReply(commentListReply("00000:ok", "1", "13")), "13" },
+        { "like, the list asked again refused", true, jsonReply(commentListReply("10099", "0", "0")), "13" },
+        { "like, the list asked again failed", true, devserver::Reply { 500, "text/plain", "down" }, "13" },
+        { "like, offline", true, std::nullopt, "13" },
+        { "unlike, the list asked again", false, jsonReply(commentListReply("00000:ok", "0", "12")), "12" },
+        { "unlike, the list asked again refused", false, jsonReply(commentListReply("10099", "1", "99")), "12" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Value before = c.like ? commentListReply("00000:ok", "0", "12") : commentListReply("00000:ok", "1", "13");
+        server().setReplyJson("activity/commentList", before);
+        driver.hold("activity/addGood");
+        auto first = openVideo();
+        ASSERT_TRUE(first);
+        driver.tap("#likeButton");
+        driver.settle();
+        ASSERT_EQ(server().held().size(), 1u);
+        driver.tap("#backButton");
+        settle();
+        first.reset();
+
+        auto video = openVideo();
+        ASSERT_TRUE(video);
+        ASSERT_EQ(likes(), c.like ? "12" : "13");
+        ASSERT_EQ(video->videoInfoCell->isLike(), c.like ? 0 : 1);
+        server().clearRequests();
+        nextListsAnswer(c.askedAgain);
+
+        driver.release("activity/addGood");
+        settle();
+        EXPECT_EQ(likes(), c.shown);
+        EXPECT_EQ(video->videoInfoCell->isLike(), c.like ? 1 : 0);
+        EXPECT_EQ(video->islike, c.like ? 1 : 0);
+        EXPECT_EQ(server().requestsTo("activity/commentList").size(), c.askedAgain ? 1u : 0u);
+
+        leaveVideo();
+    }
+}
+
+TEST_F(VideoDetailTest, ALikeAcceptedBeforeASlowListCountsOnItWhenNoNewerCountComes)
+{
+    // The list is slow and the like is accepted first: the list, asked before the like, is asked
+    // again; when that answer cannot be had, the count is the one the slow list read plus the
+    // like, whether or not the server had stored the like when it read the list.
+    struct Case {
+        const char* name;
+        Value slowList;
+        std::optional<devserver::Reply> askedAgain;   // none: the phone is offline by then
+    } cases[] = {
+        { "refused", commentListReply("00000:ok", "0", "12"), jsonReply(commentListReply("10099", "0", "0")) },
+        { "server down", commentListReply("00000:ok", "0", "12"), devserver::Reply { 500, "text/plain", "down" } },
+        { "offline", commentListReply("00000:ok", "0", "12"), std::nullopt },
+        { "the slow list counts the like, refused", commentListReply("00000:ok", "1", "13"), jsonReply(commentListReply("10099", "0", "0")) },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        server().setReplyJson("activity/commentList", c.slowList);
+        driver.hold("activity/commentList");
+        auto video = openVideo();
+        ASSERT_TRUE(video);
+        driver.tap("#likeButton");
+        settle();
+        ASSERT_EQ(server().requestsTo("activity/addGood").size(), 1u);
+        server().clearRequests();
+        nextListsAnswer(c.askedAgain);
+
+        driver.release("activity/commentList");
+        settle();
+        EXPECT_EQ(server().requestsTo("activity/commentList").size(), c.askedAgain ? 1u : 0u) << "asked again";
+        EXPECT_EQ(likes(), "13");
+        EXPECT_EQ(video->videoInfoCell->isLike(), 1);
+
+        leaveVideo();
     }
 }

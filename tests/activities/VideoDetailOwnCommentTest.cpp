@@ -7,9 +7,11 @@
 #include "platform/http/Reachability.h"
 #include "player/danmaku/DanmakuView.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <set>
 #include <utility>
+#include <vector>
 
 using fnd::Value;
 
@@ -19,6 +21,35 @@ namespace {
 
 class OwnCommentTest : public VideoDetailTest {
 protected:
+    // The posts are answered ok, with `id` as the "Id" of their "result" (none when null).
+    void answerPostsWithId(const Value& id)
+    {
+        Value answer = { { "errorcode", "00000:ok" }, { "result", Value::object() } };
+        if (!id.is_null())
+            answer["result"]["Id"] = id;
+        server().setReplyJson("activity/addComment", answer);
+    }
+    // Opens the video while its list of `comments` is held, and lets it play a second and a half.
+    std::shared_ptr<VDPlayAVideoViewController> openWhileTheListIsHeld(int comments)
+    {
+        server().setReplyJson("activity/commentList", commentsReply(comments));
+        driver.hold("activity/commentList");
+        auto video = openVideo();
+        if (video)
+            driver.advance(1.5);
+        return video;
+    }
+    // The held list becomes `list` with the user's `text` at `moment` on top, as if the server had
+    // stored it before it read the list.
+    void heldListAlsoHolds(Value list, const std::string& id, const std::string& addTime, const std::string& text,
+                           const std::string& moment)
+    {
+        list["result"].insert(list["result"].begin(),
+                              Value { { "Id", id }, { "addTime", addTime }, { "comment", text }, { "nickName", "小美" },
+                                      { "userHead", "" }, { "color", "ffffff" }, { "showTime", moment } });
+        list["total"] = std::to_string(list["result"].size());
+        ASSERT_EQ(server().answerHeld("activity/commentList", { 200, "application/json", list.dump() }), 1u);
+    }
     void post(const std::string& text)
     {
         typeComment(text);
@@ -93,11 +124,8 @@ TEST_F(OwnCommentTest, ACommentPostedWhileTheListIsOutFliesOnceWhateverTheListsD
     // after it or long after.
     for (const double delay : { 0.3, 0.6, 0.8, 1.0, 1.2, 1.5, 1.7, 2.0, 2.5 }) {
         SCOPED_TRACE(testing::Message() << "the list " << delay << " s after the post");
-        server().setReplyJson("activity/commentList", commentsReply(2));
-        driver.hold("activity/commentList");
-        auto video = openVideo();
+        auto video = openWhileTheListIsHeld(2);
         ASSERT_TRUE(video);
-        driver.advance(1.5);
         post("抢先");
         ASSERT_TRUE(toastShows("评论成功"));
         driver.advance(delay);
@@ -117,40 +145,34 @@ TEST_F(OwnCommentTest, ACommentTheListAlreadyHoldsIsShownOnceAsTheUsersOwn)
     // The server stores the comment, then reads the list the screen asked for before the post:
     // the list holds it beside two others. The post's answer may carry the comment's id; without
     // one the comment is known by its author, text and moment.
+    // An id of 0 names no comment, as a blank one does: the comment is known as without one.
     struct Case {
         const char* name;
         bool listAnsweredFirst;
-        bool answerCarriesId;
+        Value answerId;   // null: the answer carries none
     } cases[] = {
-        { "the post answered first", false, false },
-        { "the post answered first, with the comment's id", false, true },
-        { "the list answered first", true, false },
-        { "the list answered first, the post with the comment's id", true, true },
+        { "the post answered first", false, nullptr },
+        { "the post answered first, with the comment's id", false, 900 },
+        { "the post answered first, with the id 0", false, 0 },
+        { "the post answered first, with the id \"0\"", false, "0" },
+        { "the list answered first", true, nullptr },
+        { "the list answered first, the post with the comment's id", true, 900 },
+        { "the list answered first, the post with the id 0", true, 0 },
+        { "the list answered first, the post with the id \"0\"", true, "0" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Value answer = { { "errorcode", "00000:ok" }, { "result", Value::object() } };
-        if (c.answerCarriesId)
-            answer["result"]["Id"] = 900;
-        server().setReplyJson("activity/addComment", answer);
-        server().setReplyJson("activity/commentList", commentsReply(2));
-        driver.hold("activity/commentList");
+        answerPostsWithId(c.answerId);
         if (c.listAnsweredFirst)
             driver.hold("activity/addComment");
-        auto video = openVideo();
+        auto video = openWhileTheListIsHeld(2);
         ASSERT_TRUE(video);
-        driver.advance(1.5);
         post("抢先");
 
         // Known by its id, the comment may come back at a moment written otherwise.
-        const std::string moment = c.answerCarriesId ? "0.2" : lastParams("activity/addComment")["videoTime"];
-        Value list = commentsReply(2);
-        list["result"].insert(list["result"].begin(),
-                              Value { { "Id", "900" }, { "addTime", "2016-03-03 10:05" }, { "comment", "抢先" },
-                                      { "nickName", "小美" }, { "userHead", "" }, { "color", "ffffff" },
-                                      { "showTime", moment } });
-        list["total"] = "3";
-        ASSERT_EQ(server().answerHeld("activity/commentList", { 200, "application/json", list.dump() }), 1u);
+        const bool answerNamesIt = c.answerId == Value(900);
+        const std::string moment = answerNamesIt ? "0.2" : lastParams("activity/addComment")["videoTime"];
+        heldListAlsoHolds(commentsReply(2), "900", "2016-03-03 10:05", "抢先", moment);
         driver.release("activity/commentList");
         settle();
         if (c.listAnsweredFirst) {
@@ -169,6 +191,56 @@ TEST_F(OwnCommentTest, ACommentTheListAlreadyHoldsIsShownOnceAsTheUsersOwn)
         std::set<std::string> colours;
         EXPECT_EQ(flightsWithin("抢先", 2.5, &colours), 1);
         EXPECT_EQ(colours, std::set<std::string> { "his own" });
+
+        server().clearReplies();
+        driver.tap("#backButton");
+        settle();
+        driver.advance(2);
+    }
+}
+
+TEST_F(OwnCommentTest, AListAnsweredBeforeThePostKeepsAnEarlierCommentAlikeAsItsOwn)
+{
+    // The list answered when the screen opened holds 跳得真好 by the user's nickname at the very
+    // moment he posts 跳得真好 again (his from an earlier visit, or another viewer's under the
+    // same name). Answered before the post went out, it cannot hold the new one: both stay.
+    struct Case {
+        const char* name;
+        Value answerId;   // null: the answer carries none
+    } cases[] = {
+        { "no id in the answer", nullptr },
+        { "a blank id", "" },
+        { "the id 0", 0 },
+        { "the new comment's id", 900 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        answerPostsWithId(c.answerId);
+        auto video = openWhileTheListIsHeld(1);
+        ASSERT_TRUE(video);
+        // Typing pauses the video: the moment the comment will be sent with stands still.
+        typeComment("跳得真好");
+        char moment[64];
+        std::snprintf(moment, sizeof moment, "%f", static_cast<double>(video->player->currentPlayTime()));
+        heldListAlsoHolds(commentsReply(1), "150", "2016-03-02 20:00", "跳得真好", moment);
+        driver.release("activity/commentList");
+        driver.settle();
+        ASSERT_TRUE(driver.sees("评论(2)"));
+
+        driver.tap("#sendButton");
+        settle();
+        ASSERT_TRUE(toastShows("评论成功"));
+        EXPECT_EQ(lastParams("activity/addComment")["videoTime"], moment);
+        EXPECT_TRUE(driver.sees("评论(3)")) << "the server holds three";
+        std::vector<std::string> rows;
+        for (const auto& comment : video->commentArr)
+            if (comment->comment == "跳得真好")
+                rows.push_back(comment->addTime.value_or(""));
+        EXPECT_EQ(rows, (std::vector<std::string> { "刚刚", "2016-03-02 20:00" }));
+        int listed = 0;
+        for (const auto& danmaku : video->danmakuArr)
+            listed += *danmaku->m == "跳得真好" ? 1 : 0;
+        EXPECT_EQ(listed, 1) << "the earlier comment keeps its bullet comment";
 
         server().clearReplies();
         driver.tap("#backButton");
