@@ -5,6 +5,7 @@
 
 #include "platform/foundation/Value.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <functional>
 #include <optional>
@@ -28,6 +29,12 @@
 // ones on screen, so a tap or a swipe meets the row the host sees. While a request is out or a
 // page waits, there is no next page to ask for: its number would be counted from rows that are
 // about to change.
+//
+// A row the server is asked to remove is held out of sight (`holdOut`) until it answers: it keeps
+// its place among the rows, and a page that brings it meanwhile keeps it in its place there too,
+// unseen. If the server keeps it, it shows again where it stands then (`putBack`), once, and
+// only if a page shown holds it: otherwise its page brings it when it comes. If the server
+// removes it, it leaves the rows for good (`letGo`).
 template<class Item>
 class PagedList {
 public:
@@ -46,6 +53,9 @@ public:
         Outdated,        // a change to what the list shows was accepted after this request: reload
     };
     using Make = std::function<Item(const fnd::Value& element)>;
+    // Which rows a hold keeps out of sight: every row, of any page, that is the same thing.
+    using Same = std::function<bool(const Item&)>;
+    using Hold = unsigned;
 
     // How a list takes "10008" (nothing stored).
     struct Rules {
@@ -63,17 +73,17 @@ public:
     {
     }
 
-    const std::vector<Item>& items() const { return m_items; }
-    std::vector<Item>& items() { return m_items; }
-    size_t size() const { return m_items.size(); }
+    // The rows shown: those of the pages shown, less the ones held out.
+    const std::vector<Item>& items() const { return m_shown; }
+    size_t size() const { return m_shown.size(); }
     // The row at `index`, or an empty item (a null pointer) outside the rows.
     Item at(long long index) const
     {
-        if (index < 0 || index >= static_cast<long long>(m_items.size()))
+        if (index < 0 || index >= static_cast<long long>(m_shown.size()))
             return Item();
-        return m_items[static_cast<size_t>(index)];
+        return m_shown[static_cast<size_t>(index)];
     }
-    bool empty() const { return m_items.empty(); }
+    bool empty() const { return m_shown.empty(); }
     // The last page shown.
     int pageNum() const { return m_pageNum; }
     // The list's whole length as the server last said ("total").
@@ -84,6 +94,7 @@ public:
     // The latest reload was refused or failed, and no reload has been answered since.
     bool failed() const { return m_failed; }
     // Whether a pull-up has more to ask for: the next page, or the first one when it never came.
+    // Rows held out count: the server still lists them, and its pages count them.
     bool hasMore() const
     {
         if (m_failed && m_items.empty())
@@ -136,6 +147,7 @@ public:
                 m_failed = false;
                 if (!m_rules.keepRowsOnNothingStored) {
                     m_items.clear();
+                    m_shown.clear();
                     m_totalNum = 0;
                     m_pageNum = 0;
                 }
@@ -166,18 +178,38 @@ public:
         return Outcome::Filled;
     }
 
-    // Takes the items `gone` picks out of the rows and out of a page still waiting, so an item
-    // removed meanwhile does not come back with it. The number taken from the rows.
-    template<class Pred>
-    size_t eraseIf(Pred gone)
+    // Takes the rows `same` picks out of sight, where they stand, in the rows and in any page
+    // that arrives until the hold ends.
+    Hold holdOut(Same same)
     {
+        const Hold hold = ++m_lastHold;
+        m_holds.push_back({ hold, std::move(same) });
+        showRows();
+        return hold;
+    }
+    // The server keeps them: they show again where they stand now.
+    void putBack(Hold hold)
+    {
+        std::erase_if(m_holds, [&](const Held& held) { return held.hold == hold; });
+        showRows();
+    }
+    // The server removed them: they leave the rows and a page still waiting.
+    void letGo(Hold hold)
+    {
+        auto held = std::find_if(m_holds.begin(), m_holds.end(), [&](const Held& h) { return h.hold == hold; });
+        if (held == m_holds.end())
+            return;
+        const Same same = std::move(held->same);
+        m_holds.erase(held);
         if (m_pending)
-            std::erase_if(m_pending->items, gone);
-        return std::erase_if(m_items, gone);
+            std::erase_if(m_pending->items, same);
+        std::erase_if(m_items, same);
+        showRows();
     }
 
-    // Runs `change` on every item of the rows and of a page still waiting, so that what the host
-    // did to a row (a message opened and so read) holds in the page about to replace it.
+    // Runs `change` on every item of the rows (held out or not) and of a page still waiting, so
+    // that what the host did to a row (a message opened and so read) holds in the page about to
+    // replace it.
     template<class Change>
     void forEachItem(Change change)
     {
@@ -186,6 +218,7 @@ public:
                 change(item);
         for (Item& item : m_items)
             change(item);
+        showRows();
     }
 
     // The page that arrived joins the rows; false when none waits (a reload dropped it).
@@ -205,6 +238,7 @@ public:
         m_atEnd = m_atEnd || page.atEnd;
         for (auto& item : page.items)
             m_items.push_back(std::move(item));
+        showRows();
         return true;
     }
 
@@ -216,7 +250,25 @@ private:
         std::vector<Item> items;
     };
 
+    struct Held {
+        Hold hold = 0;
+        Same same;
+    };
+
+    // The rows shown are the rows of the pages shown that no hold keeps out.
+    void showRows()
+    {
+        m_shown.clear();
+        for (const Item& item : m_items)
+            if (std::none_of(m_holds.begin(), m_holds.end(), [&](const Held& held) { return held.same(item); }))
+                m_shown.push_back(item);
+    }
+
+    // Every row of the pages shown, held out or not, in the server's order.
     std::vector<Item> m_items;
+    std::vector<Item> m_shown;
+    std::vector<Held> m_holds;
+    Hold m_lastHold = 0;
     int m_pageNum = 0;
     long long m_totalNum = 0;
     bool m_atEnd = false;

@@ -19,8 +19,6 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/TableViewCell.h"
 
-#include <algorithm>
-
 namespace {
 
 std::string userId()
@@ -80,8 +78,6 @@ void VDMessageViewController::pageReplied(Request request, const fnd::Value& rep
             news->isRead = "1";
         return news;
     });
-    if (outcome == Outcome::Filled && !m_deleting.empty())
-        dataArr.eraseIf([this](const std::shared_ptr<VDNewsModel>& news) { return m_deleting.contains(news->ID.value_or("")); });
     std::weak_ptr<VDMessageViewController> weak = self<VDMessageViewController>();
     auto later = [weak](auto step) {
         fnd::RunLoop::main().post([weak, step] {
@@ -251,10 +247,8 @@ void VDMessageViewController::requestForDeleteANewsWithANews(const std::shared_p
     const std::string identifier = news->ID.value_or("");
     if (identifier.empty() || m_deleting.contains(identifier))
         return;
-    const auto& rows = dataArr.items();
-    const size_t row = static_cast<size_t>(std::find(rows.begin(), rows.end(), news) - rows.begin());
-    m_deleting[identifier] = { news, row };
-    dataArr.eraseIf([&](const std::shared_ptr<VDNewsModel>& item) { return item->ID.value_or("") == identifier; });
+    m_deleting[identifier] = dataArr.holdOut(
+        [identifier](const std::shared_ptr<VDNewsModel>& item) { return item->ID.value_or("") == identifier; });
     if (tableView)
         tableView->reloadData();
     std::weak_ptr<VDMessageViewController> weak = self<VDMessageViewController>();
@@ -280,7 +274,8 @@ void VDMessageViewController::deleteReplied(const std::string& identifier, const
         return;
     }
     // A page asked before this answer and still to come is asked again (the messages changed).
-    m_deleting.erase(identifier);
+    if (auto deletion = m_deleting.extract(identifier))
+        dataArr.letGo(deletion.mapped());
 }
 
 void VDMessageViewController::deleteRefused(const std::string& identifier)
@@ -288,14 +283,9 @@ void VDMessageViewController::deleteRefused(const std::string& identifier)
     auto deletion = m_deleting.extract(identifier);
     if (deletion.empty())
         return;
-    // The server keeps the message: it is back where it stood. A page taken while it was out
-    // left it out, so one waiting to be shown is asked for again, with it.
-    auto& rows = dataArr.items();
-    const bool listed = std::any_of(rows.begin(), rows.end(), [&](const auto& news) { return news->ID.value_or("") == identifier; });
-    if (!listed)
-        rows.insert(rows.begin() + static_cast<std::ptrdiff_t>(std::min(deletion.mapped().row, rows.size())), deletion.mapped().news);
-    if (dataArr.busy())
-        loadNewsData(dataArr.reload());
+    // The server keeps the message: it shows where it stands among the rows now. When no page
+    // shown holds it any more (a pull-down replaced them), its page brings it back.
+    dataArr.putBack(deletion.mapped());
     if (tableView)
         tableView->reloadData();
 }

@@ -52,14 +52,10 @@ private:
     // The messages the host opened here. Opened is read: a list asked before the opening (or
     // answered before the server heard of it) does not make one unread again.
     std::set<std::string> m_opened;
-    // The messages whose deletion is out, with the row each stood in. Such a message leaves the
-    // list at once and stays out of pages that come meanwhile, so it can not be deleted twice;
-    // the server refusing brings it back.
-    struct Deletion {
-        std::shared_ptr<VDNewsModel> news;
-        size_t row = 0;
-    };
-    std::map<std::string, Deletion> m_deleting;
+    // The messages whose deletion is out. Such a message leaves the list at once and stays out
+    // of sight in pages that come meanwhile, so it can not be deleted twice; the server refusing
+    // brings it back where it stands among the rows then.
+    std::map<std::string, PagedList<std::shared_ptr<VDNewsModel>>::Hold> m_deleting;
 
     using Request = PagedList<std::shared_ptr<VDNewsModel>>::Request;
     void loadNewsData(Request request);

@@ -185,7 +185,7 @@ void VDBalanceViewController::loadAnalysisAllPlatformIncome()
     }
     noDataText = "该月份没有数据记录";
     analyseCell->noDataLabel->setText(noDataText);
-    const Analysis asked { m_year, m_month, m_analysisRead.ask() };
+    const Analysis asked { m_year, m_month, m_analysisReads[m_year + m_month].ask() };
     WalletRequest::getWhileShown(
         accountQuery("Platform/IncomeAnalysis", { { "uId", WalletUser::uid() }, { "year", asked.year }, { "month", asked.month } }),
         self<VDBalanceViewController>(),
@@ -200,7 +200,7 @@ bool VDBalanceViewController::answers(const Analysis& asked)
         return false;
     // The same month asked again later, and that answer already shown: this one may say what
     // held before it (or fail where it did not), and never undoes it.
-    return m_analysisRead.take(asked.ticket) == FreshRead::Verdict::Take;
+    return m_analysisReads[asked.year + asked.month].take(asked.ticket) == FreshRead::Verdict::Take;
 }
 
 void VDBalanceViewController::analysisReplied(const Analysis& asked, const fnd::Value& reply)
@@ -216,13 +216,15 @@ void VDBalanceViewController::analysisReplied(const Analysis& asked, const fnd::
             record->setValuesForKeysWithDictionary(element);
             dataArr.push_back(record);
         }
-        tableView->reloadData();
-    } else if (code == ErrorCode::NothingStored) {
-        tableView->reloadData();
-    } else {
+    } else if (code != ErrorCode::NothingStored) {
         outside::ProgressHUD::showFailure("加载失败");
         showAnalysisFailure("加载失败");
+        return;
     }
+    // The month's own answer: what a try made offline meanwhile said no longer holds.
+    noDataText = "该月份没有数据记录";
+    analyseCell->noDataLabel->setText(noDataText);
+    tableView->reloadData();
 }
 
 void VDBalanceViewController::showAnalysisFailure(const std::string& text)

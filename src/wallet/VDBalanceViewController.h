@@ -11,6 +11,7 @@
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TableView.h"
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -59,9 +60,10 @@ private:
     std::string m_currentYear;
     // What the analysis says when it has no figures to show: no records, no network, a failure.
     std::string noDataText = "该月份没有数据记录";
-    // The month's figures: a month asked for again makes the answer to the earlier request
-    // older than the one to the later, whatever order they come in.
-    FreshRead m_analysisRead;
+    // Each month's figures, read on their own ("yyyyMM"): a month asked for again makes the
+    // answer to the earlier request older than the one to the later, whatever order they come
+    // in; what another month said meanwhile makes no answer older.
+    std::map<std::string, FreshRead> m_analysisReads;
 
     void creatUI();
     void loadAnalysisAllPlatformIncome();

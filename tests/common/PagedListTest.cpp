@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -279,5 +280,62 @@ TEST(PagedListChangesTest, APageAskedBeforeAChangeToWhatTheListShowsIsOutdated)
         }
         // The reload asked after the change is taken.
         EXPECT_EQ(list.take(list.reload(), reply("00000:ok", names({ "b" }), 1), make), List::Outcome::Filled);
+    }
+}
+
+TEST_F(PagedListTest, ARowHeldOutKeepsItsPlaceAndComesBackOnceWhereItStandsThen)
+{
+    // Rows a, b, c, d on two pages; rows are held out, a reload may come meanwhile (shown, or
+    // still waiting when the server answers), then the server keeps them or removes them.
+    enum class Reload { None, Shown, Waiting };
+    struct Case {
+        const char* what;
+        std::vector<std::string> held;
+        Reload reload;
+        std::vector<std::string> reloaded;
+        bool kept;
+        bool newestFirst;
+        std::vector<std::string> whileHeld;
+        std::vector<std::string> after;
+    };
+    const Case cases[] = {
+        { "kept", { "c" }, Reload::None, {}, true, false, { "a", "b", "d" }, { "a", "b", "c", "d" } },
+        { "removed", { "c" }, Reload::None, {}, false, false, { "a", "b", "d" }, { "a", "b", "d" } },
+        { "two kept, oldest first", { "b", "c" }, Reload::None, {}, true, false, { "a", "d" }, { "a", "b", "c", "d" } },
+        { "two kept, newest first", { "b", "c" }, Reload::None, {}, true, true, { "a", "d" }, { "a", "b", "c", "d" } },
+        { "kept, a reload holds it", { "b" }, Reload::Shown, { "x", "b" }, true, false, { "x" }, { "x", "b" } },
+        { "kept, a reload without it", { "d" }, Reload::Shown, { "x", "a" }, true, false, { "x", "a" }, { "x", "a" } },
+        { "removed, a reload holds it", { "b" }, Reload::Shown, { "x", "b" }, false, false, { "x" }, { "x" } },
+        { "kept, a reload waits", { "b" }, Reload::Waiting, { "x", "b" }, true, false, { "a", "c", "d" }, { "x", "b" } },
+        { "removed, a reload waits", { "b" }, Reload::Waiting, { "x", "b" }, false, false, { "a", "c", "d" }, { "x" } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        list = List();
+        firstPage();
+        ASSERT_EQ(show(next(), reply("00000:ok", names({ "c", "d" }), 4)), List::Outcome::Filled);
+        std::vector<List::Hold> holds;
+        for (const auto& name : c.held)
+            holds.push_back(list.holdOut([name](const std::string& row) { return row == name; }));
+        EXPECT_FALSE(list.hasMore()) << "a row held out is still the server's";
+        if (c.reload != Reload::None) {
+            fnd::Value page = fnd::Value::array();
+            for (const auto& name : c.reloaded)
+                page.push_back({ { "name", name } });
+            ASSERT_EQ(list.take(list.reload(), reply("00000:ok", page, 4), make), List::Outcome::Filled);
+            if (c.reload == Reload::Shown)
+                list.apply();
+        }
+        EXPECT_EQ(list.items(), c.whileHeld);
+        if (c.newestFirst)
+            std::reverse(holds.begin(), holds.end());
+        for (auto hold : holds) {
+            if (c.kept)
+                list.putBack(hold);
+            else
+                list.letGo(hold);
+        }
+        list.apply();
+        EXPECT_EQ(list.items(), c.after);
     }
 }

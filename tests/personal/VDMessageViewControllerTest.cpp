@@ -25,6 +25,16 @@ fnd::Value page(int first, int count, int total, const std::string& errorcode = 
     return { { "errorcode", errorcode }, { "result", list }, { "total", std::to_string(total) } };
 }
 
+// Page `num` of the messages `ids` (three a page), as the server holding just them answers it.
+fnd::Value pageOf(const std::vector<int>& ids, size_t num)
+{
+    fnd::Value list = fnd::Value::array();
+    for (size_t i = num * 3; i < ids.size() && i < num * 3 + 3; ++i)
+        list.push_back({ { "id", ids[i] }, { "title", "消息" + std::to_string(ids[i]) }, { "content", "内容" },
+                         { "addTime", "2016-03-01 10:00" }, { "isRead", "1" } });
+    return { { "errorcode", "00000:ok" }, { "result", list }, { "total", std::to_string(ids.size()) } };
+}
+
 class MessageTest : public PersonalTest {
 protected:
     void openMessages()
@@ -402,4 +412,80 @@ TEST_F(MessageTest, RowsTouchedBeforeAFreshPageIsShownAreTheRowsOnScreen)
     driver.settle();
     EXPECT_EQ(titles(), (std::vector<std::string> { "消息200", "消息201", "消息202" }));
     EXPECT_TRUE(driver.sees("消息201"));
+}
+
+TEST_F(MessageTest, AMessageWhoseDeletionFailsComesBackOnceInItsPlace)
+{
+    // Five messages on two pages, both shown. The host deletes some (the replies held); a pull
+    // down may bring page 0 meanwhile; then the server answers, the oldest deletion first or the
+    // newest; then a pull up.
+    struct Case {
+        const char* what;
+        std::vector<int> deleted;
+        bool pullDownMeanwhile;
+        bool newestFirst;
+        devserver::Reply reply;
+        std::vector<int> afterAnswer;
+        std::vector<int> afterPullUp;
+    };
+    const devserver::Reply refused { 200, "application/json", R"({"errorcode":"00000:failed","result":{}})" };
+    const devserver::Reply down { 500, "text/plain", "down" };
+    const devserver::Reply accepted { 200, "application/json", R"({"errorcode":"00000:ok","result":{}})" };
+    const Case cases[] = {
+        { "the fifth, refused after a pull down", { 5 }, true, false, refused, { 1, 2, 3 }, { 1, 2, 3, 4, 5 } },
+        { "the fifth, server down after a pull down", { 5 }, true, false, down, { 1, 2, 3 }, { 1, 2, 3, 4, 5 } },
+        { "the fifth, accepted after a pull down", { 5 }, true, false, accepted, { 1, 2, 3 }, { 1, 2, 3, 4 } },
+        { "the fifth, refused", { 5 }, false, false, refused, { 1, 2, 3, 4, 5 }, { 1, 2, 3, 4, 5 } },
+        { "two, refused oldest first", { 2, 4 }, false, false, refused, { 1, 2, 3, 4, 5 }, { 1, 2, 3, 4, 5 } },
+        { "two, refused newest first", { 2, 4 }, false, true, refused, { 1, 2, 3, 4, 5 }, { 1, 2, 3, 4, 5 } },
+        { "two, server down newest first after a pull down", { 2, 4 }, true, true, down, { 1, 2, 3 }, { 1, 2, 3, 4, 5 } },
+        { "two, refused oldest first after a pull down", { 4, 2 }, true, false, refused, { 1, 2, 3 }, { 1, 2, 3, 4, 5 } },
+    };
+    auto named = [](const std::vector<int>& ids) {
+        std::vector<std::string> out;
+        for (int id : ids)
+            out.push_back("消息" + std::to_string(id));
+        return out;
+    };
+    const std::vector<int> all { 1, 2, 3, 4, 5 };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        server().clearRequests();
+        server().setReplyJson("user/messageList", pageOf(all, 0));
+        openMessages();
+        server().setReplyJson("user/messageList", pageOf(all, 1));
+        pullUp(table());
+        ASSERT_EQ(titles(), named(all));
+
+        server().setReply("user/removeMessage", c.reply);
+        driver.hold("user/removeMessage");
+        for (int id : c.deleted) {
+            swipeDelete("消息" + std::to_string(id));
+            driver.settle();
+        }
+        ASSERT_EQ(server().held().size(), c.deleted.size());
+        if (c.pullDownMeanwhile) {
+            server().setReplyJson("user/messageList", pageOf(all, 0));
+            pullDown();
+        }
+        if (c.newestFirst)
+            for (size_t i = 0; i < c.deleted.size(); ++i)
+                driver.releaseNewest("user/removeMessage");
+        driver.release("user/removeMessage");
+        driver.advance(0.6);
+        driver.settle();
+        EXPECT_EQ(titles(), named(c.afterAnswer));
+
+        // The server now holds what it did not delete.
+        std::vector<int> kept = all;
+        if (c.reply.status == 200 && c.reply.body.find("00000:ok") != std::string::npos)
+            std::erase_if(kept, [&](int id) { return std::find(c.deleted.begin(), c.deleted.end(), id) != c.deleted.end(); });
+        server().setReplyJson("user/messageList", pageOf(kept, 1));
+        pullUp(table());
+        EXPECT_EQ(titles(), named(c.afterPullUp));
+        for (int id : c.afterPullUp)
+            EXPECT_EQ(driver.findAll("消息" + std::to_string(id)).size(), 1u) << id;
+        EXPECT_EQ(server().requestsTo("user/removeMessage").size(), c.deleted.size());
+        goBack();
+    }
 }

@@ -420,6 +420,76 @@ TEST_F(BalanceTest, AnOlderAnswerForTheSameMonthNeverUndoesANewerOne)
     }
 }
 
+TEST_F(BalanceTest, AMonthsOnlyAnswerIsShownWhateverAnotherMonthSaidMeanwhile)
+{
+    // March is asked (its answer held), then May; offline, March is chosen again and nothing
+    // goes out; back online, the one answer for March comes. May answers before March is chosen
+    // again, or only after March's answer.
+    struct Case {
+        const char* march;
+        std::function<void()> answer;
+        bool mayFirst;
+        std::vector<std::string> legend;
+        const char* says;
+    };
+    const Case cases[] = {
+        { "figures, May first", [&] { replyRecords({ { "三月", "30" } }); }, true, { "三月:30" }, nullptr },
+        { "figures, May last", [&] { replyRecords({ { "三月", "30" } }); }, false, { "三月:30" }, nullptr },
+        { "nothing stored, May first", [&] { replyCode("Platform/IncomeAnalysis", "10008"); }, true, {}, "该月份没有数据记录" },
+        { "refused, May first", [&] { replyCode("Platform/IncomeAnalysis", "10003"); }, true, {}, "加载失败" },
+        { "server down, May first", [&] { replyBroken("Platform/IncomeAnalysis"); }, true, {}, "加载失败" },
+        { "server down, May last", [&] { replyBroken("Platform/IncomeAnalysis"); }, false, {}, "加载失败" },
+    };
+    const std::string march = "Platform/IncomeAnalysis?uId=10086&year=2026&month=03";
+    const std::string may = "Platform/IncomeAnalysis?uId=10086&year=2026&month=05";
+    auto choose = [&](const std::string& entry) {
+        chooseMonthWithoutWaiting(entry);
+        driver.settle();
+        driver.advance(0.3);
+        driver.settle();
+    };
+    today("2026-12-14");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.march);
+        server().clearReplies();
+        goOnline();
+        openBalance();
+        driver.advance(1);
+        driver.hold(march);
+        c.answer();
+        choose("3月");
+        if (!c.mayFirst)
+            driver.hold(may);
+        replyRecords({ { "五月", "5" } });
+        choose("5月");
+        if (c.mayFirst) {
+            ASSERT_EQ(legend(), std::vector<std::string> { "五月:5" });
+        }
+
+        goOffline();
+        const size_t asked = server().requestsTo("Platform/IncomeAnalysis").size();
+        choose("3月");
+        EXPECT_EQ(server().requestsTo("Platform/IncomeAnalysis").size(), asked);
+        EXPECT_EQ(analysis()->noDataLabel->text(), "网络不给力，请检查后重试");
+
+        goOnline();
+        driver.release(march);
+        if (!c.mayFirst)
+            driver.release(may);
+        driver.advance(1);
+        driver.settle();
+        EXPECT_TRUE(driver.sees("03月"));
+        EXPECT_EQ(legend(), c.legend);
+        EXPECT_EQ(analysis()->mainView->isHidden(), c.legend.empty());
+        if (c.says) {
+            EXPECT_EQ(analysis()->noDataLabel->text(), c.says);
+            EXPECT_TRUE(driver.sees(c.says));
+        }
+        EXPECT_FALSE(driver.sees("网络不给力，请检查后重试"));
+        EXPECT_EQ(server().requestsTo("Platform/IncomeAnalysis").size(), asked);
+    }
+}
+
 TEST_F(BalanceTest, FailuresSayLoadFailed)
 {
     replyCode("Platform/IncomeAnalysis", "10003");
