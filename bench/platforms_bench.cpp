@@ -3,7 +3,7 @@
 // - one application photo sent through the app's upload request (scaled PNG, multipart form,
 //   libcurl worker, JSON reply on the main loop) next to a bare libcurl MIME post of the same
 //   bytes, both to the development server on loopback, and the same bytes through the app's HTTP
-//   client alone (the upload request's own cost is the PNG encoding);
+//   client alone (the app's own cost is the PNG encoding, which it does off the main thread);
 // - the home tab with 1,000 platforms in each of its three lists, every list scrolled through;
 // - one shot of the home tab against 100,000 banners and 100,000 platforms per list, beside the
 //   same with the bundled replies.
@@ -100,8 +100,9 @@ void BM_PhotoUploadThroughTheApp(benchmark::State& state)
     auto picture = ui::Image::fromData(scaledPng());
     for (auto _ : state) {
         bool ok = false;
+        // The picture encoded, as the app does off the main thread before the request, then sent.
         VDUploadRequest::uploadApplicationPhoto(
-            ApplicationPhoto::IDCard, *picture, [&](const fnd::Value& reply) { ok = reply.is_object(); },
+            ApplicationPhoto::IDCard, picture->pngData(), [&](const fnd::Value& reply) { ok = reply.is_object(); },
             [&](const http::Error&) { ok = false; });
         loop.settle(30);
         if (!ok)
@@ -112,7 +113,7 @@ void BM_PhotoUploadThroughTheApp(benchmark::State& state)
 BENCHMARK(BM_PhotoUploadThroughTheApp)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The same bytes through the app's HTTP client alone (worker thread, JSON reply on the main
-// loop), without the PNG encoding that the upload request does first.
+// loop), without the PNG encoding that the app does first.
 void BM_PhotoUploadThroughTheClient(benchmark::State& state)
 {
     server();
@@ -132,7 +133,7 @@ void BM_PhotoUploadThroughTheClient(benchmark::State& state)
 BENCHMARK(BM_PhotoUploadThroughTheClient)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The part of the upload above that is not the transfer: the scaled picture encoded as PNG, as
-// the upload request does before it hands the bytes to the client.
+// the app does (off the main thread) before it hands the bytes to the client.
 void BM_ScaledPhotoPngEncoding(benchmark::State& state)
 {
     auto picture = ui::Image::fromData(scaledPng());

@@ -9,6 +9,7 @@
 #include "platform/media/VideoFrames.h"
 #include "platform/outside/SystemSound.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/MainThreadPixelWork.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
 
@@ -161,6 +162,7 @@ std::shared_ptr<ui::Image> KelTools::imageWithImageSimple(const std::shared_ptr<
     const int width = pixels(size.width), height = pixels(size.height);
     if (width <= 0 || height <= 0)
         return nullptr;
+    ui::MainThreadPixelWork::note();
     cairo_surface_t* target = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
     if (cairo_surface_status(target) != CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(target);

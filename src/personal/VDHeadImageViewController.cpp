@@ -63,20 +63,20 @@ void VDHeadImageViewController::picked(const std::shared_ptr<const ui::PickedIma
     auto action = ServerAction::begin(ServerData::User);
     if (!action)
         return;
-    // The window stays covered from the pick, while the photo decodes, until the reply.
+    // The window stays covered from the pick, while the photo is made ready, until the reply.
     auto finished = action->hold();
     outside::ProgressHUD::showLoading("上传中...");
     std::weak_ptr<VDHeadImageViewController> weak = self<VDHeadImageViewController>();
-    VDPickedPhoto::decode(picked, {}, weak, [weak, action, finished](const VDPickedPhoto::Result& decoded) {
-        if (decoded.outcome != VDPickedPhoto::Outcome::Decoded) {
+    VDPickedPhoto::prepare(picked, {}, weak, [weak, action, finished](const VDPickedPhoto::Result& prepared) {
+        if (prepared.outcome != VDPickedPhoto::Outcome::Ready) {
             outside::ProgressHUD::dismiss();
-            if (decoded.outcome == VDPickedPhoto::Outcome::Refused)
-                outside::ProgressHUD::showFailure(decoded.message);
+            if (prepared.outcome == VDPickedPhoto::Outcome::Refused)
+                outside::ProgressHUD::showFailure(prepared.message);
             finished();
             return;
         }
-        auto image = decoded.image;
-        VDProfileRequests::uploadHeadImage(image, action, [weak, image, finished](VDProfileRequests::Result result) {
+        auto image = prepared.image;
+        VDProfileRequests::uploadHeadImage(prepared.png, action, [weak, image, finished](VDProfileRequests::Result result) {
             finished();
             // A picture picked after this one is still on its way: its reply decides.
             if (result == VDProfileRequests::Result::Superseded)

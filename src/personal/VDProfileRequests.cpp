@@ -8,12 +8,11 @@
 #include "net/ReplyEnvelope.h"
 #include "platforms/VDUploadRequest.h"
 
-#include "platform/ui/Image.h"
 
-void VDProfileRequests::uploadHeadImage(const std::shared_ptr<ui::Image>& image,
+void VDProfileRequests::uploadHeadImage(const std::shared_ptr<const std::vector<uint8_t>>& png,
                                         const std::shared_ptr<ServerAction>& action, Done done)
 {
-    if (!image) {
+    if (!png || png->empty()) {
         if (action)
             action->end();
         if (done)
@@ -47,8 +46,8 @@ void VDProfileRequests::uploadHeadImage(const std::shared_ptr<ui::Image>& image,
         if (done)
             done(upload == latestUpload ? Result::Failed : Result::Superseded);
     };
-    ServerAction::Sender send = [image](http::Success success, http::Failure failure) {
-        VDUploadRequest::uploadHeadImage(*image, std::move(success), std::move(failure));
+    ServerAction::Sender send = [png](http::Success success, http::Failure failure) {
+        VDUploadRequest::uploadHeadImage(*png, std::move(success), std::move(failure));
     };
     if (action) {
         action->send(send, std::move(replied), std::move(failed));

@@ -2,14 +2,15 @@
 
 #include "platforms/VDPhotoChooser.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 class ServerAction;
 
 namespace ui {
-class Image;
 class PickedImage;
 }
 
@@ -40,15 +41,15 @@ public:
         };
         chooser->show(screen);
     }
-    // The avatar as PNG through the upload host; the reply's "headpic" becomes the user's, unless
+    // The avatar's PNG data (made off the main thread, VDPickedPhoto) through the upload host; the reply's "headpic" becomes the user's, unless
     // another avatar was sent after this one (the host's latest pick is the avatar, whatever
     // order the replies come in) or another user has signed in since it was sent (it changes
     // only the user who sent it). It goes as a step of `action` where the screen runs one (the
     // avatar screen), else on its own (the first profile, where the host goes on typing); either
     // way an accepted avatar is a change to the user's record, so a record asked before it can
     // not bring the old avatar back.
-    static void uploadHeadImage(const std::shared_ptr<ui::Image>& image, const std::shared_ptr<ServerAction>& action,
-                                Done done);
+    static void uploadHeadImage(const std::shared_ptr<const std::vector<uint8_t>>& png,
+                                const std::shared_ptr<ServerAction>& action, Done done);
     // Nickname and sex ("1" woman, "0" man) as a server action; the typed nickname goes out
     // escaped on its own.
     static void saveProfile(const std::string& nickname, const std::string& sex, Done done);

@@ -159,7 +159,7 @@ void VDSettingUserBasicInfoViewController::picked(const std::shared_ptr<const ui
     upload = Upload::Running;
     const int attempt = ++uploadAttempt;
     std::weak_ptr<VDSettingUserBasicInfoViewController> weak = self<VDSettingUserBasicInfoViewController>();
-    VDPickedPhoto::decode(image, {}, weak, [weak, attempt](const VDPickedPhoto::Result& result) {
+    VDPickedPhoto::prepare(image, {}, weak, [weak, attempt](const VDPickedPhoto::Result& result) {
         auto screen = weak.lock();
         // A photo picked after this one decides.
         if (!screen || attempt != screen->uploadAttempt || result.outcome == VDPickedPhoto::Outcome::Dropped)
@@ -169,16 +169,16 @@ void VDSettingUserBasicInfoViewController::picked(const std::shared_ptr<const ui
             return;
         }
         screen->headButton->setImage(result.image, ui::ControlState::Selected);
-        screen->uploadHeadImageWithImage(result.image);
+        screen->uploadHeadImageWithImage(result.png);
     });
 }
 
-void VDSettingUserBasicInfoViewController::uploadHeadImageWithImage(const std::shared_ptr<ui::Image>& image)
+void VDSettingUserBasicInfoViewController::uploadHeadImageWithImage(const std::shared_ptr<const std::vector<uint8_t>>& png)
 {
     upload = Upload::Running;
     const int attempt = ++uploadAttempt;
     std::weak_ptr<VDSettingUserBasicInfoViewController> weak = self<VDSettingUserBasicInfoViewController>();
-    VDProfileRequests::uploadHeadImage(image, nullptr, [weak, attempt](VDProfileRequests::Result result) {
+    VDProfileRequests::uploadHeadImage(png, nullptr, [weak, attempt](VDProfileRequests::Result result) {
         // Only the avatar shown now counts: the reply for one picked before it changes nothing.
         if (auto screen = weak.lock(); screen && attempt == screen->uploadAttempt)
             screen->uploadFinished(result == VDProfileRequests::Result::Saved);

@@ -8,8 +8,10 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/TextField.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 class VDPhotoChooser;
 
@@ -67,7 +69,8 @@ private:
     void doneButtonClick(ui::Control&);
     void textFieldTextDidChangeOneCI(const fnd::Notification& note);
     void picked(const std::shared_ptr<const ui::PickedImage>& image);
-    void uploadHeadImageWithImage(const std::shared_ptr<ui::Image>& image);
+    // The picked avatar's PNG data, made off the main thread.
+    void uploadHeadImageWithImage(const std::shared_ptr<const std::vector<uint8_t>>& png);
     // A failed upload (or a photo refused before it) is said with `failure`.
     void uploadFinished(bool ok, const std::string& failure = "头像上传失败，请重新设置");
     void save();

@@ -16,27 +16,23 @@ void uploadApplicationPhoto(ApplicationPhoto photo, const std::shared_ptr<const 
     auto action = ServerAction::begin();
     if (!action)
         return;
-    // The window stays covered while the photo is decoded, as while it goes up.
+    // The window stays covered while the photo is made ready, as while it goes up.
     auto decoded = action->hold();
     const ui::Size size = picked ? VDPickedPhoto::uploadPixels(picked->size()) : ui::Size {};
-    VDPickedPhoto::decode(picked, size, screen, [photo, action, decoded, screen, model, shown](const VDPickedPhoto::Result& result) {
+    VDPickedPhoto::prepare(picked, size, screen, [photo, action, decoded, screen, model, shown](const VDPickedPhoto::Result& result) {
         auto sender = screen.lock();
-        if (result.outcome != VDPickedPhoto::Outcome::Decoded || !sender) {
+        if (result.outcome != VDPickedPhoto::Outcome::Ready || !sender) {
             if (result.outcome == VDPickedPhoto::Outcome::Refused)
                 outside::ProgressHUD::showFailure(result.message);
             decoded();
             return;
         }
-        auto scaled = VDUploadRequest::uploadImageScaling(result.image);
-        if (!scaled) {
-            outside::ProgressHUD::showFailure("上传失败");
-            decoded();
-            return;
-        }
+        auto scaled = result.image;
+        auto png = result.png;
         // From here the sending screen is held until the reply has been handled.
         action->send(
-            [photo, scaled](http::Success success, http::Failure failure) {
-                VDUploadRequest::uploadApplicationPhoto(photo, *scaled, std::move(success), std::move(failure));
+            [photo, png](http::Success success, http::Failure failure) {
+                VDUploadRequest::uploadApplicationPhoto(photo, *png, std::move(success), std::move(failure));
             },
             [photo, scaled, sender, model, shown](const fnd::Value& reply) {
                 if (!model || !VDUploadRequest::storePhotoReply(reply, photo, *model)) {

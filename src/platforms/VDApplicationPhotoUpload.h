@@ -14,8 +14,8 @@ class PickedImage;
 }
 
 // One application photo on its way, as a server action (the whole window covered until the
-// reply): the picked photo decoded off the main thread at the size it is uploaded at, the upload,
-// and its outcome. A photo too large or unreadable is refused with a message and nothing goes
+// reply): the picked photo made ready off the main thread (decoded, scaled and encoded at the size
+// it is uploaded at, VDPickedPhoto), the upload, and its outcome. A photo too large or unreadable is refused with a message and nothing goes
 // out. While the photo decodes `screen` is held weakly: once it has gone, nothing is sent; from
 // the upload on it is held until the reply has been handled. On success the new address goes into
 // `model` and `shown` gets the scaled picture and the address; on a refused reply or a failed

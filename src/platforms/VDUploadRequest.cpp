@@ -75,7 +75,7 @@ const char* VDUploadRequest::replyMemberFor(ApplicationPhoto photo)
     return "";
 }
 
-void VDUploadRequest::uploadApplicationPhoto(ApplicationPhoto photo, const ui::Image& scaled, Success success, Failure failure)
+void VDUploadRequest::uploadApplicationPhoto(ApplicationPhoto photo, std::vector<uint8_t> png, Success success, Failure failure)
 {
     std::vector<std::pair<std::string, std::string>> fields;
     http::FilePart part;
@@ -92,13 +92,13 @@ void VDUploadRequest::uploadApplicationPhoto(ApplicationPhoto photo, const ui::I
         part = { "lifefile", "lifeImage", "image/jpg", {}, {} };
         break;
     }
-    part.bytes = scaled.pngData();
+    part.bytes = std::move(png);
     send(pathFor(photo), std::move(fields), { std::move(part) }, std::move(success), std::move(failure));
 }
 
-void VDUploadRequest::uploadHeadImage(const ui::Image& image, Success success, Failure failure)
+void VDUploadRequest::uploadHeadImage(std::vector<uint8_t> png, Success success, Failure failure)
 {
-    http::FilePart part { "headfile", "headImg", "image/png", image.pngData(), {} };
+    http::FilePart part { "headfile", "headImg", "image/png", std::move(png), {} };
     send("upload/modifyHead", {}, { std::move(part) }, std::move(success), std::move(failure));
 }
 

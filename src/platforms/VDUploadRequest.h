@@ -5,9 +5,11 @@
 #include "platform/ui/Geometry.h"
 #include "platform/ui/Image.h"
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 class VDApplyInfoModel;
 
@@ -37,12 +39,13 @@ public:
     static std::string uploadURL(const std::string& path);
 
     // --- the endpoints ---
-    // One application photo, already scaled, as PNG data declared "image/jpg" (what the server
-    // expects): "upload/uploadIDCard", "upload/uploadLiveImage" or "upload/uploadLifeImage" with
-    // "index" 1 or 2.
-    static void uploadApplicationPhoto(ApplicationPhoto photo, const ui::Image& scaled, Success success, Failure failure);
+    // The photos go as PNG data made before, off the main thread (VDPickedPhoto).
+    // One application photo, the PNG data of the scaled picture, declared "image/jpg" (what the
+    // server expects): "upload/uploadIDCard", "upload/uploadLiveImage" or "upload/uploadLifeImage"
+    // with "index" 1 or 2.
+    static void uploadApplicationPhoto(ApplicationPhoto photo, std::vector<uint8_t> png, Success success, Failure failure);
     // The avatar as picked, PNG data declared "image/png": "upload/modifyHead".
-    static void uploadHeadImage(const ui::Image& image, Success success, Failure failure);
+    static void uploadHeadImage(std::vector<uint8_t> png, Success success, Failure failure);
     // A video file streamed from disk as "videofile" / "mp4" / "mp4", then its thumbnail after
     // thumbnailScaling() as PNG data, "imagefile" / "videoimage" / "image/jpg":
     // "upload/UploadActivyVideo" with "actId" when an activity is given, else "upload/uploadVideo".

@@ -18,10 +18,17 @@
 #include "platform/outside/ProgressHUD.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImagePicker.h"
+#include "platform/ui/MainThreadPixelWork.h"
+#include "platform/ui/PickedImage.h"
+#include "platforms/VDPickedPhoto.h"
+#include "platforms/VDSubmitApplyInfoViewController.h"
+#include "platforms/VDUploadRequest.h"
 
 #include <filesystem>
 #include <fstream>
+#include <cmath>
 #include <functional>
+#include <map>
 #include <unistd.h>
 
 namespace {
@@ -92,6 +99,18 @@ protected:
     {
         test.open(std::make_shared<VDSettingUserBasicInfoViewController>());
         test.tapAndSettle("#setImageButton");
+        test.chooseAlbum();
+    }
+    // The application form's poster, up to its picker.
+    static void reachTheForm(PickedPhotoTest& test)
+    {
+        auto form = std::make_shared<VDSubmitApplyInfoViewController>();
+        form->platformID = "1";
+        form->platformName = "桔灯直播";
+        test.open(form);
+        test.tapAndSettle("#posterButton");
+        if (test.driver.topClass() != "VDSubmitApplyInfoViewController")
+            test.tapAndSettle("更换");
         test.chooseAlbum();
     }
     void chooseAlbum()
@@ -227,5 +246,82 @@ TEST_F(PickedPhotoTest, APhotoDecodedAfterItsScreenWentIsDropped)
         EXPECT_EQ(hudMessage(), "");
         EXPECT_TRUE(outside::ProgressHUD::blockingHUDs().empty());
         backToTheTab();
+    }
+}
+
+// From the pick to the upload's answer, on every screen a photo comes in by, no picture is
+// scaled or encoded on the main thread: the photo is decoded, brought to the upload's size and
+// encoded on the pool, and the main thread only sends it and shows it. What goes up is what went up
+// when the main thread did the scaling and the encoding, byte for byte.
+TEST_F(PickedPhotoTest, NoPictureIsScaledOrEncodedOnTheMainThreadAndTheSameBytesGoUp)
+{
+    struct Photo {
+        const char* name;
+        std::string file;
+    };
+    // A picture with see-through parts, as a screenshot or a sticker may be.
+    auto seeThrough = [](int width, int height) {
+        std::vector<uint8_t> rgba(static_cast<size_t>(width) * height * 4);
+        for (size_t i = 0; i < rgba.size() / 4; ++i) {
+            const auto x = static_cast<int>(i % width), y = static_cast<int>(i / width);
+            rgba[i * 4 + 0] = static_cast<uint8_t>(x * 7);
+            rgba[i * 4 + 1] = static_cast<uint8_t>(y * 3);
+            rgba[i * 4 + 2] = static_cast<uint8_t>(x + y);
+            rgba[i * 4 + 3] = static_cast<uint8_t>(x < width / 2 ? 255 : (x * 11 + y) % 256);
+        }
+        return ui::Image::fromRGBA(width, height, std::move(rgba))->pngData();
+    };
+    const Photo photos[] = {
+        { "JPEG 8192 x 8192", largeJpeg() },
+        { "JPEG 2400 x 1200, wider than the screen", photo("wide.jpg", [] { return vt::jpegPicture(2400, 1200, 5); }) },
+        { "PNG 300 x 400, smaller than it is sent", photo("small.png", [] { return vt::pngPicture(300, 400, 2); }) },
+        { "PNG 1000 x 3000 with see-through parts", photo("see-through.png", [&] { return seeThrough(1000, 3000); }) },
+    };
+    // What went up before, when the main thread scaled the decoded picture and encoded it: the
+    // application photos at the upload's scaling, the avatar as the editing picker hands it over.
+    const size_t budget = outside::ImageLoader::pictureBudget;
+    auto before = [budget](const std::string& file, bool avatar) {
+        if (avatar) {
+            auto picked = ui::PickedImage::fromFile(file, ui::ImagePicker::editedSide());
+            return picked->decode(0, 0, budget).image->pngData();
+        }
+        auto picked = ui::PickedImage::fromFile(file);
+        const ui::Size size = VDPickedPhoto::uploadPixels(picked->size());
+        auto decoded = picked->decode(static_cast<int>(std::ceil(size.width - 1e-6)),
+                                      static_cast<int>(std::ceil(size.height - 1e-6)), budget);
+        return VDUploadRequest::uploadImageScaling(decoded.image)->pngData();
+    };
+    struct Door {
+        const char* name;
+        const char* path;
+        std::function<void(PickedPhotoTest&)> reach;
+    };
+    std::vector<Door> doors;
+    for (const auto& route : routes())
+        doors.push_back({ route.name, route.path, route.reach });
+    doors.push_back({ "application form", "upload/uploadLiveImage", &PickedPhotoTest::reachTheForm });
+    doors.push_back({ "first profile", "upload/modifyHead", &PickedPhotoTest::reachFirstProfile });
+
+    std::map<std::pair<std::string, bool>, std::vector<uint8_t>> sentBefore;
+    for (const auto& door : doors) {
+        const bool avatar = std::string(door.path) == "upload/modifyHead";
+        for (const auto& picked : photos) {
+            SCOPED_TRACE(std::string(door.name) + ", " + picked.name);
+            auto& expected = sentBefore[{ picked.file, avatar }];
+            if (expected.empty())
+                expected = before(picked.file, avatar);
+            door.reach(*this);
+            server().clearRequests();
+            const uint64_t onTheMainThread = ui::MainThreadPixelWork::count();
+            driver.pick(picked.file);
+            driver.settle();
+            EXPECT_EQ(ui::MainThreadPixelWork::count() - onTheMainThread, 0u) << "pictures scaled or encoded on the main thread";
+            auto requests = server().requestsTo(door.path);
+            ASSERT_EQ(requests.size(), 1u);
+            ASSERT_EQ(requests[0].uploads.size(), 1u);
+            EXPECT_TRUE(readTestFile(requests[0].uploads[0].storedPath) == expected) << "the bytes that go up";
+            settle();
+            backToTheTab();
+        }
     }
 }

@@ -107,7 +107,7 @@ TEST_F(VDUploadRequestTest, EachPhotoGoesWithItsFieldFileNameAndDeclaredTypeAsPn
         VDUploadRequest::Success success;
         VDUploadRequest::Failure failure;
         auto outcome = expectOutcome(success, failure);
-        VDUploadRequest::uploadApplicationPhoto(c.photo, *scaled, success, failure);
+        VDUploadRequest::uploadApplicationPhoto(c.photo, scaled->pngData(), success, failure);
         driver.settle();
         ASSERT_TRUE(outcome->done) << c.path;
         ASSERT_FALSE(outcome->error) << c.path << ": " << outcome->error->message;
@@ -234,7 +234,7 @@ TEST_F(VDUploadRequestTest, AMissingVideoFileFailsAndTheAvatarGoesAsPickedPng)
     EXPECT_TRUE(outcome->error);
 
     outcome = expectOutcome(success, failure);
-    VDUploadRequest::uploadHeadImage(*picture(50, 40), success, failure);
+    VDUploadRequest::uploadHeadImage(picture(50, 40)->pngData(), success, failure);
     driver.settle();
     ASSERT_TRUE(outcome->done && !outcome->error);
     auto requests = server().requestsTo("upload/modifyHead");
@@ -255,7 +255,7 @@ TEST_F(VDUploadRequestTest, WithoutASignedInUserNothingGoesOut)
     VDUploadRequest::Success success;
     VDUploadRequest::Failure failure;
     auto outcome = expectOutcome(success, failure);
-    VDUploadRequest::uploadApplicationPhoto(ApplicationPhoto::IDCard, *picture(10, 10), success, failure);
+    VDUploadRequest::uploadApplicationPhoto(ApplicationPhoto::IDCard, picture(10, 10)->pngData(), success, failure);
     EXPECT_FALSE(outcome->done) << "the failure comes on a later turn, like a request's";
     driver.settle();
     EXPECT_TRUE(outcome->done && outcome->error);

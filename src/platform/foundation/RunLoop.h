@@ -58,6 +58,8 @@ public:
 
     // Runs posted tasks and due timers once. Returns whether anything ran.
     bool runOnce();
+    // Waits (real time) until a task is posted, at most `seconds`; runs nothing.
+    void waitForPost(double seconds);
     // Virtual clock: moves time forward by `seconds`, firing every timer in time order on the
     // way and draining posted tasks at each step. System clock: runs the loop for that long.
     void advance(double seconds);
@@ -96,7 +98,6 @@ private:
     bool drainTasks();
     bool fireDueTimers(double upTo);
     bool timerMayFire(const Timer& timer) const;
-    void waitForPost(double seconds);
 
     std::shared_ptr<Clock> m_clock;
     std::thread::id m_thread;

@@ -2,6 +2,7 @@
 
 #include "platform/ui/ExifOrientation.h"
 #include "platform/ui/JpegDecoder.h"
+#include "platform/ui/MainThreadPixelWork.h"
 #include "platform/ui/PngDecoder.h"
 #include "platform/ui/PngEncoder.h"
 #include "platform/ui/RowScaler.h"
@@ -485,6 +486,7 @@ std::vector<uint8_t> Image::pngData() const
 {
     if (m_placeholder || rgba().empty())
         return {};
+    MainThreadPixelWork::note();
     return encodePng(m_rgba.data(), m_width, m_height);
 }
 
@@ -492,6 +494,7 @@ std::vector<uint8_t> Image::jpegData(double quality) const
 {
     if (m_placeholder || rgba().empty())
         return {};
+    MainThreadPixelWork::note();
     // JPEG has no alpha: transparent parts come out as they would over black, as the phone does
     // with its premultiplied pixels.
     std::vector<uint8_t> rgb(static_cast<size_t>(m_width) * m_height * 3);
