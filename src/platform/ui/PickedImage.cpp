@@ -17,6 +17,10 @@ namespace {
 // Where a header ends at the latest: a JPEG's size follows its application segments (a camera's
 // data, its thumbnail, a colour profile), which rarely come to more than a few hundred kilobytes.
 constexpr size_t headerBytes = size_t(1) << 20;
+// Where it ends nearly always: one segment holds at most 64 KB, and a camera writes its data, with
+// the thumbnail, first. The pick reads this much first, on the main thread, and more only when the
+// size is not in it.
+constexpr size_t usualHeaderBytes = size_t(64) << 10;
 
 // Up to `most` bytes of the file from its start, or nothing when it is no regular file (a FIFO
 // would block the reader for good) or cannot be read. `size` gets the file's length.
@@ -52,10 +56,16 @@ std::optional<std::vector<uint8_t>> readStart(const std::string& path, size_t mo
 std::shared_ptr<PickedImage> PickedImage::fromFile(const std::string& path, int bound)
 {
     size_t size = 0;
-    auto start = readStart(path, headerBytes, size);
+    auto start = readStart(path, usualHeaderBytes, size);
     if (!start)
         return nullptr;
     auto header = Image::readHeader(*start);
+    if (!header && size > start->size()) {
+        start = readStart(path, headerBytes, size);
+        if (!start)
+            return nullptr;
+        header = Image::readHeader(*start);
+    }
     if (!header || header->width <= 0 || header->height <= 0)
         return nullptr;
     auto picked = std::make_shared<PickedImage>();
