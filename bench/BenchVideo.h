@@ -4,6 +4,7 @@
 // with FFmpeg once a process, a picture that changes every frame at 30 frames a second and
 // 2 Mbit/s, a key frame every `keyFrameSeconds`, its index first as a streaming server keeps it.
 
+#include "platform/testing/Driver.h"
 #include "support/TestVideo.h"
 
 #include <filesystem>
@@ -33,6 +34,19 @@ inline const std::string& movingVideo(int width, int height, int seconds, int ke
     std::error_code ignored;
     std::filesystem::remove(path, ignored);
     return made.emplace(key, std::move(bytes)).first->second;
+}
+
+// From the launched app to the discover tab's grid of entered videos, its covers loaded, as a
+// host who has just opened the app gets there.
+inline void toTheVideoGrid(vt::Driver& driver)
+{
+    driver.settle();
+    driver.advance(3.5);
+    driver.settle();
+    driver.tap("发现");
+    driver.settle();
+    driver.advance(0.6);
+    driver.settle();
 }
 
 }

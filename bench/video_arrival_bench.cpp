@@ -95,13 +95,7 @@ bool runPass(bool arriving, Figures& figures, render::Renderer& renderer, cairo_
     storeSignedInHost(options);
     harness->launch();
     auto& driver = harness->driver();
-    driver.settle();
-    driver.advance(3.5);
-    driver.settle();
-    driver.tap("发现");
-    driver.settle();
-    driver.advance(0.6);
-    driver.settle();
+    bench::toTheVideoGrid(driver);
 
     auto& loop = fnd::RunLoop::main();
     const auto begin = Clock::now();

@@ -70,13 +70,7 @@ std::shared_ptr<VDPlayAVideoViewController> openVideo(vt::AppHarness& harness)
 {
     harness.launch();
     auto& driver = harness.driver();
-    driver.settle();
-    driver.advance(3.5);
-    driver.settle();
-    driver.tap("发现");
-    driver.settle();
-    driver.advance(0.6);
-    driver.settle();
+    bench::toTheVideoGrid(driver);
     driver.tap("阿杰");
     driver.settle();
     driver.advance(0.6);
