@@ -121,6 +121,15 @@ protected:
             shown.emplace_back(label->text(), label->presentation().frame.x());
         return shown;
     }
+    // A video is ready as soon as its head has come: the rest, up to where the development server
+    // holds the download, may still be on its way. Waits (the clock standing) until the app has
+    // every byte before the hold, so that playing on stops where the hold is, whatever the load.
+    bool untilTheDownloadReachesItsHold(HQMediaPlayer& player, int64_t holdAt)
+    {
+        return fnd::RunLoop::main().runUntil([&] {
+            return server().deliveriesHeld() > 0 && player.playerItme()->loadProgress().bytes >= holdAt;
+        }, 10);
+    }
     // Opens the video from the grid and waits until its comments are prepared and the video is
     // ready to play; the video view, or none when that never came.
     std::shared_ptr<HQMediaPlayer> openReadyVideo()

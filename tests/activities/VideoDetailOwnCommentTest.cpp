@@ -277,8 +277,7 @@ TEST_F(OwnCommentTest, AfterTheVideoBrokeOffNoCommentFliesOverTheStillPicture)
     auto& loop = fnd::RunLoop::main();
     auto player = openReadyVideo();
     ASSERT_TRUE(player);
-    // Ready is as soon as the head has come: the rest up to the hold may still be on its way.
-    ASSERT_TRUE(loop.runUntil([&] { return server().deliveriesHeld() > 0 && player->playerItme()->loadedEnd() > 1.5; }, 10));
+    ASSERT_TRUE(untilTheDownloadReachesItsHold(*player, size * 3 / 4));
     driver.advance(3);
     ASSERT_GT(player->currentPlayTime(), 1) << "it played part of the way";
     server().releaseHeld();

@@ -82,6 +82,7 @@ TEST_F(StillPictureTest, NothingFliesOverAPictureThatWaitsForDataWhateverTheHost
         server().setDelivery("video/sample.mp4", { 0, sampleSize() * 3 / 4, -1 });
         auto player = openReadyVideo();
         ASSERT_TRUE(player);
+        ASSERT_TRUE(untilTheDownloadReachesItsHold(*player, sampleSize() * 3 / 4));
         ASSERT_TRUE(advanceUntil([&] { return player->playState() == HQMediaPlayer::buffering; }, 10))
             << "the picture waits for data";
         // Long enough for the comments in the air when it stalled to have gone.
@@ -117,6 +118,7 @@ TEST_F(StillPictureTest, ASeekBackIntoWhatHasLoadedSetsTheCommentsFlyingAgain)
     server().setDelivery("video/sample.mp4", { 0, sampleSize() * 3 / 4, -1 });
     auto player = openReadyVideo();
     ASSERT_TRUE(player);
+    ASSERT_TRUE(untilTheDownloadReachesItsHold(*player, sampleSize() * 3 / 4));
     ASSERT_TRUE(advanceUntil([&] { return player->playState() == HQMediaPlayer::buffering; }, 10));
     driver.tap(player->maskView()->startBtn);
     driver.settle();
